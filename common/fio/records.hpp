@@ -1,0 +1,125 @@
+// Unformatted record files.
+//
+// Sequential files: each record is framed by its byte length as a 4-byte little-endian integer before
+// and after it. Integers are 4-byte little-endian two's complement, reals IEEE 754 binary64
+// little-endian, texts blank-padded bytes. Direct-access files have a fixed record length and no framing.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fio {
+
+// Raised for a malformed file or a read past the end of a record; what() names the file.
+class RecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Builds the bytes of one record.
+class RecordBuilder {
+public:
+    RecordBuilder& i32(std::int32_t v);
+    RecordBuilder& f64(double v);
+    // The text cut or blank-padded to exactly width bytes.
+    RecordBuilder& text(std::string_view s, std::size_t width);
+    RecordBuilder& bytes(const void* p, std::size_t n);
+    const std::vector<unsigned char>& data() const { return buf_; }
+    std::size_t size() const { return buf_.size(); }
+    void clear() { buf_.clear(); }
+
+private:
+    std::vector<unsigned char> buf_;
+};
+
+// The bytes of one record read back, consumed field by field from the start.
+class Record {
+public:
+    Record() = default;
+    Record(std::vector<unsigned char> data, std::string file) : buf_(std::move(data)), file_(std::move(file)) {}
+    // Each throws RecordError ("record too short" with the file name) when the record has too few bytes.
+    std::int32_t i32();
+    double f64();
+    std::string text(std::size_t width);
+    void skip(std::size_t n);
+    std::size_t size() const { return buf_.size(); }
+    std::size_t remaining() const { return buf_.size() - pos_; }
+    const std::vector<unsigned char>& data() const { return buf_; }
+
+private:
+    void need(std::size_t n);
+    std::vector<unsigned char> buf_;
+    std::size_t pos_ = 0;
+    std::string file_;
+};
+
+// Sequential unformatted writer (creates or replaces the file).
+class RecordWriter {
+public:
+    RecordWriter() = default;
+    ~RecordWriter() { close(); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+    bool open(const std::string& path);
+    bool is_open() const { return f_ != nullptr; }
+    void close();
+    void write(const RecordBuilder& rec);
+    const std::string& name() const { return name_; }
+
+private:
+    std::FILE* f_ = nullptr;
+    std::string name_;
+};
+
+// Sequential unformatted reader with backspace and rewind.
+class RecordReader {
+public:
+    RecordReader() = default;
+    ~RecordReader() { close(); }
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+    bool open(const std::string& path);
+    bool is_open() const { return f_ != nullptr; }
+    void close();
+    // Reads the next record; false at a clean end of file. A broken frame throws RecordError.
+    bool next(Record& rec);
+    // One record back; at the start it does nothing.
+    void backspace();
+    void rewind();
+    const std::string& name() const { return name_; }
+
+private:
+    std::FILE* f_ = nullptr;
+    std::string name_;
+    std::vector<long> starts_;  // offsets of the records read so far, for backspace
+};
+
+// Direct-access file of fixed record length (bytes), records numbered from 1, no framing.
+class DirectFile {
+public:
+    DirectFile() = default;
+    ~DirectFile() { close(); }
+    DirectFile(const DirectFile&) = delete;
+    DirectFile& operator=(const DirectFile&) = delete;
+    enum class Mode { ReadOnly, ReadWrite, Replace };
+    bool open(const std::string& path, std::size_t record_length, Mode mode = Mode::ReadOnly);
+    bool is_open() const { return f_ != nullptr; }
+    void close();
+    // Reads record n into rec; false if the record lies beyond the end of the file.
+    bool read(long n, Record& rec);
+    void write(long n, const RecordBuilder& rec);  // padded with zero bytes to the record length
+    std::size_t record_length() const { return reclen_; }
+    long record_count() const;
+    const std::string& name() const { return name_; }
+
+private:
+    std::FILE* f_ = nullptr;
+    std::size_t reclen_ = 0;
+    std::string name_;
+};
+
+}  // namespace fio

@@ -1,0 +1,95 @@
+// Sequential text files: a line reader with backspace and rewind, and a line writer.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/fio/format.hpp"
+
+namespace fio {
+
+// Reads a text file line by line. A trailing carriage return is dropped, a missing final newline is
+// accepted. Short lines are blank-extended by the formatted read itself.
+class TextReader : public RecordSource {
+public:
+    TextReader() = default;
+    explicit TextReader(const std::string& path) { open(path); }
+    ~TextReader() override { close(); }
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // Opens an existing file; false if it cannot be opened.
+    bool open(const std::string& path);
+    bool is_open() const { return open_; }
+    void close();
+
+    bool next_record(std::string& rec) override;
+    // One record back (Fortran BACKSPACE); at the start it does nothing.
+    void backspace();
+    void rewind();
+    // Number of records read so far (the line number of the last record returned).
+    long line_number() const { return static_cast<long>(pos_); }
+    const std::string& name() const { return name_; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t pos_ = 0;
+    std::string name_;
+    bool open_ = false;
+};
+
+// Writes text records, each followed by '\n'.
+class TextWriter {
+public:
+    enum class Mode { Replace, Append };
+    TextWriter() = default;
+    ~TextWriter() { close(); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    // Standard output.
+    static TextWriter& console();
+
+    // Creates (or replaces, or appends to) the file; false if it cannot be opened.
+    bool open(const std::string& path, Mode mode = Mode::Replace);
+    bool is_open() const { return f_ != nullptr; }
+    void close();
+    void flush();
+    const std::string& name() const { return name_; }
+
+    void write_record(std::string_view rec);
+
+private:
+    std::FILE* f_ = nullptr;
+    bool owned_ = false;
+    std::string name_;
+};
+
+// Formatted write of one statement: every record the format produces, each as one line.
+void write_items(TextWriter& w, std::string_view fmt, std::span<const Item> items);
+
+template <class... A>
+void write(TextWriter& w, std::string_view fmt, const A&... a) {
+    auto v = items(a...);
+    write_items(w, fmt, v);
+}
+
+// Formatted write to standard output.
+template <class... A>
+void print(std::string_view fmt, const A&... a) {
+    auto v = items(a...);
+    write_items(TextWriter::console(), fmt, v);
+}
+
+// List-directed write (WRITE(u,*) list); with no items, one empty line.
+void write_list_items(TextWriter& w, std::span<const Item> items);
+
+template <class... A>
+void write_list(TextWriter& w, const A&... a) {
+    auto v = items(a...);
+    write_list_items(w, v);
+}
+
+}  // namespace fio

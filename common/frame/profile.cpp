@@ -1,0 +1,21 @@
+#include "common/frame/profile.hpp"
+
+namespace vorn {
+
+namespace {
+// clang-format off
+const Profile kProfiles[] = {
+    {Package::Kalt,    "Kalt",    112, 34, false, 4},
+    {Package::Merl,    "Merl",    112, 42, false, 0},
+    {Package::Pyxane,  "Pyxane",  112, 47, false, 6},
+    {Package::Brunzel, "Brunzel", 140, 78, true,  0},
+    {Package::Tolvan,  "Tolvan",  112, 48, false, 0},
+    {Package::Fenrik,  "Fenrik",  140, 54, false, 0},
+    {Package::Dawmer,  "Dawmer",  112, 40, false, 0},
+};
+// clang-format on
+}  // namespace
+
+const Profile& profile(Package p) { return kProfiles[static_cast<int>(p)]; }
+
+}  // namespace vorn
