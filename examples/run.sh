@@ -8,3 +8,19 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 echo "worked example in $work"
+
+# I/O tools: a small record file, then its dump, record by record and field by field.
+echo
+echo "== frecord_example"
+"$bin/frecord_example"
+echo
+echo "== fdump example.rec"
+"$bin/fdump" example.rec
+echo
+echo "== fdump example.rec --record 1 --fields a32"
+"$bin/fdump" example.rec --record 1 --fields a32
+echo
+echo "== fdump example.rec --record 4 --fields i,d,a8"
+"$bin/fdump" example.rec --record 4 --fields i,d,a8
+
+# Program runs of the suite follow here, each in this working directory, reading its control file.

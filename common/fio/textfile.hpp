@@ -57,6 +57,9 @@ public:
     bool is_open() const { return f_ != nullptr; }
     void close();
     void flush();
+    // Flushes the lines written so far; false when a line or the flush could not be written (a full
+    // disk, say) or the file is not open: what a program reports as a write error on the file.
+    bool flush_ok();
     const std::string& name() const { return name_; }
 
     void write_record(std::string_view rec);
@@ -64,6 +67,7 @@ public:
 private:
     std::FILE* f_ = nullptr;
     bool owned_ = false;
+    bool failed_ = false;
     std::string name_;
 };
 

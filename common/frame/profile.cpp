@@ -4,7 +4,7 @@ namespace vorn {
 
 namespace {
 // clang-format off
-const Profile kProfiles[] = {
+constexpr Profile kProfiles[] = {
     {Package::Kalt,    "Kalt",    112, 34, false, 4},
     {Package::Merl,    "Merl",    112, 42, false, 0},
     {Package::Pyxane,  "Pyxane",  112, 47, false, 6},

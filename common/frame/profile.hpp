@@ -15,6 +15,9 @@ struct Profile {
     int descriptor_width;       // W: parameter descriptor
     bool half_integer_j;        // J held as a real (Brunzel)
     int scheme_modes;           // modes N in the scheme line of a parameter file (0: package setting)
+
+    // Name field of an operator line: descriptor plus the six-character code slot and one column.
+    int name_field_width() const { return descriptor_width + 7; }
 };
 
 const Profile& profile(Package p);

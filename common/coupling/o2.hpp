@@ -1,0 +1,99 @@
+// O(2) layer of the coupling library (chain SU(2) > O(2) > C3v): labels, products, the coefficients
+// of O(2)-adapted functions, the F coefficient, the 3K, 6K and 9K symbols and the isoscalar factor.
+//
+// Labels K are reals: -1 is 0-, 0 is 0+ (one component n = 1), k > 0 integer or half-integer is the
+// two-dimensional label (components n = 1, 2). A coefficient that can be purely imaginary comes back
+// as a real V and a flag: the coefficient is i*V when the flag is 1.
+//
+// Usage:
+//   int n; std::array<double, 3> lab;
+//   vorn::mulciv_(0.5, 1.5, n, lab);                        // n = 2, lab = {1, 2, 0}
+//   double v; int f;
+//   vorn::troik_(0.5, 0.5, 0.0, 1, 2, 1, v, f);             // v = +1/sqrt(2), f = 1
+//   vorn::six6k_(0, 1, 1, 0, 1, 1, v, f);                   // v = 1/2, f = 0
+//   vorn::ksu2cv_(1, 1, 0, 1, 1, 0, v, f);                  // isoscalar factor sqrt(2/3)
+// Members that a package builds differently: the integer-label builds of the Pyxane package live in
+// vorn::pyxane (wjkms_, mulciv_, troik_); mulciv_ and troik_ also take the package as first argument
+//   vorn::mulciv_(vorn::Package::Pyxane, a, b, n, lab);     // labels truncated to integers
+//   vorn::troik_(pkg, k1, k2, k3, n1, n2, n3, v, f);        // Pyxane build for Pyxane, else as above
+// Every other package uses the half-integer build (the functions without a package argument).
+// All routines set their outputs on entry and return 0 outside their selection rules.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "common/frame/profile.hpp"
+
+namespace vorn {
+
+// Mark strings of the model writers: AIM[flag] is printed before an element (' ' real, 'I' imaginary);
+// AUG holds the sign marks.
+namespace mod_com_phase {
+inline constexpr std::string_view AIM = " I";
+inline constexpr std::string_view AUG = "+-";
+}  // namespace mod_com_phase
+
+// Dimension of label K: 1 when K <= 0, else 2.
+int idimk_(double k);
+
+// Component range of K: 1..1 for K <= 0, 1..2 otherwise, step 1.
+void limk_(double k, int& first, int& last, int& step);
+
+// Labels contained in a x b (count 0..3): k1 x k2 (0 < k1 < k2) gives k2 - k1, k1 + k2; k x k gives
+// -1, 0, 2k; 0+ or 0- with k > 0 gives k; 0+ x 0+ and 0- x 0- give 0+; 0+ x 0- gives 0-.
+void mulciv_(double a, double b, int& count, std::array<double, 3>& list);
+// Package build: Pyxane truncates the labels to integers first; every other package as above.
+void mulciv_(Package pkg, double a, double b, int& count, std::array<double, 3>& list);
+
+// True when c occurs in a x b.
+bool ktr_(double a, double b, double c);
+
+// Coefficient W (flag: i*W) of |J M> in the O(2)-adapted function |J K n>.
+void wjkms_(double j, double k, double m, int n, double& w, int& flag);
+
+// F coefficient: coupling coefficient of O(2)-adapted SU(2) functions. The flag is always 0.
+void fjks_(double j1, double k1, int n1, double j2, double k2, int n2, double j3, double k3, int n3,
+           double& f, int& flag);
+
+// Sum of F^2 over all components.
+double njk_(double j1, double k1, double j2, double k2, double j3, double k3);
+
+// Phase +-1 of the 3K symbol: (-1)^(x1+x2+x3), x = K except x = J for K = -1.
+double epsjk2_(double j1, double k1, double j2, double k2, double j3, double k3);
+
+// O(2) 3K symbol; imaginary (flag 1) exactly when K1 + K2 + K3 is odd, 0- counting as 1.
+void troik_(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag);
+// Package build: Pyxane -> pyxane::troik_, every other package the half-integer build above.
+void troik_(Package pkg, double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag);
+
+// Isoscalar factor of SU(2) > O(2).
+void ksu2cv_(double j1, double j2, double j3, double k1, double k2, double k3, double& v, int& flag);
+
+// 6K symbol {K1 K2 K3; K4 K5 K6}.
+void six6k_(double k1, double k2, double k3, double k4, double k5, double k6, double& v, int& flag);
+
+// 9K symbol {K1 K2 K3; K4 K5 K6; K7 K8 K9}.
+void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
+           double k9, double& v, int& flag);
+
+// Integer-label builds of the Pyxane package.
+namespace pyxane {
+
+// Coefficient of |J M> in |J K n> for integer J, no flag: 0 when J < K; 1 whenever K <= 0 (0+ and 0-
+// alike); for K > 0 the integer-J values of the half-integer build.
+double wjkms_(double j, double k, double m, int n);
+
+// Labels truncated to integers, then the product of vorn::mulciv_.
+void mulciv_(double a, double b, int& count, std::array<double, 3>& list);
+
+// The 3K symbol of the Pyxane integer-label table (filled there once per run; here computed on each
+// call with the same value): the F coefficient of the integer-J build carries the phase
+// (-1)^(2J2 + J3 - m3), so a flagged symbol is the negative of the half-integer build's one, an
+// unflagged one equal to it. Labels must be integers >= -1 and components within 1..idimk_(K) (the
+// keys of the table); anything else gives 0, as an absent key does.
+void troik_(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag);
+
+}  // namespace pyxane
+
+}  // namespace vorn

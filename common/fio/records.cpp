@@ -1,0 +1,257 @@
+// Unformatted record files: little-endian framing and fields, written byte by byte so that the files
+// are the same on every host.
+#include "common/fio/records.hpp"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace fio {
+
+namespace {
+
+void put_le(std::vector<unsigned char>& buf, std::uint64_t v, int nbytes) {
+    for (int k = 0; k < nbytes; ++k) buf.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFFu));
+}
+
+std::uint64_t get_le(const unsigned char* p, int nbytes) {
+    std::uint64_t v = 0;
+    for (int k = nbytes - 1; k >= 0; --k) v = (v << 8) | p[k];
+    return v;
+}
+
+std::int32_t to_i32(std::uint32_t u) {
+    // Two's complement, without relying on an implementation-defined conversion.
+    return u <= 0x7FFFFFFFu ? static_cast<std::int32_t>(u)
+                            : static_cast<std::int32_t>(static_cast<std::int64_t>(u) - 0x100000000LL);
+}
+
+// Size of the open file in bytes (as written so far: writers flush after each record).
+long file_size(std::FILE* f) {
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) return 0;
+    return static_cast<long>(st.st_size);
+}
+
+bool is_directory(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// RecordBuilder
+
+RecordBuilder& RecordBuilder::i32(std::int32_t v) {
+    put_le(buf_, static_cast<std::uint32_t>(v), 4);
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::f64(double v) {
+    std::uint64_t u;
+    static_assert(sizeof u == sizeof v);
+    std::memcpy(&u, &v, sizeof u);
+    put_le(buf_, u, 8);
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::text(std::string_view s, std::size_t width) {
+    const std::size_t n = s.size() < width ? s.size() : width;
+    buf_.insert(buf_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+    buf_.insert(buf_.end(), width - n, static_cast<unsigned char>(' '));
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::bytes(const void* p, std::size_t n) {
+    const auto* c = static_cast<const unsigned char*>(p);
+    buf_.insert(buf_.end(), c, c + n);
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Record
+
+void Record::need(std::size_t n) {
+    if (n > remaining()) throw RecordError("record too short: " + file_);
+}
+
+std::int32_t Record::i32() {
+    need(4);
+    const auto u = static_cast<std::uint32_t>(get_le(buf_.data() + pos_, 4));
+    pos_ += 4;
+    return to_i32(u);
+}
+
+double Record::f64() {
+    need(8);
+    const std::uint64_t u = get_le(buf_.data() + pos_, 8);
+    pos_ += 8;
+    double v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+std::string Record::text(std::size_t width) {
+    need(width);
+    if (width == 0) return {};
+    std::string s(reinterpret_cast<const char*>(buf_.data() + pos_), width);
+    pos_ += width;
+    return s;
+}
+
+void Record::skip(std::size_t n) {
+    need(n);
+    pos_ += n;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// RecordWriter
+
+bool RecordWriter::open(const std::string& path) {
+    close();
+    name_ = path;
+    f_ = std::fopen(path.c_str(), "wb");
+    return f_ != nullptr;
+}
+
+void RecordWriter::close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+}
+
+void RecordWriter::write(const RecordBuilder& rec) {
+    if (!f_) throw RecordError("record file not open: " + name_);
+    if (rec.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw RecordError("record too long: " + name_);
+    std::vector<unsigned char> frame;
+    put_le(frame, rec.size(), 4);
+    const bool ok = std::fwrite(frame.data(), 1, 4, f_) == 4 &&
+                    (rec.size() == 0 || std::fwrite(rec.data().data(), 1, rec.size(), f_) == rec.size()) &&
+                    std::fwrite(frame.data(), 1, 4, f_) == 4;
+    if (!ok) throw RecordError("error writing record: " + name_);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// RecordReader
+
+bool RecordReader::open(const std::string& path) {
+    close();
+    name_ = path;
+    if (is_directory(path)) return false;
+    f_ = std::fopen(path.c_str(), "rb");
+    return f_ != nullptr;
+}
+
+void RecordReader::close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+    starts_.clear();
+}
+
+bool RecordReader::next(Record& rec) {
+    if (!f_) return false;
+    const long start = std::ftell(f_);
+    unsigned char head[4];
+    const std::size_t got = std::fread(head, 1, 4, f_);
+    if (got == 0 && !std::ferror(f_)) {
+        std::clearerr(f_);
+        std::fseek(f_, start, SEEK_SET);  // stays at the end: a further read finds the end again
+        return false;
+    }
+    auto broken = [&](const char* what) {
+        std::clearerr(f_);
+        std::fseek(f_, start, SEEK_SET);
+        return RecordError(std::string("broken record (") + what + ") at byte " + std::to_string(start) +
+                           ": " + name_);
+    };
+    if (got != 4) throw broken("truncated length");
+    const std::int32_t len = to_i32(static_cast<std::uint32_t>(get_le(head, 4)));
+    if (len < 0) throw broken("negative length");
+    // The length is checked against the bytes left before anything is allocated.
+    const long size = file_size(f_);
+    if (static_cast<long long>(len) + 8 > static_cast<long long>(size) - start)
+        throw broken("truncated record");
+    std::vector<unsigned char> data(static_cast<std::size_t>(len));
+    unsigned char tail[4];
+    const bool data_ok = len == 0 || std::fread(data.data(), 1, data.size(), f_) == data.size();
+    if (!data_ok || std::fread(tail, 1, 4, f_) != 4) throw broken("truncated record");
+    if (get_le(tail, 4) != get_le(head, 4)) throw broken("lengths differ");
+    starts_.push_back(start);
+    rec = Record(std::move(data), name_);
+    return true;
+}
+
+void RecordReader::backspace() {
+    if (!f_ || starts_.empty()) return;
+    std::clearerr(f_);
+    std::fseek(f_, starts_.back(), SEEK_SET);
+    starts_.pop_back();
+}
+
+void RecordReader::rewind() {
+    if (!f_) return;
+    std::clearerr(f_);
+    std::fseek(f_, 0, SEEK_SET);
+    starts_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// DirectFile
+
+bool DirectFile::open(const std::string& path, std::size_t record_length, Mode mode) {
+    close();
+    name_ = path;
+    reclen_ = record_length;
+    if (record_length == 0 || is_directory(path)) return false;
+    switch (mode) {
+        case Mode::ReadOnly: f_ = std::fopen(path.c_str(), "rb"); break;
+        case Mode::ReadWrite:
+            f_ = std::fopen(path.c_str(), "r+b");
+            if (!f_) f_ = std::fopen(path.c_str(), "w+b");
+            break;
+        case Mode::Replace: f_ = std::fopen(path.c_str(), "w+b"); break;
+    }
+    return f_ != nullptr;
+}
+
+void DirectFile::close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+}
+
+long DirectFile::record_count() const {
+    if (!f_ || reclen_ == 0) return 0;
+    return file_size(f_) / static_cast<long>(reclen_);
+}
+
+bool DirectFile::read(long n, Record& rec) {
+    if (!f_ || n < 1 || n > record_count()) return false;
+    std::vector<unsigned char> data(reclen_);
+    std::fseek(f_, (n - 1) * static_cast<long>(reclen_), SEEK_SET);
+    if (std::fread(data.data(), 1, reclen_, f_) != reclen_) {
+        std::clearerr(f_);
+        throw RecordError("error reading record " + std::to_string(n) + ": " + name_);
+    }
+    rec = Record(std::move(data), name_);
+    return true;
+}
+
+void DirectFile::write(long n, const RecordBuilder& rec) {
+    if (!f_) throw RecordError("record file not open: " + name_);
+    if (n < 1) throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
+    if (rec.size() > reclen_) throw RecordError("record too long: " + name_);
+    if (n - 1 > std::numeric_limits<long>::max() / static_cast<long>(reclen_))
+        throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
+    std::vector<unsigned char> data(rec.data());
+    data.resize(reclen_, 0);
+    // A record beyond the end extends the file; the records skipped over read as zero bytes.
+    const bool ok = std::fseek(f_, (n - 1) * static_cast<long>(reclen_), SEEK_SET) == 0 &&
+                    std::fwrite(data.data(), 1, reclen_, f_) == reclen_ && std::fflush(f_) == 0;
+    if (!ok) throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
+}
+
+}  // namespace fio

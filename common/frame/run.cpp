@@ -1,0 +1,100 @@
+#include "common/frame/run.hpp"
+
+#include "common/frame/stop.hpp"
+
+namespace vorn {
+
+namespace {
+std::string_view trim_right(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+}  // namespace
+
+void debug_(std::string_view label, std::int32_t value) {
+    fio::TextWriter w;
+    if (!w.open("debug.t", fio::TextWriter::Mode::Append)) return;
+    fio::write(w, "(a,' ',i0)", label, value);
+    w.close();
+}
+
+namespace {
+std::string padded(const std::string& name, int pad) {
+    std::string s = name;
+    if (static_cast<int>(s.size()) < pad) s.resize(static_cast<std::size_t>(pad), ' ');
+    return s;
+}
+}  // namespace
+
+RunFrame::RunFrame(std::string name, int pad)
+    : name_(std::move(name)), padded_(padded(name_, pad)), j_name_(padded_) {}
+
+void RunFrame::set_j_pad(int pad) { j_name_ = padded(name_, pad); }
+
+void RunFrame::open_control(const std::string& path) {
+    control_path_ = path;
+    if (!control_.open(path)) stop({" !!! ERROR OPENING CONTROL FILE"});
+}
+
+void RunFrame::read_title() {
+    std::string& fdate = mod_com_fdate::FDATE;
+    fdate.assign(mod_com_fdate::kFdateLength, ' ');
+    check_control_read(fio::read(control_, "(A)", fdate));
+}
+
+void RunFrame::banner() { fio::print("(/,A,' : ',A)", padded_, mod_com_fdate::FDATE); }
+
+void RunFrame::start(const std::string& path) {
+    open_control(path);
+    read_title();
+    banner();
+}
+
+std::string RunFrame::control_line() {
+    std::string line;
+    if (!control_.is_open() || !control_.next_record(line)) stop({" !!! INCOMPLETE CONTROL FILE"});
+    return line;
+}
+
+void RunFrame::check_control_read(fio::ReadStatus st) {
+    if (st == fio::ReadStatus::End) stop({" !!! INCOMPLETE CONTROL FILE"});
+    if (st == fio::ReadStatus::Error) stop_read_error(control_path_, control_.line_number());
+}
+
+void RunFrame::input_file(std::string_view name) { fio::print("(' <  ',A)", trim_right(name)); }
+
+void RunFrame::output_file(std::string_view name) { fio::print("(' >> ',A)", name); }
+
+void RunFrame::stop(std::initializer_list<std::string_view> messages) {
+    control_.close();
+    for (std::string_view m : messages) fio::print("(A)", m);
+    stop_line();
+    halt();
+}
+
+void RunFrame::stop_read_error(std::string_view file, long line) {
+    fio::print("(' !!! ERROR READING ',A,' LINE ',I0)", trim_right(file), line);
+    stop();
+}
+
+void RunFrame::stop_line() { fio::print("(' !!! ',A,' : STOP ON ERROR')", padded_); }
+
+void RunFrame::halt() {
+    fio::TextWriter::console().write_record("");  // an empty list-directed write: one empty line
+    stop_run(1);
+}
+
+void RunFrame::j_line(std::int32_t j, std::int32_t jmax) {
+    fio::print("(' ',A,' -> J = ',I3,'/',I3)", j_name_, j, jmax);
+}
+
+void RunFrame::j_line(double j, double jmax) {
+    fio::print("(' ',A,' -> J = ',F5.1,'/',F5.1)", j_name_, j, jmax);
+}
+
+int RunFrame::finish() {
+    fio::TextWriter::console().write_record("");  // an empty list-directed write: one empty line
+    return 0;
+}
+
+}  // namespace vorn

@@ -1,0 +1,117 @@
+// The run frame of a console program: title stamp, control file, banner, file lines, stop path, J line,
+// normal end, and the high-water marks appended to debug.t.
+//
+// A typical main program:
+//
+//     int body() {
+//         mod_main_enform m;
+//         m.alloc_all();
+//         vorn::HighWater mark_snv;                        // starts at -1
+//         vorn::RunFrame run("ENFORM");                    // name padded to 6 in banner and stop line
+//         run.start();                                     // control file, title stamp, banner
+//         std::int32_t nlev;
+//         run.read_control("(I4)", nlev);                  // one control line, fixed columns
+//         std::string line = run.control_line();           // or the whole line as text
+//         run.close_control();
+//         if (nlev < 0) run.stop({" !!! BAD LEVEL COUNT"}); // messages, stop line, empty line, exit 1
+//         run.output_file(name);                           // " >> name"
+//         ...
+//         vorn::debug_("ENFORM => MXSNV=", mark_snv.value);
+//         return run.finish();                             // empty line, exit 0
+//     }
+//     int main() { return vorn::run_program(body); }
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "common/fio/format.hpp"
+#include "common/fio/textfile.hpp"
+
+namespace vorn {
+
+namespace mod_com_fdate {
+inline constexpr int kFdateLength = 32;
+// Title stamp: line 1 of the control file, cut or blank-padded to 32 characters.
+inline std::string FDATE(kFdateLength, ' ');
+}  // namespace mod_com_fdate
+
+// Appends "<label> <value>" (format "(a,' ',i0)") to debug.t in the working directory: one
+// open-append-close per call, so each line is on disk even if the run stops later. The label is written
+// exactly as passed, trailing blanks included. A debug.t that cannot be opened is skipped silently.
+void debug_(std::string_view label, std::int32_t value);
+
+// A high-water counter: the largest count reached, -1 while none was.
+struct HighWater {
+    std::int32_t value = -1;
+    void reach(std::int32_t n) {
+        if (n > value) value = n;
+    }
+};
+
+class RunFrame {
+public:
+    // name: the upper-case program name; pad: the width it is padded to with blanks in the banner, the
+    // stop line and the J line (6 for most programs).
+    explicit RunFrame(std::string name, int pad = 6);
+
+    const std::string& padded_name() const { return padded_; }
+    // A J line whose name is padded to another width than the banner (default: the same width).
+    void set_j_pad(int pad);
+
+    // Opens the control file (status OLD): " !!! ERROR OPENING CONTROL FILE" and the stop path otherwise.
+    void open_control(const std::string& path = "control");
+    // Reads line 1 into mod_com_fdate::FDATE; " !!! INCOMPLETE CONTROL FILE" at end of file.
+    void read_title();
+    // Empty line, then "<NAME padded> : <FDATE>" (format "(/,A,' : ',A)").
+    void banner();
+    // open_control, read_title, banner.
+    void start(const std::string& path = "control");
+
+    // The next control line as text (trailing carriage return dropped); " !!! INCOMPLETE CONTROL FILE"
+    // at end of file.
+    std::string control_line();
+    // One formatted read of the next control line(s). End of file: " !!! INCOMPLETE CONTROL FILE";
+    // a field that does not read as its type: stop_read_error("control", line number).
+    template <class... T>
+    void read_control(std::string_view fmt, T&... t) {
+        auto v = fio::targets(t...);
+        check_control_read(fio::read_items(control_, fmt, v));
+    }
+    void close_control() { control_.close(); }
+    fio::TextReader& control() { return control_; }
+
+    // " <  name" for an input file, trailing blanks trimmed; " >> name" for an output file, as passed.
+    void input_file(std::string_view name);
+    void output_file(std::string_view name);
+
+    // Stop path of the main program: each message line as given, the stop line, an empty line, then the
+    // run ends with exit status 1. The control file is closed first.
+    [[noreturn]] void stop(std::initializer_list<std::string_view> messages = {});
+    // " !!! ERROR READING <file> LINE <n>", then stop().
+    [[noreturn]] void stop_read_error(std::string_view file, long line);
+    // The parts of the stop path, for programs that print more between them:
+    // " !!! <NAME padded> : STOP ON ERROR" ...
+    void stop_line();
+    // ... and the end after it: an empty line, exit status 1.
+    [[noreturn]] void halt();
+
+    // J line, integer J: "(' ',A,' -> J = ',I3,'/',I3)"; half-integer J: "(' ',A,' -> J = ',F5.1,'/',F5.1)".
+    void j_line(std::int32_t j, std::int32_t jmax);
+    void j_line(double j, double jmax);
+
+    // Normal end: one empty line; returns the exit status 0.
+    int finish();
+
+private:
+    void check_control_read(fio::ReadStatus st);
+    std::string name_;
+    std::string padded_;
+    std::string j_name_;
+    fio::TextReader control_;
+    std::string control_path_ = "control";
+};
+
+}  // namespace vorn

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes su2_reference.inc: exact 3j and 6j symbols of integer arguments for test_cubic.
+
+The 3j symbols are the Condon-Shortley (Wigner) values from Racah's closed formula, evaluated with exact
+fractions; the table carries them multiplied by (-1)^(j1+j2+j3), the phase of the library's 3j routine.
+The 6j symbols come from Racah's formula as well, and each one is cross-checked against its definition
+as a sum over projections of products of four 3j symbols.
+
+Run from this directory:  python3 su2_reference.py > su2_reference.inc
+"""
+from decimal import Decimal, getcontext
+from fractions import Fraction
+from math import factorial as fact
+import itertools
+
+getcontext().prec = 60
+
+
+def tri(a, b, c):
+    return abs(a - b) <= c <= a + b
+
+
+def sqrt_signed(sign, square):
+    """sign * sqrt(square) for a non-negative Fraction, as a Decimal."""
+    if square == 0 or sign == 0:
+        return Decimal(0)
+    v = (Decimal(square.numerator) / Decimal(square.denominator)).sqrt()
+    return v if sign > 0 else -v
+
+
+def wigner3j_exact(j1, j2, j3, m1, m2, m3):
+    """Returns (sign, square) with 3j = sign * sqrt(square)."""
+    if m1 + m2 + m3 != 0 or not tri(j1, j2, j3):
+        return 0, Fraction(0)
+    if abs(m1) > j1 or abs(m2) > j2 or abs(m3) > j3:
+        return 0, Fraction(0)
+    pre = Fraction(fact(j1 + j2 - j3) * fact(j1 - j2 + j3) * fact(-j1 + j2 + j3), fact(j1 + j2 + j3 + 1))
+    pre *= fact(j1 + m1) * fact(j1 - m1) * fact(j2 + m2) * fact(j2 - m2) * fact(j3 + m3) * fact(j3 - m3)
+    s = Fraction(0)
+    for k in range(0, j1 + j2 + j3 + 1):
+        args = [k, j1 + j2 - j3 - k, j1 - m1 - k, j2 + m2 - k, j3 - j2 + m1 + k, j3 - j1 - m2 + k]
+        if min(args) < 0:
+            continue
+        den = 1
+        for a in args:
+            den *= fact(a)
+        s += Fraction((-1) ** k, den)
+    s *= -1 if (j1 - j2 - m3) % 2 else 1
+    if s == 0:
+        return 0, Fraction(0)
+    return (1 if s > 0 else -1), pre * s * s
+
+
+def wigner3j(*a):
+    return sqrt_signed(*wigner3j_exact(*a))
+
+
+def delta_sq(a, b, c):
+    return Fraction(fact(a + b - c) * fact(a - b + c) * fact(-a + b + c), fact(a + b + c + 1))
+
+
+def wigner6j_exact(a, b, c, d, e, f):
+    if not (tri(a, b, c) and tri(d, e, c) and tri(a, e, f) and tri(d, b, f)):
+        return 0, Fraction(0)
+    pre = delta_sq(a, b, c) * delta_sq(a, e, f) * delta_sq(d, b, f) * delta_sq(d, e, c)
+    s = Fraction(0)
+    for t in range(0, a + b + c + d + e + f + 2):
+        den_args = [t - a - b - c, t - a - e - f, t - d - b - f, t - d - e - c,
+                    a + b + d + e - t, b + c + e + f - t, c + a + f + d - t]
+        if min(den_args) < 0:
+            continue
+        den = 1
+        for x in den_args:
+            den *= fact(x)
+        s += Fraction((-1) ** t * fact(t + 1), den)
+    if s == 0:
+        return 0, Fraction(0)
+    return (1 if s > 0 else -1), pre * s * s
+
+
+def wigner6j_by_3j(j1, j2, j3, j4, j5, j6):
+    """The 6j symbol from its definition as a contraction of four 3j symbols."""
+    total = Decimal(0)
+    for m1, m2, m4, m5 in itertools.product(range(-j1, j1 + 1), range(-j2, j2 + 1),
+                                            range(-j4, j4 + 1), range(-j5, j5 + 1)):
+        m3 = -m1 - m2
+        m6 = m5 - m1
+        if abs(m3) > j3 or abs(m6) > j6 or m4 + m2 != m6 or m5 - m4 != -m3:
+            continue
+        ph = (j1 - m1) + (j2 - m2) + (j3 - m3) + (j4 - m4) + (j5 - m5) + (j6 - m6)
+        v = (wigner3j(j1, j2, j3, -m1, -m2, -m3) * wigner3j(j1, j5, j6, m1, -m5, m6)
+             * wigner3j(j4, j2, j6, m4, m2, -m6) * wigner3j(j4, j5, j3, -m4, m5, m3))
+        total += -v if ph % 2 else v
+    return total
+
+
+THREEJ = [
+    (1, 1, 1, 1, -1, 0), (1, 1, 0, 0, 0, 0), (1, 1, 0, 1, -1, 0), (0, 0, 0, 0, 0, 0),
+    (1, 1, 2, 1, -1, 0), (1, 1, 2, 0, 0, 0), (1, 1, 2, 1, 1, -2), (2, 1, 1, 0, 1, -1),
+    (2, 2, 2, 0, 0, 0), (2, 2, 2, 2, -1, -1), (3, 2, 1, -1, 0, 1), (3, 3, 3, 1, -2, 1),
+    (3, 4, 5, 2, -3, 1), (4, 4, 4, 0, 0, 0), (5, 3, 4, -3, 2, 1), (6, 4, 3, 5, -4, -1),
+    (10, 10, 10, 0, 0, 0), (10, 7, 12, -3, 5, -2), (20, 15, 25, 7, -9, 2),
+    # Large J with a small third momentum (the couplings of rotational operators): few terms, and the
+    # factorials far beyond the range of a double.
+    (100, 100, 2, 0, 0, 0), (150, 152, 3, 100, -101, 1), (199, 197, 4, -120, 118, 2),
+    (199, 199, 0, 5, -5, 0), (198, 196, 6, 196, -196, 0),
+    # Outside the selection rules: exact zeros.
+    (1, 1, 1, 1, 0, 0), (1, 1, 3, 0, 0, 0), (2, 1, 1, 3, -2, -1), (1, 1, 1, 0, 0, 0),
+]
+
+SIXJ = [
+    (1, 1, 1, 1, 1, 1), (0, 0, 0, 0, 0, 0), (1, 1, 0, 1, 1, 0), (1, 1, 2, 1, 1, 2),
+    (2, 2, 2, 2, 2, 2), (1, 2, 3, 2, 1, 2), (2, 3, 1, 1, 2, 2), (3, 3, 3, 3, 3, 3),
+    (2, 2, 1, 3, 3, 2), (4, 3, 2, 2, 3, 4), (3, 4, 5, 4, 3, 2), (5, 5, 4, 3, 3, 3),
+    (6, 4, 3, 2, 5, 4), (2, 2, 4, 2, 2, 4),
+    (1, 1, 3, 1, 1, 1),  # broken triangle
+]
+
+
+def main():
+    print("// Generated by su2_reference.py: exact values, do not edit.")
+    print("// {j1, j2, j3, m1, m2, m3, (-1)^(j1+j2+j3) * Wigner 3j}")
+    print("constexpr ThreeJCase kThreeJ[] = {")
+    for c in THREEJ:
+        sign, sq = wigner3j_exact(*c)
+        v = sqrt_signed(sign, sq) * (-1 if sum(c[:3]) % 2 else 1)
+        print("    {%d, %d, %d, %d, %d, %d, %s}," % (*c, format(v, ".20e")))
+    print("};")
+    print("// {a, b, c, d, e, f, Wigner 6j {a b c; d e f}}")
+    print("constexpr SixJCase kSixJ[] = {")
+    for c in SIXJ:
+        v = sqrt_signed(*wigner6j_exact(*c))
+        check = wigner6j_by_3j(*c)
+        assert abs(v - check) < Decimal("1e-40"), (c, v, check)
+        print("    {%d, %d, %d, %d, %d, %d, %s}," % (*c, format(v, ".20e")))
+    print("};")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,179 @@
+// The run frame as a program sees it: frame_probe run in scratch directories, whole console output
+// compared byte for byte, exit statuses, debug.t and the probe's output file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/fio/textfile.hpp"
+#include "common/frame/run.hpp"
+#include "common/frame/stop.hpp"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spill(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+class Probe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "frame_probe_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the probe in the scratch directory; returns its exit status, stdout in out_.
+    int run(const std::string& env = "") {
+        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" VORN_BIN_DIR "/frame_probe' > stdout.txt 2> stderr.txt";
+        const int w = std::system(cmd.c_str());
+        out_ = slurp(dir_ / "stdout.txt");
+        EXPECT_EQ(slurp(dir_ / "stderr.txt"), "");
+        EXPECT_TRUE(WIFEXITED(w));
+        return WEXITSTATUS(w);
+    }
+    void control(const std::string& text) { spill(dir_ / "control", text); }
+
+    fs::path dir_;
+    std::string out_;
+};
+
+const std::string kTitle = "TITLE OF THE PROBE RUN";            // 22 characters
+const std::string kStamp = kTitle + std::string(10, ' ');        // as echoed: 32 characters
+const std::string kBanner = "\nPROBE  : " + kStamp + "\n";
+const std::string kStop = " !!! PROBE  : STOP ON ERROR\n\n";
+
+TEST_F(Probe, NoControlFile) {
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out_, " !!! ERROR OPENING CONTROL FILE\n" + kStop);
+    EXPECT_FALSE(fs::exists(dir_ / "probe.t"));
+}
+
+TEST_F(Probe, EmptyControlFileGivesNoBanner) {
+    control("");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out_, " !!! INCOMPLETE CONTROL FILE\n" + kStop);
+}
+
+TEST_F(Probe, TitleOnlyGivesBannerThenIncomplete) {
+    for (const std::string& c : {kTitle + "\n", kTitle}) {  // with and without the final newline
+        control(c);
+        EXPECT_EQ(run(), 1);
+        EXPECT_EQ(out_, kBanner + " !!! INCOMPLETE CONTROL FILE\n" + kStop);
+    }
+}
+
+TEST_F(Probe, MissingLaterLineIsIncomplete) {
+    control(kTitle + "\n  12\n   3\n");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out_, kBanner + " !!! INCOMPLETE CONTROL FILE\n" + kStop);
+}
+
+TEST_F(Probe, TitleCutToThirtyTwoAndCarriageReturnDropped) {
+    control("0123456789012345678901234567890123456789\r\n   0\n   0\n         1\n  0\r\n");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(out_, "\nPROBE  : 01234567890123456789012345678901\n >> probe.t\n"
+                    " PROBE  -> J =   0/  0\n PROBE  -> J =  -0.5/  0.0\n\n");
+}
+
+TEST_F(Probe, SuccessfulRunAndDebugMarksAppendedAcrossRuns) {
+    control(kTitle + "\n  12\n   5\n         2\n  5\n");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(out_, kBanner + " >> probe.t\n PROBE  -> J =   5/  5\n PROBE  -> J =   4.5/  5.0\n\n");
+    const std::string marks = "PROBE  => MXNIV= 12\nPROBE  => MXSNV= 5\nPROBE  => MXSNB= -1\n";
+    EXPECT_EQ(slurp(dir_ / "debug.t"), marks);
+
+    // Twelve levels met by growing MXNIV 1 -> 17; five sublevels stored one by one, MXSNV 1 -> 7.
+    std::string want;
+    for (int i = 1; i <= 12; ++i) want += fio::format("(I6,1X,A)", 100 + i, std::to_string(i % 10) + "   ") + "\n";
+    for (int s = 1; s <= 5; ++s) want += fio::format("(I6,I6)", 1000 + s, 0) + "\n";
+    want += "MXNIV=17 MXSNV=7\n";
+    EXPECT_EQ(slurp(dir_ / "probe.t"), want);
+
+    // A second run in the same directory appends after the first run's lines.
+    control(kTitle + "\n   1\n   0\n         1\n  1\n");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(slurp(dir_ / "debug.t"), marks + "PROBE  => MXNIV= 1\nPROBE  => MXSNV= -1\nPROBE  => MXSNB= -1\n");
+}
+
+TEST_F(Probe, AllocationFailureAtGrowthAndAtCreation) {
+    control(kTitle + "\n  12\n   5\n         1\n  5\n");
+    const std::string tail = " !!! ERR_ALLOC : STOP ON ERROR\n";  // and no empty line
+    EXPECT_EQ(run("VORN_PROBE_FAIL_ALLOC=RESIZE_MXNIV_PROBE_V1234"), 1);
+    EXPECT_EQ(out_, kBanner + " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : RESIZE_MXNIV_PROBE_V1234\n" + tail);
+    EXPECT_FALSE(fs::exists(dir_ / "debug.t"));
+
+    EXPECT_EQ(run("VORN_PROBE_FAIL_ALLOC=ALLOC_PROBE_IFF"), 1);
+    EXPECT_EQ(out_, " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ALLOC_PROBE_IFF\n" + tail);
+}
+
+TEST_F(Probe, SizeOverflowIs5014) {
+    // A 1000^7 block of doubles: 8e21 bytes, beyond a signed 64-bit size.
+    control(kTitle + "\n   2\n   1\n      1000\n  5\n");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out_, kBanner + " !!! ERROR : 5014\n     WHILE ALLOCATING ARRAY : ALLOC_PROBE_WORK\n"
+                              " !!! ERR_ALLOC : STOP ON ERROR\n");
+}
+
+TEST_F(Probe, BadControlValues) {
+    control(kTitle + "\n  -3\n");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out_, kBanner + " !!! BAD NUMBER OF LEVELS IN CONTROL LINE 2 : -3\n" + kStop);
+
+    control(kTitle + "\n  1X\n");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(out_, kBanner + " !!! ERROR READING control LINE 2\n" + kStop);
+}
+
+// debug_ writes the label at its full length, trailing blanks kept, and closes the file after each line.
+TEST(Debug, LabelAsPassedAndOneLinePerCall) {
+    const fs::path d = fs::temp_directory_path() / ("frame_debug_" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(d);
+    debug_("CAL6C  => NB6C=", 681);
+    debug_("LABEL   ", -1);
+    EXPECT_EQ(slurp(d / "debug.t"), "CAL6C  => NB6C= 681\nLABEL    -1\n");  // visible before the run ends
+    fs::current_path(cwd);
+    fs::remove_all(d);
+}
+
+// The frame's console lines for other name widths (a parameter of the program).
+TEST(Console, PaddedNames) {
+    ::testing::internal::CaptureStdout();
+    RunFrame seven("MUELEMS", 7), ten("BANDSZ", 10), longer("TOOLONGNAME", 6);
+    seven.j_line(12, 40);
+    ten.stop_line();
+    longer.stop_line();
+    seven.input_file("HA_P2_D4321_   ");
+    seven.output_file("EN_P2_");
+    seven.j_line(123.45, -0.5);
+    seven.j_line(1234, 0);
+    RunFrame fz("FZELEM", 10);
+    fz.set_j_pad(11);
+    fz.stop_line();
+    fz.j_line(30, 30);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              " MUELEMS -> J =  12/ 40\n !!! BANDSZ     : STOP ON ERROR\n !!! TOOLONGNAME : STOP ON ERROR\n"
+              " <  HA_P2_D4321_\n >> EN_P2_\n MUELEMS -> J = 123.5/ -0.5\n MUELEMS -> J = ***/  0\n"
+              " !!! FZELEM     : STOP ON ERROR\n FZELEM      -> J =  30/ 30\n");
+}
+
+}  // namespace
+}  // namespace vorn
