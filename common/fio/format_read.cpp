@@ -228,7 +228,9 @@ private:
 
     bool read_int(const Target& t, int w) {
         std::string s = numeric_field(w);
-        if (s.empty() || s == "+" || s == "-") s.assign(1, '0');
+        // An all-blank field is 0; a sign without digits is no integer (gfortran rejects it too).
+        if (s.empty()) s.assign(1, '0');
+        if (s == "+" || s == "-") return false;
         return store_int(t, s);
     }
 

@@ -91,7 +91,7 @@ std::string moment_model_name(std::string_view prefix, const OpControl& c) {
 }
 
 std::string op_skeleton_path(std::string_view dir) {
-    return trim(dir).empty() ? std::string("Pa_skel") : skeleton_path(dir);
+    return skeleton_path(dir);
 }
 
 std::string kind3(const OpControl& c) { return padded(c.kind, 3); }

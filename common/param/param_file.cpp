@@ -141,7 +141,11 @@ std::optional<std::string> make_descriptor(std::string_view model_line, const La
 
 // ---------------------------------------------------------------------------------------------------
 
-std::string skeleton_path(std::string_view dir) { return std::string(trim(dir)) + "/Pa_skel"; }
+// A blank directory is the working directory, never the root.
+std::string skeleton_path(std::string_view dir) {
+    const std::string_view d = trim(dir);
+    return d.empty() ? std::string("Pa_skel") : std::string(d) + "/Pa_skel";
+}
 
 ReadStatus read_skeleton(fio::TextReader& in, Skeleton& sk, int need) {
     for (auto& l : sk.line) l.assign(kSkeletonWidth, ' ');

@@ -206,3 +206,20 @@ TEST(ListRead, HugeRepeatCountIsBounded) {
 }
 
 }  // namespace
+
+// A sign with no digits is an error under I (as gfortran reports it), but reads as zero under F and E.
+TEST(FormatRead, LoneSignInNumericFields) {
+    std::int32_t i = 7;
+    EXPECT_EQ(fio::read_str("   -    ", "(I8)", i), fio::ReadStatus::Error);
+    EXPECT_EQ(fio::read_str("   +    ", "(I8)", i), fio::ReadStatus::Error);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(fio::read_str("        ", "(I8)", i), fio::ReadStatus::Ok);
+    EXPECT_EQ(i, 0);
+    double x = 7;
+    EXPECT_EQ(fio::read_str("   -    ", "(F8.2)", x), fio::ReadStatus::Ok);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_TRUE(std::signbit(x));
+    x = 7;
+    EXPECT_EQ(fio::read_str("   +    ", "(E8.2)", x), fio::ReadStatus::Ok);
+    EXPECT_EQ(x, 0.0);
+}

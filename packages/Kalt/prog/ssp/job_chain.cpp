@@ -1,0 +1,348 @@
+#include "packages/Kalt/prog/ssp/job_chain.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/fio/format.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/frame/run.hpp"
+#include "packages/Kalt/prog/mod/mod_com_fp.hpp"
+#include "packages/Kalt/prog/mod/mod_main_job.hpp"
+#include "packages/Kalt/prog/ssp/job_levels.hpp"
+
+namespace vorn::kalt {
+
+namespace {
+
+constexpr const char* kArgu = "control_argu";
+constexpr int kPathWidth = 120;   // skeleton path and parameter file name
+constexpr int kMdlmax = 100;      // skeleton directory
+constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string_view trimmed(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+// One polyad as the scheme line describes it, with the values derived from it.
+struct Polyad {
+    std::string label = blanks(3);   // "P2 "
+    std::string order = blanks(12);  // Hamiltonian order label, "D" and one digit per polyad
+    std::array<std::string, 4> max_text{blanks(2), blanks(2), blanks(2), blanks(2)};
+    int number = 0;                  // column 2 of the label
+    std::array<int, 4> vmax{};       // mode maxima
+    std::string count_label;         // level-count label of the polyad
+};
+
+// What the job description and the scheme line give.
+struct Job {
+    std::string skeleton_path = blanks(kPathWidth);
+    std::string param_file = blanks(kPathWidth);
+    std::int32_t jmax = 0;
+    std::int64_t jext = 0;               // extended J limit
+    bool short_form = true;              // NBARG2 = 1
+    std::array<double, 5> reals{};       // frequency limits, temperatures, intensity lower limit
+    bool defps = false;
+    std::string pol_state = blanks(4);
+    bool deffpv = false;
+    bool defabu = false;
+    std::int32_t molecule = 0;
+    std::int32_t isotope = 0;
+    double spin = 0.0;
+    std::string skeleton_dir = blanks(kMdlmax);
+    Polyad upper, lower;
+    std::string moment_order = blanks(12);
+    std::string kind = blanks(3);
+    bool niv = false;                    // levels-only mode
+};
+
+// Reads one free-form number from the next line(s) of control_argu. False at end of file.
+template <class T>
+bool read_number(RunFrame& run, T& v) {
+    const fio::ReadStatus st = fio::read_list(run.control(), v);
+    if (st == fio::ReadStatus::Error) run.stop_read_error(kArgu, run.control().line_number());
+    return st == fio::ReadStatus::Ok;
+}
+
+// An optional keyword item: a line whose first 10 characters are the keyword followed by blanks, then
+// its value line. A line that is not the keyword is stepped back over. False at end of file.
+bool keyword_item(RunFrame& run, std::string_view keyword, bool& present, double& value) {
+    std::string word = blanks(10);
+    if (fio::read(run.control(), "(20A)", word) != fio::ReadStatus::Ok) return false;
+    if (word == std::string(keyword) + blanks(10 - static_cast<int>(keyword.size()))) {
+        present = true;
+        if (!read_number(run, value)) run.stop({kIncomplete});
+    } else {
+        run.control().backspace();
+    }
+    return true;
+}
+
+void read_job_description(RunFrame& run, ChainEnd end, Job& job) {
+    run.start(kArgu);
+    run.read_control("(20A)", job.skeleton_path);
+    run.read_control("(20A)", job.param_file);
+    if (!read_number(run, job.jmax)) run.stop({kIncomplete});
+
+    // Line 5 decides the form: the short form ends after line 4.
+    if (!read_number(run, job.reals[0])) return;
+    for (int i = 1; i < 5; ++i)
+        if (!read_number(run, job.reals[static_cast<std::size_t>(i)])) run.stop({kIncomplete});
+    job.short_form = false;
+
+    // Optional items, in this order; the end of the file ends them.
+    if (fio::read(run.control(), "(20A)", job.pol_state) != fio::ReadStatus::Ok) return;
+    if (job.pol_state[0] == 'R') {
+        job.defps = true;
+    } else {
+        job.pol_state = blanks(4);
+        run.control().backspace();
+    }
+    if (!keyword_item(run, "fpvib", job.deffpv, mod_com_fp::FPVIB)) return;
+    if (!keyword_item(run, "abund", job.defabu, mod_com_fp::ABUND)) return;
+    if (end == ChainEnd::Bandc) return;  // jobl reads nothing after the "abund" item
+    if (!read_number(run, job.molecule)) return;
+    if (!read_number(run, job.isotope)) return;
+    read_number(run, job.spin);
+}
+
+// Skeleton directory: the characters of the skeleton path before its last "/", blank-padded.
+void derive_skeleton_dir(RunFrame& run, Job& job) {
+    const auto slash = job.skeleton_path.rfind('/');
+    if (slash == std::string::npos) return;  // 100 blanks
+    const int length = static_cast<int>(slash);
+    if (length > kMdlmax) {
+        fio::print("(' !!! PARAMETER FILE DIRECTORY NAME TOO LONG',/,   ' !!! MDLMAX EXCEEDED : ',I8,' > ',I8           )",
+                   length, kMdlmax);
+        run.stop();
+    }
+    job.skeleton_dir = job.skeleton_path.substr(0, slash) + blanks(kMdlmax - length);
+}
+
+// The scheme line (line 3) of the parameter file, then the model kind and the polyad numbers and maxima.
+void read_scheme_line(RunFrame& run, Job& job) {
+    const std::string name(trimmed(job.param_file));
+    fio::TextReader in;
+    std::string skip;
+    Polyad& up = job.upper;
+    Polyad& lo = job.lower;
+    if (name.empty() || !in.open(name) || !in.next_record(skip) || !in.next_record(skip) ||
+        fio::read(in, "(20A)", up.label, up.order, up.max_text, lo.label, lo.order, lo.max_text, job.moment_order,
+                  job.kind) != fio::ReadStatus::Ok)
+        run.stop({" !!! PARAMETER FILE ERROR"});
+    in.close();
+
+    if (job.kind == "dip" || job.kind == "str")
+        job.jext = static_cast<std::int64_t>(job.jmax) + 1;
+    else if (job.kind == "pol")
+        job.jext = static_cast<std::int64_t>(job.jmax) + 2;
+    else
+        run.stop({" !!! NEITHER dip NOR pol NOR str"});
+
+    // The polyad number (column 2 of the label, "(I1)") and the maxima ("(I2)") must read as numbers.
+    for (Polyad* p : {&up, &lo}) {
+        std::int32_t n = 0;
+        bool ok = fio::read_str(p->label.substr(1, 1), "(I1)", n) == fio::ReadStatus::Ok;
+        p->number = n;
+        for (std::size_t k = 0; k < 4 && ok; ++k) {
+            const auto v = mode_maximum(p->max_text[k]);
+            ok = v.has_value();
+            if (ok) p->vmax[k] = *v;
+        }
+        if (!ok) run.stop_read_error(name, 3);
+    }
+    job.niv = job.short_form && job.kind != "str";
+}
+
+// A control file of the chain: one value per line, texts at their full width with "(20A)", numbers
+// list-directed.
+class ChainFile {
+public:
+    ChainFile(RunFrame& run, const std::string& name) {
+        if (!w_.open(name)) run.stop({" !!! OUTPUT CONTROL FILE ERROR"});
+    }
+    void text(std::string_view s) { fio::write(w_, "(20A)", s); }
+    void integer(std::int64_t v) { fio::write_list(w_, static_cast<long long>(v)); }
+    void real(double v) { fio::write_list(w_, v); }
+
+private:
+    fio::TextWriter w_;
+};
+
+// The levels of polyads P0 .. Pn of a polyad with its maxima: per polyad its level-count label, in enform
+// files its order line (first character of the order label and its character ip+2), and four lines per
+// level.
+void polyad_block(mod_main_job& m, ChainFile& f, const Polyad& p, bool order_lines) {
+    for (int ip = 0; ip <= p.number; ++ip) {
+        std::string label;
+        int nlev = 0;
+        cv1234_(m, ip, p.vmax, label, nlev);
+        f.text(label);
+        if (order_lines) f.text(p.order.substr(0, 1) + p.order.substr(static_cast<std::size_t>(ip) + 1, 1));
+        for (int i = 1; i <= nlev; ++i)
+            for (int k = 1; k <= 4; ++k) f.text(m.job.V1234(k, i).view());
+    }
+}
+
+void write_chain(RunFrame& run, mod_main_job& m, ChainEnd end, const Job& job) {
+    const std::string& title = mod_com_fdate::FDATE;
+    const Polyad& up = job.upper;
+    const Polyad& lo = job.lower;
+    const bool intra = up.label == lo.label;
+
+    // Basis, matrix elements and levels of one polyad: qnsets, enelem and eigvl files.
+    auto polyad_files = [&](const std::string& suffix, const Polyad& p, std::int64_t j) {
+        for (const char* prog : {"control_qnsets_", "control_enelem_", "control_eigvl_"}) {
+            ChainFile f(run, prog + suffix);
+            f.text(title);
+            f.text(p.label);
+            f.text(p.count_label);
+            f.text(p.order);
+            f.integer(j);
+            if (std::string_view(prog) == "control_eigvl_") f.text(job.param_file);
+        }
+    };
+    auto opscan_h = [&](const Polyad& p) {
+        ChainFile f(run, "control_opscan_h");
+        f.text(title);
+        f.text(p.label);
+        f.text(p.order);
+        f.text(job.skeleton_dir);
+        f.text(job.param_file);
+    };
+    auto rdux = [&](const std::string& name, const Polyad& p) {
+        ChainFile f(run, name);
+        f.text(title);
+        f.text(p.label);
+        f.text(p.count_label);
+        f.text(p.order);
+        f.text(job.param_file);
+    };
+    auto enform = [&](const std::string& name, const Polyad& p) {
+        ChainFile f(run, name);
+        f.text(title);
+        f.text(p.label);
+        polyad_block(m, f, p, true);
+    };
+
+    if (!intra || job.niv) {
+        enform("control_enform_sup", up);
+        opscan_h(up);
+        rdux("control_rdux_sup", up);
+        polyad_files("sup", up, job.jmax);
+        if (job.niv) return;
+    }
+
+    enform("control_enform_inf", lo);
+    if (intra) opscan_h(lo);
+    {
+        ChainFile f(run, "control_opscan_tm");
+        for (std::string_view s : {std::string_view(title), std::string_view(up.label), std::string_view(up.order),
+                                   std::string_view(lo.label), std::string_view(job.moment_order),
+                                   std::string_view(job.kind), std::string_view(job.skeleton_dir),
+                                   std::string_view(job.param_file)})
+            f.text(s);
+    }
+    rdux("control_rdux_inf", lo);
+    polyad_files("inf", lo, job.jext);
+
+    const bool pol = job.kind == "pol";
+    {
+        ChainFile f(run, pol ? "control_alform" : "control_muform");
+        f.text(title);
+        f.text(up.label);
+        polyad_block(m, f, up, false);
+        f.text(lo.label);
+        polyad_block(m, f, lo, false);
+        f.text(job.moment_order);
+    }
+    // The transition files: muelem/alelem, then fzlevs or linemo with the parameter file.
+    auto transition_lines = [&](ChainFile& f) {
+        f.text(title);
+        f.text(up.label);
+        f.text(up.count_label);
+        f.text(lo.label);
+        f.text(lo.count_label);
+        f.text(job.moment_order);
+        f.integer(job.jmax);
+    };
+    {
+        ChainFile f(run, pol ? "control_alelem" : "control_muelem");
+        transition_lines(f);
+    }
+    if (job.kind == "str") {
+        ChainFile f(run, "control_fzlevs");
+        transition_lines(f);
+        f.text(job.param_file);
+        return;
+    }
+    {
+        ChainFile f(run, "control_linemo");
+        transition_lines(f);
+        f.text(job.param_file);
+        f.text(job.kind);
+        if (job.defps) f.text(job.pol_state);
+    }
+    {
+        ChainFile f(run, "control_trans");
+        f.text(title);
+        f.text(up.label);
+        f.text(lo.label);
+        f.text(job.moment_order);
+        f.integer(job.jmax);
+        f.text("range");
+        f.real(job.reals[0]);
+        f.real(job.reals[1]);
+        if (pol) f.text(job.kind);
+    }
+    {
+        ChainFile f(run, end == ChainEnd::Bandh ? "control_bandh" : "control_bandc");
+        f.text(title);
+        for (double r : job.reals) f.real(r);
+        if (job.deffpv) {
+            f.text("fpvib");
+            f.real(mod_com_fp::FPVIB);
+        }
+        if (job.defabu) {
+            f.text("abund");
+            f.real(mod_com_fp::ABUND);
+        }
+        if (end == ChainEnd::Bandh) {
+            f.integer(job.molecule);
+            f.integer(job.isotope);
+            f.real(job.spin);
+        }
+    }
+}
+
+}  // namespace
+
+int run_job_chain(ChainEnd end) {
+    mod_main_job m;
+    m.alloc_all();
+    RunFrame run(end == ChainEnd::Bandh ? "JOBH" : "JOBL");
+    Job job;
+    read_job_description(run, end, job);
+    run.close_control();
+    derive_skeleton_dir(run, job);
+    read_scheme_line(run, job);
+
+    int nlev = 0;
+    cv1234_(m, job.upper.number, job.upper.vmax, job.upper.count_label, nlev);
+    cv1234_(m, job.lower.number, job.lower.vmax, job.lower.count_label, nlev);
+
+    write_chain(run, m, end, job);
+
+    // The answer to the caller replaces the job description once the whole chain is written.
+    fio::TextWriter answer;
+    if (!answer.open(kArgu)) run.stop({kIncomplete});
+    fio::write(answer, "(20A)", std::string(job.upper.label == job.lower.label ? "intra " : "inter "), job.kind);
+    answer.close();
+    return run.finish();
+}
+
+}  // namespace vorn::kalt
