@@ -23,4 +23,13 @@ echo
 echo "== fdump example.rec --record 4 --fields i,d,a8"
 "$bin/fdump" example.rec --record 4 --fields i,d,a8
 
-# Program runs of the suite follow here, each in this working directory, reading its control file.
+# Program runs of the suite, in chain order, each from its fragment examples/<program>.sh, in this
+# working directory (a fragment that needs its own directory makes one).
+for prog in enform qnsets muform alform opgen opscan rdux fitjob zeroop jobh jobl; do
+  if [ -f "$here/$prog.sh" ]; then
+    # shellcheck source=/dev/null
+    source "$here/$prog.sh"
+  fi
+done
+echo
+echo "worked example done"
