@@ -162,10 +162,7 @@ void fcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int 
         f = -f;
 }
 
-void kcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int n3, int c1, int c2, int c3,
-            double& k, int& iph) {
-    k = 0.0;
-    iph = 0;
+std::array<int, 3> kcubu_reference_components(int c1, int c2, int c3) {
     const std::array<int, 3> c = {c1, c2, c3};
     std::array<int, 3> iord{};
     irder_(3, c, iord);
@@ -193,6 +190,14 @@ void kcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int 
         set(pb, 2);
         set(pc, 3);
     }
+    return s;
+}
+
+void kcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int n3, int c1, int c2, int c3,
+            double& k, int& iph) {
+    k = 0.0;
+    iph = 0;
+    const std::array<int, 3> s = kcubu_reference_components(c1, c2, c3);
     double f = 0.0;
     fcubu_(j1, j2, j3, g1, g2, g3, n1, n2, n3, c1, c2, c3, s[0], s[1], s[2], f, iph);
     const double t = troic_(c1, c2, c3, s[0], s[1], s[2]);

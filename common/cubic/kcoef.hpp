@@ -21,6 +21,7 @@
 // elements take one (vorn::merl::set_kcoef_lookup(vorn::cubic::xmkub_)).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "common/frame/garray.hpp"
@@ -57,6 +58,10 @@ void ug_(int c, int s, int& cp, int& sp, double& t);
 // F coefficient of the three functions (J, g, n, C, sigma): f * i^iph (iph 0 real, 1 imaginary).
 void fcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int n3, int c1, int c2, int c3,
             int s1, int s2, int s3, double& f, int& iph);
+
+// Reference components of kcubu_ for the species c1, c2, c3: the components at which the 3C symbol of an
+// allowed triad does not vanish.
+std::array<int, 3> kcubu_reference_components(int c1, int c2, int c3);
 
 // K coefficient k * i^iph: the F coefficient at reference components where the 3C symbol does not vanish,
 // divided by that 3C symbol.
