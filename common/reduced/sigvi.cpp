@@ -1,0 +1,95 @@
+#include "common/reduced/sigvi.hpp"
+
+#include <string>
+#include <vector>
+
+#include "common/coupling/facto.hpp"
+#include "common/coupling/o2.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/frame/stop.hpp"
+#include "common/reduced/oscillator.hpp"
+
+namespace vorn {
+
+namespace {
+
+std::vector<int> product(int a, int b) {
+    int count = 0;
+    std::array<double, 3> lab{};
+    mulciv_(static_cast<double>(a), static_cast<double>(b), count, lab);
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i) out.push_back(coupling::nint(lab[static_cast<std::size_t>(i)]));
+    return out;
+}
+
+[[noreturn]] void stop_sigvi() {
+    fio::print("(' !!! SIGVI  : STOP ON ERROR')");
+    stop_run();
+}
+
+// A value that the one decimal digit of its code position cannot hold.
+void check_digit(std::string_view what, int value) {
+    if (value >= 0 && value <= 9) return;
+    fio::print("(' !!! SIGVI  : ',A,' =',I4,' DOES NOT FIT IN ONE DIGIT OF A SUBLEVEL CODE')", what, value);
+    stop_sigvi();
+}
+
+}  // namespace
+
+void sigvi_(const std::array<int, 6>& v, std::string_view name, int start, int& nb, SigviLists& lists) {
+    std::string_view key = name;
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    GArray<std::int32_t, 2>* list = nullptr;
+    Limit limit = Limit::MXSNB;
+    if (key == "IFF") {
+        list = lists.iff;
+        limit = Limit::MXSNV;
+    } else if (key == "IKVA") {
+        list = &lists.sigvi.IKVA;
+    } else if (key == "IKVC") {
+        list = &lists.sigvi.IKVC;
+    } else if (key == "IPK") {
+        list = &lists.sigvi.IPK;
+    }
+    if (list == nullptr) {
+        fio::print("(' !!! SIGVI  : STOP ON ERROR'   ,/,   '              ',A,' UNEXPECTED'   )", name);
+        stop_run();
+    }
+    if (start < 0) {
+        fio::print("(' !!! SIGVI  : START =',I6,' IS NEGATIVE')", start);
+        stop_sigvi();
+    }
+
+    int n4 = 0, n5 = 0, n6 = 0;
+    std::vector<int> c4, c5, c6;
+    tcube_(4, v[3], n4, c4);
+    tcube_(5, v[4], n5, c5);
+    tcube_(6, v[5], n6, c6);
+
+    nb = 0;
+    for (int code4 : c4) {
+        const int l4 = code4 - 10 * v[3];
+        for (int code5 : c5) {
+            const int l5 = code5 - 10 * v[4];
+            for (int kk45 : product(l4, l5)) {
+                for (int code6 : c6) {
+                    const int l6 = code6 - 10 * v[5];
+                    for (int k : product(kk45, l6)) {
+                        check_digit("L4", l4);
+                        check_digit("L5", l5);
+                        check_digit("L6", l6);
+                        check_digit("K + 2", k + 2);
+                        const int i = start + nb + 1;
+                        while (i > mod_par_qzr[limit]) lists.growth.resize(limit);
+                        const std::int32_t codes[7] = {10 * v[0], 10 * v[1], 10 * v[2], code4, code5, code6,
+                                                       10 * (kk45 + 2) + (k + 2)};
+                        for (int p = 0; p < 7; ++p) (*list)(p + 1, i) = codes[p];
+                        ++nb;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace vorn

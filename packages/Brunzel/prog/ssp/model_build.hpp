@@ -1,0 +1,67 @@
+// Pieces of the operator construction shared by the model builders of this package (the Hamiltonian
+// model and the dipole model): the electronic operator lists, the rotational operators of one
+// combination, and the checks that keep packed codes decodable.
+//
+//     vorn::brunzel::ModelBuild mb{growth, model, [&](const std::string& m) { run.stop({m}); }};
+//     mb.electronic_lists(mark_spin, mark_orbital);        // IELCOS = 2 111 113, IELCOL = 2 111 ... 224
+//     ComponentCounter counter{};                          // cleared per (Omega_v, sign)
+//     int nr = mb.rotational_operators(budget, parity, skip_trivial, kel, counter, mark_rot);
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/frame/module.hpp"
+#include "common/frame/run.hpp"
+#include "packages/Brunzel/prog/mod/mod_com_model.hpp"
+
+namespace vorn::brunzel {
+
+// Rotational operators generated per component label k, indexed k + 1 (0- at index 0).
+using ComponentCounter = std::array<std::int32_t, 50>;
+
+// Electronic operator code 110 degree + (label + 2); degree = code / 100, label = code % 10 - 2.
+inline int electronic_degree(int code) { return code / 100; }
+inline int electronic_label(int code) { return code % 10 - 2; }
+
+// Rotational code 1000 Omega + 100 K + 10 (k + 2) + (Kel + 2) and its parts.
+inline int rotational_component(int code) { return (code / 10) % 10 - 2; }
+
+struct ModelBuild {
+    ModelBuild(GrowthModule& g, mod_com_model& m, std::function<void(const std::string&)> s)
+        : growth(g), model(m), stop(std::move(s)) {}
+
+    GrowthModule& growth;
+    mod_com_model& model;
+    // Receives a " !!! " line and stops the run.
+    std::function<void(const std::string&)> stop;
+
+    // Rebuilds IELCOS (2, 111, 113) and IELCOL (2, 111, 113, 222, 223, 224), one entry at a time,
+    // growing MXOPR when an entry is beyond it; raises the two marks to the list lengths.
+    void electronic_lists(HighWater& spin_mark, HighWater& orbital_mark);
+
+    // Builds the rotational operators of one combination into IROCO(1..NR) and returns NR:
+    // Omega = parity, parity + 2, ..., budget (none when budget < parity, or when budget < minimum);
+    // Omega is skipped when `trivial` (no vibrational quanta and no electronic degree) and Omega = 0;
+    // K = Omega, Omega - 2, ..., parity; components 0- (odd K) or 0+ (even K), then 1..K. Each operator
+    // adds 1 to the counter of its component; the mark is raised to NR, MXOPR grown when NR exceeds it.
+    int rotational_operators(int budget, int parity, int minimum, bool trivial, int kel, ComponentCounter& counter,
+                             HighWater& rot_mark);
+
+    // Rank K and component k of the rotational operators IROCO(1..NR) of the last call.
+    std::vector<std::pair<int, int>> parts;
+
+    // Stops (see digit) when rank or component code of rotational operator r does not fit its digit;
+    // called for the operators whose code is kept.
+    void check_rotational(int r) const;
+
+    // Stops with " !!! <what> <value> DOES NOT FIT ONE DIGIT OF THE OPERATOR CODE" when value > 9.
+    void digit(std::string_view what, int value) const;
+};
+
+}  // namespace vorn::brunzel
