@@ -1,0 +1,331 @@
+#include "common/cubic/kcoef.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "common/coupling/irder.hpp"
+#include "common/cubic/gcoef.hpp"
+#include "common/cubic/octahedral.hpp"
+#include "common/fio/format.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/frame/run.hpp"
+#include "common/frame/stop.hpp"
+#include "common/reduced/oscillator.hpp"
+
+namespace vorn::cubic {
+
+namespace {
+
+constexpr int A1 = 1, A2 = 2, E = 3, F1 = 4, F2 = 5;
+constexpr int kMaxJ = 9;              // every field of a table key is one decimal digit
+constexpr double kKeepThreshold = 1e-10;
+
+// The table that calkm_ filled last, read by xmkub_ without a table argument.
+const mod_com_ckmo* g_last_table = nullptr;
+
+[[noreturn]] void stop_with_empty_line() {
+    fio::write_list(fio::TextWriter::console());
+    stop_run();
+}
+
+int jkey(int j1, int j2, int j3, int g1, int g2, int g3) {
+    return j1 * 100000 + j2 * 10000 + j3 * 1000 + g1 * 100 + g2 * 10 + g3;
+}
+
+int ckey(int c1, int c2, int c3, int n1, int n2, int n3) {
+    return c1 * 100000 + c2 * 10000 + c3 * 1000 + n1 * 100 + n2 * 10 + n3;
+}
+
+// Position (from 1) of key among the ascending keys a(first..last); 0 when absent.
+template <class Array>
+int bisect(const Array& a, int first, int last, int key) {
+    if (last < first || key < a(first) || key > a(last)) return 0;
+    if (a(last) == key) return last;
+    int lo = first, hi = last;  // a(lo) <= key < a(hi)
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (a(mid) == key) return mid;
+        if (a(mid) < key)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return a(lo) == key ? lo : 0;
+}
+
+}  // namespace
+
+int mmaxs_(int j, int c, int s) {
+    int cls = -1;  // 0: |M| = 0 mod 4, 2: |M| = 2 mod 4, 1: odd
+    if (c == A1) cls = 0;
+    else if (c == A2) cls = 2;
+    else if (c == E && s == 1) cls = 0;
+    else if (c == E && s == 2) cls = 2;
+    else if ((c == F1 || c == F2) && (s == 1 || s == 2)) cls = 1;
+    else if (c == F1 && s == 3) cls = 0;
+    else if (c == F2 && s == 3) cls = 2;
+    if (cls < 0) {
+        fio::print("(' !!! INVALID VALUE FOR J,IC,IS :',3I3)", j, c, s);
+        fio::print("(' !!! MMAXS : STOP ON ERROR')");
+        stop_with_empty_line();
+    }
+    if (cls == 0) return j < 0 ? 0 : (j / 4) * 4;
+    if (cls == 2) {
+        if (j < 2) return 2;
+        return j - ((j - 2) % 4);
+    }
+    if (j <= 0) return 1;
+    return j % 2 == 1 ? j : j - 1;
+}
+
+int ipacs_(int c, int s) { return (c == A1 || c == A2 || c == E || s == 3) ? 4 : 2; }
+
+void ug_(int c, int s, int& cp, int& sp, double& t) {
+    if (c == E) {
+        cp = E;
+        if (s == 1) {
+            sp = 2;
+            t = -1.0;
+        } else {
+            sp = 1;
+            t = 1.0;
+        }
+        return;
+    }
+    sp = s;
+    t = 1.0;
+    switch (c) {
+        case A1: cp = A2; break;
+        case A2: cp = A1; break;
+        case F1: cp = F2; break;
+        case F2: cp = F1; break;
+        default: cp = c; break;
+    }
+}
+
+void fcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int n3, int c1, int c2, int c3,
+            int s1, int s2, int s3, double& f, int& iph) {
+    f = 0.0;
+    iph = 0;
+    if ((g1 + g2 + g3) % 2 == 0) return;  // the product of the three parities is u
+    if (!ntr_(j1, j2, j3)) return;
+
+    const std::array<int, 3> g = {g1, g2, g3}, c = {c1, c2, c3}, s = {s1, s2, s3};
+    std::array<int, 3> cp{}, sp{};
+    std::array<double, 3> t{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (g[i] == 2) {
+            ug_(c[i], s[i], cp[i], sp[i], t[i]);
+        } else {
+            cp[i] = c[i];
+            sp[i] = s[i];
+            t[i] = 1.0;
+        }
+    }
+    const int m1max = mmaxs_(j1, cp[0], sp[0]);
+    const int m2max = mmaxs_(j2, cp[1], sp[1]);
+    const int m3max = mmaxs_(j3, cp[2], sp[2]);
+    const int st1 = ipacs_(cp[0], sp[0]);
+    const int st2 = ipacs_(cp[1], sp[1]);
+
+    int ph1 = 0, ph2 = 0, ph3 = 0;
+    double sum = 0.0;
+    for (int m1 = -m1max; m1 <= m1max; m1 += st1) {
+        double ga = 0.0;
+        int pa = 0;
+        gjcms_(j1, m1, n1, cp[0], sp[0], ga, pa);
+        if (ga != 0.0) ph1 = pa;
+        for (int m2 = -m2max; m2 <= m2max; m2 += st2) {
+            double gb = 0.0;
+            int pb = 0;
+            gjcms_(j2, m2, n2, cp[1], sp[1], gb, pb);
+            if (gb != 0.0) ph2 = pb;
+            const int m3 = -m1 - m2;
+            if (std::abs(m3) > m3max) continue;
+            double gc = 0.0;
+            int pc = 0;
+            gjcms_(j3, m3, n3, cp[2], sp[2], gc, pc);
+            if (gc != 0.0) ph3 = pc;
+            sum = gb * ga * gc * troij_(j1, j2, j3, m1, m2, m3) + sum;
+        }
+    }
+    f = t[0] * sum * t[1] * t[2];
+    if (ph1 + ph2 == 2)
+        f = -f;
+    else
+        ph3 += ph1 + ph2;
+    if (ph3 == 1)
+        iph = 1;
+    else if (ph3 == 2)
+        f = -f;
+}
+
+std::array<int, 3> kcubu_reference_components(int c1, int c2, int c3) {
+    const std::array<int, 3> c = {c1, c2, c3};
+    std::array<int, 3> iord{};
+    irder_(3, c, iord);
+    const int pa = iord[0] - 1, pb = iord[1] - 1, pc = iord[2] - 1;
+    const int a = c[static_cast<std::size_t>(pa)], b = c[static_cast<std::size_t>(pb)],
+              cc = c[static_cast<std::size_t>(pc)];
+    std::array<int, 3> s = {1, 1, 1};
+    auto set = [&](int pos, int v) { s[static_cast<std::size_t>(pos)] = v; };
+    const bool b_is_f = b == F1 || b == F2;
+    if (a == A1 && b_is_f) {
+        set(pb, 3);
+        set(pc, 3);
+    } else if (a == A2) {
+        if (b == E) {
+            set(pc, 2);
+        } else if (b_is_f) {
+            set(pb, 3);
+            set(pc, 3);
+        }
+    } else if (a == E && b_is_f) {
+        set(pb, 3);
+        set(pc, 3);
+        if (cc != b) set(pa, 2);
+    } else if (a == F1 || a == F2) {
+        set(pb, 2);
+        set(pc, 3);
+    }
+    return s;
+}
+
+void kcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int n3, int c1, int c2, int c3,
+            double& k, int& iph) {
+    k = 0.0;
+    iph = 0;
+    const std::array<int, 3> s = kcubu_reference_components(c1, c2, c3);
+    double f = 0.0;
+    fcubu_(j1, j2, j3, g1, g2, g3, n1, n2, n3, c1, c2, c3, s[0], s[1], s[2], f, iph);
+    const double t = troic_(c1, c2, c3, s[0], s[1], s[2]);
+    if (t != 0.0) k = f / t;
+}
+
+void calkm_(int jmaxk, mod_com_ckmo& ckmo, GrowthModule& growth) {
+    if (jmaxk > kMaxJ) {
+        fio::print("(' !!! CALKM  : JMAXK TOO LARGE ',I5,' > ',I5)", jmaxk, kMaxJ);
+        fio::print("(' !!! CALKM  : STOP ON ERROR')");
+        stop_with_empty_line();
+    }
+    auto& IKINIC = ckmo.IKINIC;
+    auto& IKJUG = ckmo.IKJUG;
+    auto& VK = ckmo.VK;
+    IKINIC(1) = 0;
+    int nbkco = 1;
+    int nbkli = 0;
+
+    // Stores K under species key c in column nbkli, keeping the species rows sorted and one spare row.
+    auto store = [&](int c, double k) {
+        if (nbkco == 1) {
+            IKINIC(2) = c;
+            VK(nbkli, 2) = k;
+            nbkco = 2;
+            return;
+        }
+        int row = 0;
+        for (int r = 1; r <= nbkco; ++r)
+            if (IKINIC(r) >= c) {
+                row = r;
+                break;
+            }
+        if (row == 0) {
+            IKINIC(nbkco + 1) = c;
+            VK(nbkli, nbkco + 1) = k;
+            ++nbkco;
+        } else if (IKINIC(row) == c) {
+            VK(nbkli, row) = k;
+        } else {
+            if (IKINIC(row - 1) >= c) {
+                fio::print("(' !!! CALKM  : CODING ERROR')");
+                fio::print("(' !!! CALKM  : STOP ON ERROR')");
+                stop_with_empty_line();
+            }
+            for (int r = nbkco; r >= row; --r) {
+                IKINIC(r + 1) = IKINIC(r);
+                for (int l = 1; l <= nbkli; ++l) VK(l, r + 1) = VK(l, r);
+            }
+            IKINIC(row) = c;
+            for (int l = 1; l < nbkli; ++l) VK(l, row) = 0.0;
+            VK(nbkli, row) = k;
+            ++nbkco;
+        }
+        if (nbkco >= mod_par_qzr.mxkco - 1) growth.resize(Limit::MXKCO);
+    };
+
+    for (int j1 = 0; j1 <= jmaxk; ++j1)
+        for (int j2 = j1; j2 <= jmaxk; ++j2)
+            for (int j3 = j2; j3 <= jmaxk; ++j3) {
+                if (!ntr_(j1, j2, j3)) continue;
+                for (int g1 = 1; g1 <= 2; ++g1)
+                    for (int g2 = 1; g2 <= 2; ++g2)
+                        for (int g3 = 1; g3 <= 2; ++g3) {
+                            if (!iugtr_(g1, g2, g3)) continue;
+                            ++nbkli;
+                            if (nbkli > mod_par_qzr.mxkli) growth.resize(Limit::MXKLI);
+                            IKJUG(nbkli) = jkey(j1, j2, j3, g1, g2, g3);
+                            for (int c1 = 1; c1 <= 5; ++c1)
+                                for (int c2 = 1; c2 <= 5; ++c2)
+                                    for (int c3 = 1; c3 <= 5; ++c3) {
+                                        const int nn1 = vorn::nsym1_(j1, g1, c1);
+                                        const int nn2 = vorn::nsym1_(j2, g2, c2);
+                                        const int nn3 = vorn::nsym1_(j3, g3, c3);
+                                        if (nn1 == 0 || nn2 == 0 || nn3 == 0 || !ctr_(c1, c2, c3)) continue;
+                                        for (int n1 = 0; n1 < nn1; ++n1)
+                                            for (int n2 = 0; n2 < nn2; ++n2)
+                                                for (int n3 = 0; n3 < nn3; ++n3) {
+                                                    double k = 0.0;
+                                                    int iph = 0;
+                                                    kcubu_(j1, j2, j3, g1, g2, g3, n1, n2, n3, c1, c2, c3, k,
+                                                           iph);
+                                                    if (std::abs(k) >= kKeepThreshold)
+                                                        store(ckey(c1, c2, c3, n1, n2, n3), k);
+                                                }
+                                    }
+                        }
+            }
+    ckmo.NBKLI = nbkli;
+    ckmo.NBKCO = nbkco;
+    g_last_table = &ckmo;
+    debug_("CALKM  => JMAXK=", jmaxk);
+    debug_("CALKM  => MXKLI=", nbkli);
+    debug_("CALKM  => MXKCO=", nbkco);
+}
+
+double xmkub_(const mod_com_ckmo& table, int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int n3,
+              int c1, int c2, int c3) {
+    // A field outside its digit range could alias another key: such a combination is not in the table.
+    for (int j : {j1, j2, j3})
+        if (j < 0 || j > kMaxJ) return 0.0;
+    for (int g : {g1, g2, g3})
+        if (g < 1 || g > 2) return 0.0;
+    for (int n : {n1, n2, n3})
+        if (n < 0 || n > 9) return 0.0;
+    for (int c : {c1, c2, c3})
+        if (c < 1 || c > 5) return 0.0;
+    // Columns (J, g, n, C), sorted by J.
+    std::array<int, 12> a = {j1, g1, n1, c1, j2, g2, n2, c2, j3, g3, n3, c3};
+    int sign = 1;
+    renge_(a, 3, 4, sign);
+    double factor = 1.0;
+    if (sign == -1) {
+        const int jsum = a[0] + a[4] + a[8];
+        factor = (jsum % 2 == 0 ? 1.0 : -1.0);
+        for (int col = 0; col < 3; ++col)
+            factor *= mod_com_sy::PC[static_cast<std::size_t>(a[static_cast<std::size_t>(col * 4 + 3)])];
+    }
+    const int l = bisect(table.IKJUG, 1, table.NBKLI, jkey(a[0], a[4], a[8], a[1], a[5], a[9]));
+    if (l == 0) return 0.0;
+    const int k = bisect(table.IKINIC, 1, table.NBKCO, ckey(a[3], a[7], a[11], a[2], a[6], a[10]));
+    if (k == 0) return 0.0;
+    return table.VK(l, k) * factor;
+}
+
+double xmkub_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int n3, int c1, int c2, int c3) {
+    if (g_last_table == nullptr) return 0.0;
+    return xmkub_(*g_last_table, j1, j2, j3, g1, g2, g3, n1, n2, n3, c1, c2, c3);
+}
+
+}  // namespace vorn::cubic
