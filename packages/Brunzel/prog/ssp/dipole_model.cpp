@@ -16,16 +16,6 @@ namespace vorn::brunzel {
 
 namespace {
 
-// The integer labels of a x b in product order.
-std::array<int, 3> product(double a, double b, int& count) {
-    std::array<double, 3> lab{};
-    mulciv_(a, b, count, lab);
-    std::array<int, 3> out{};
-    for (int k = 0; k < count; ++k)
-        out[static_cast<std::size_t>(k)] = static_cast<int>(std::lround(lab[static_cast<std::size_t>(k)]));
-    return out;
-}
-
 model::SublevelCode column(const GArray<std::int32_t, 2>& list, int n) {
     model::SublevelCode s{};
     for (int k = 0; k < 7; ++k) s[static_cast<std::size_t>(k)] = list(k + 1, n);
@@ -108,7 +98,7 @@ void DipoleBuild::pair(const DipoleSets& s, int order, int q, const Code& c, con
     p.nsvi = s.nsvi;
     p.nsvs = s.nsvs;
     int nom = 0;
-    const auto omegas = product(p.kc, p.ka, nom);
+    const auto omegas = label_product(p.kc, p.ka, nom);
     for (int io = 0; io < nom; ++io) {
         p.omega_v = omegas[static_cast<std::size_t>(io)];
         p.ph = (std::abs(p.kc + p.ka + p.omega_v) % 2 == 0) ? 1.0 : -1.0;
@@ -128,12 +118,12 @@ void DipoleBuild::pair(const DipoleSets& s, int order, int q, const Code& c, con
                     const bool trivial = ds == 0 && dl == 0 && q == 0;
                     if (omega_max < parity || omega_max < minimum) continue;
                     int nkel = 0;
-                    const auto kels = product(kl, ks, nkel);
+                    const auto kels = label_product(kl, ks, nkel);
                     bool leave = false;
                     for (int ie = 0; ie < nkel && !leave; ++ie) {
                         const int kel = kels[static_cast<std::size_t>(ie)];
                         int nkve = 0;
-                        const auto kves = product(p.omega_v, kel, nkve);
+                        const auto kves = label_product(p.omega_v, kel, nkve);
                         for (int iv = 0; iv < nkve; ++iv) {
                             const int kve = kves[static_cast<std::size_t>(iv)];
                             counter_ = {};
@@ -262,12 +252,12 @@ bool DipoleBuild::candidate(const DipoleSets& s, Pair& p, int sign, int o, int t
         const std::int32_t rot = m_.model.IROCO(r);
         const int k = (rot / 100) % 10 - 2;
         int nl = 0;
-        const auto ls = product(k, kve, nl);
+        const auto ls = label_product(k, kve, nl);
         for (int il = 0; il < nl; ++il) {
             const int lab = ls[static_cast<std::size_t>(il)];
             for (int c : {-1, 1}) {
                 int np = 0;
-                const auto ps = product(lab, c, np);
+                const auto ps = label_product(lab, c, np);
                 for (int ip = 0; ip < np; ++ip) {
                     const int pl = ps[static_cast<std::size_t>(ip)];
                     if (!kictr_(pl, 2)) continue;

@@ -12,15 +12,6 @@ namespace vorn::brunzel {
 
 namespace {
 
-// The integer labels of a x b in product order.
-std::array<int, 3> product(double a, double b, int& count) {
-    std::array<double, 3> lab{};
-    mulciv_(a, b, count, lab);
-    std::array<int, 3> out{};
-    for (int k = 0; k < count; ++k) out[static_cast<std::size_t>(k)] = static_cast<int>(std::lround(lab[static_cast<std::size_t>(k)]));
-    return out;
-}
-
 // (-1)^(sum of labels); a label -1 (0-) counts as odd.
 int parity_sign(int sum) { return (sum % 2 == 0) ? 1 : -1; }
 
@@ -101,7 +92,7 @@ void HamiltonianBuild::pair(const PolyadOrders& po, int p, int vdeg, const Code&
     noc_ = 0;
     const int kc = total_label(c), ka = total_label(a);
     int nom = 0;
-    const auto omegas = product(kc, ka, nom);
+    const auto omegas = label_product(kc, ka, nom);
     for (int io = 0; io < nom; ++io) {
         const int omega_v = omegas[static_cast<std::size_t>(io)];
         for (int sign : {1, -1}) {
@@ -118,12 +109,12 @@ void HamiltonianBuild::pair(const PolyadOrders& po, int p, int vdeg, const Code&
                     const int minimum = (sign > 0) ? 0 : 1;
                     const bool trivial = ds == 0 && dl == 0 && vdeg == 0;
                     int nkel = 0;
-                    const auto kels = product(kl, ks, nkel);
+                    const auto kels = label_product(kl, ks, nkel);
                     bool leave = false;
                     for (int ie = 0; ie < nkel && !leave; ++ie) {
                         const int kel = kels[static_cast<std::size_t>(ie)];
                         int nkve = 0;
-                        const auto kves = product(omega_v, kel, nkve);
+                        const auto kves = label_product(omega_v, kel, nkve);
                         for (int iv = 0; iv < nkve; ++iv) {
                             const int kve = kves[static_cast<std::size_t>(iv)];
                             const int nr =
@@ -218,7 +209,7 @@ void HamiltonianBuild::vibronic_operator(int sign, const Code& c, const Code& a,
     for (int r = 1; r <= nr; ++r) {
         const std::int32_t rot = m_.model.IROCO(r);
         int ne = 0;
-        const auto es = product(rotational_component(rot), kve, ne);
+        const auto es = label_product(rotational_component(rot), kve, ne);
         for (int ie = 0; ie < ne; ++ie) {
             const int e = es[static_cast<std::size_t>(ie)];
             if (!kictr_(e, 1)) continue;
