@@ -101,4 +101,14 @@ fio::ReadStatus operator_count(fio::TextReader& in, std::int32_t& count);
 // column holding neither a digit nor a blank.
 fio::ReadStatus operator_descriptor(fio::TextReader& in, const OpColumns& cols, std::string& descriptor);
 
+// Messages of opgen and opscan about the files they both read.
+namespace op_messages {
+inline constexpr std::string_view kOpenH = " !!! ERROR OPENING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (HAMILTONIAN)";
+inline constexpr std::string_view kReadH = " !!! ERROR READING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (HAMILTONIAN)";
+inline constexpr std::string_view kOpenT = " !!! ERROR OPENING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (TRANSITION MOMENT)";
+inline constexpr std::string_view kReadT = " !!! ERROR READING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (TRANSITION MOMENT)";
+inline constexpr std::string_view kOpenSkeleton = " !!! ERROR OPENING SKELETON PARAMETER FILE";
+inline constexpr std::string_view kReadSkeleton = " !!! ERROR READING SKELETON PARAMETER FILE";
+}  // namespace op_messages
+
 }  // namespace vorn::param

@@ -17,12 +17,7 @@ namespace {
 using fio::ReadStatus;
 using param::trim;
 
-constexpr std::string_view kOpenH = " !!! ERROR OPENING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (HAMILTONIAN)";
-constexpr std::string_view kReadH = " !!! ERROR READING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (HAMILTONIAN)";
-constexpr std::string_view kOpenT = " !!! ERROR OPENING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (TRANSITION MOMENT)";
-constexpr std::string_view kReadT = " !!! ERROR READING VIBRATIONAL REDUCED MATRIX ELEMENTS FILE (TRANSITION MOMENT)";
-constexpr std::string_view kOpenSkeleton = " !!! ERROR OPENING SKELETON PARAMETER FILE";
-constexpr std::string_view kReadSkeleton = " !!! ERROR READING SKELETON PARAMETER FILE";
+using namespace param::op_messages;
 constexpr std::string_view kOpenChecked = " !!! ERROR OPENING CHECKED PARAMETER FILE";
 constexpr std::string_view kReadChecked = " !!! ERROR READING CHECKED PARAMETER FILE";
 constexpr std::string_view kKind = " !!! NEITHER dip NOR pol NOR str";
