@@ -10,7 +10,7 @@
 #include "common/cubic/octahedral.hpp"
 #include "common/model/mp_file.hpp"
 #include "common/reduced/oscillator.hpp"
-#include "run_util.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace {
 
@@ -41,8 +41,9 @@ std::string control_text(const std::string& t, const std::string& pu, const Set&
 
 const Level kGround = {0, 0, 0, 0, 0, 0};
 
-class Alform : public vorn::test::Scratch {
+class Alform : public vorn::test::ProgramRun {
 protected:
+    Alform() { stderr_mode_ = vorn::test::Stderr::kept; }
     // Runs alform on the control text; expects success and the banner, the file line and the empty line.
     model::MpFile run_ok(const std::string& ctl, const std::string& t, const std::string& name) {
         control(ctl);
@@ -64,7 +65,7 @@ protected:
 };
 
 std::string committed(const std::string& name) {
-    return vorn::test::slurp(std::string(VORN_TEST_DIR) + "/data/" + name);
+    return vorn::test::slurp(vorn::test::data_path(name));
 }
 
 TEST_F(Alform, GroundToGroundIsOneBlockOfElementOne) {

@@ -8,6 +8,7 @@
 #include "common/frame/alloc.hpp"
 #include "common/frame/stop.hpp"
 #include "packages/Merl/prog/mod/mod_main_alform.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace {
 
@@ -22,17 +23,10 @@ std::string failure_report(const std::string& label) {
 template <class F>
 std::string failing(const std::string& label, F f) {
     vorn::mod_alloc::fail_allocation(label);
-    testing::internal::CaptureStdout();
-    int status = 0;
-    try {
-        f();
-    } catch (const vorn::StopRun& s) {
-        status = s.status;
-    }
+    const vorn::test::Captured c = vorn::test::capture_stop(f);
     vorn::mod_alloc::fail_allocation("");
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 1) << label;
-    return out;
+    EXPECT_EQ(c.status, 1) << label;
+    return c.out;
 }
 
 TEST(AlformModules, CreationLabels) {

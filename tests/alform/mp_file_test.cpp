@@ -7,7 +7,7 @@
 
 #include "common/fio/textfile.hpp"
 #include "common/model/mp_file.hpp"
-#include "run_util.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace {
 
@@ -80,7 +80,11 @@ TEST(MpLayout, FileName) {
     EXPECT_EQ(model::mp_file_name(3, 2, {0, 4, 9}), "MP_P3mP2_D049");
 }
 
-class MpRoundTrip : public vorn::test::Scratch {};
+class MpRoundTrip : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return dir_.path(name); }
+    vorn::test::ScratchDir dir_;
+};
 
 const std::string kTitle = "stamp of the test run" + std::string(11, ' ');
 

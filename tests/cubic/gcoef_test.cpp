@@ -13,7 +13,10 @@
 #include "common/cubic/gcoef.hpp"
 #include "common/fio/format.hpp"
 #include "common/frame/stop.hpp"
-#include "scratch.hpp"
+#include "tests/support/scratch.hpp"
+#include "tests/support/stop_capture.hpp"
+
+using vorn::test::ScratchDir;
 
 namespace {
 
@@ -87,16 +90,7 @@ DataFolder sample() {
 
 // Runs lectg expecting a stop; returns what it printed.
 std::string lectg_stops(int jgli, const std::string& folder) {
-    testing::internal::CaptureStdout();
-    bool stopped = false;
-    try {
-        mod_com_lg::lectg(jgli, folder);
-    } catch (const vorn::StopRun& s) {
-        stopped = s.status == 1;
-    }
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(stopped) << out;
-    return out;
+    return vorn::test::stop_output([&] { mod_com_lg::lectg(jgli, folder); });
 }
 
 class GCoefficients : public ::testing::Test {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "common/cubic/octahedral.hpp"
-#include "scratch.hpp"
+#include "tests/support/scratch.hpp"
+
+using vorn::test::ScratchDir;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "packages/Merl/prog/ssp/oscillator.hpp"
 #include "packages/Merl/prog/ssp/sublevels.hpp"
 #include "sixc.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace {
 
@@ -221,15 +222,7 @@ TEST_F(Sublevels, NamesAndRange) {
 TEST_F(Sublevels, UnknownNameStops) {
     std::array<int, 6> v{};
     int count = 0;
-    testing::internal::CaptureStdout();
-    bool stopped = false;
-    try {
-        vm::sigvi_(v.data(), "IKVX", 0, count);
-    } catch (const vorn::StopRun& s) {
-        stopped = s.status == 1;
-    }
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(stopped);
+    const std::string out = vorn::test::stop_output([&] { vm::sigvi_(v.data(), "IKVX", 0, count); });
     EXPECT_EQ(out, " !!! SIGVI  : STOP ON ERROR\n              IKVX UNEXPECTED\n");
 }
 

@@ -11,7 +11,7 @@
 #include "common/coupling/c3v.hpp"
 #include "common/coupling/o2.hpp"
 #include "common/model/mh_file.hpp"
-#include "run_util.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace vorn::test {
 namespace {
@@ -47,8 +47,9 @@ std::string name_of(const std::vector<Polyad>& polyads) {
 const Level kGround = {0, 0, 0, 0, 0, 0};
 const Level kNu4 = {0, 0, 0, 1, 0, 0};
 
-class Enform : public Scratch {
+class Enform : public ProgramRun {
 protected:
+    Enform() { stderr_mode_ = Stderr::kept; }
     model::MhFile run_model(const std::vector<Polyad>& polyads) {
         control(control_text(polyads));
         EXPECT_EQ(run("enform"), 0) << out_;
@@ -65,7 +66,7 @@ protected:
 TEST_F(Enform, GroundPolyadOrderZero) {
     const std::vector<Polyad> p = {{0, {kGround}}};
     const model::MhFile f = run_model(p);
-    EXPECT_EQ(get("MH_P0_D0"), slurp(VORN_TEST_DIR "/data/MH_P0_D0"));
+    EXPECT_EQ(get("MH_P0_D0"), data_text("MH_P0_D0"));
 
     // Two vibronic sublevels: Ke = K = 1/2 and Ke = K = 3/2 on the ground vibrational sublevel.
     ASSERT_EQ(f.sublevel_count, 2);

@@ -2,17 +2,15 @@
 // too wide for their fields.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/fio/textfile.hpp"
 #include "common/model/mh_file.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace vorn::model {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<std::string> lines_of(const std::string& path) {
     fio::TextReader r(path);
@@ -26,9 +24,8 @@ struct Overflowed {};
 
 class MhFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { path_ = (fs::temp_directory_path() / ("mh_test_" + std::to_string(::getpid()))).string(); }
-    void TearDown() override { fs::remove(path_); }
-    std::string path_;
+    test::ScratchDir dir_;
+    std::string path_ = dir_.path("mh_test");
 };
 
 TEST(MhFileName, DigitsOfPolyadAndOrders) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "scratch.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(Fdump, PrintsTheGfortranFixture) {
         SCOPED_TRACE(c.args);
         const ToolRun r = run("'" + dir + "/fixture.bin' " + c.args);
         EXPECT_EQ(r.status, 0);
-        const std::string want = fio_test::read_bytes(dir + "/" + c.expected_file);
+        const std::string want = vorn::test::slurp(dir + "/" + c.expected_file);
         ASSERT_FALSE(want.empty());
         EXPECT_EQ(r.out, want);
     }
@@ -69,14 +69,14 @@ TEST(Fdump, TextsRepeatsAndLeftoverBytes) {
 }
 
 TEST(Fdump, BrokenFileAndBadUsage) {
-    fio_test::Scratch tmp;
+    vorn::test::ScratchDir tmp;
     const std::string bad = tmp.path("bad.bin");
     // One good record, then a record whose two lengths differ.
-    fio_test::write_bytes(bad, std::string("\x04\0\0\0\x2A\0\0\0\x04\0\0\0\x04\0\0\0abcd\x05\0\0\0", 24));
+    vorn::test::spill(bad, std::string("\x04\0\0\0\x2A\0\0\0\x04\0\0\0\x04\0\0\0abcd\x05\0\0\0", 24));
     const ToolRun r = run("'" + bad + "' --fields i", tmp.path("err"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "record 1  length 4\n  i 42\n");  // what came before the break is printed
-    const std::string err = fio_test::read_bytes(tmp.path("err"));
+    const std::string err = vorn::test::slurp(tmp.path("err"));
     EXPECT_NE(err.find("bad.bin"), std::string::npos) << err;
 
     EXPECT_EQ(run("'" + tmp.path("absent") + "'").status, 1);

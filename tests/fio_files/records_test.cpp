@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/fio/records.hpp"
-#include "scratch.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace {
 
-using fio_test::Scratch;
+using vorn::test::ScratchDir;
 
 const std::string fixture = std::string(VORN_TEST_DIR) + "/fixture.bin";
 
@@ -53,12 +53,12 @@ TEST(RecordFiles, FieldsAreLittleEndianWhateverTheHost) {
                              "ab  " + "abc";
     EXPECT_EQ(bytes_of(b), want);
 
-    Scratch tmp;
+    ScratchDir tmp;
     fio::RecordWriter w;
     ASSERT_TRUE(w.open(tmp.path("f.bin")));
     w.write(fio::RecordBuilder().i32(5));
     w.close();
-    EXPECT_EQ(fio_test::read_bytes(tmp.path("f.bin")),
+    EXPECT_EQ(vorn::test::slurp(tmp.path("f.bin")),
               std::string("\x04\0\0\0\x05\0\0\0\x04\0\0\0", 12));  // length, data, length
 }
 
@@ -105,15 +105,15 @@ TEST(RecordFiles, GfortranFixtureReadsBackFieldForField) {
 }
 
 TEST(RecordFiles, WriterReproducesTheGfortranFixtureByteForByte) {
-    Scratch tmp;
+    ScratchDir tmp;
     fio::RecordWriter w;
     ASSERT_TRUE(w.open(tmp.path("mine.bin")));
     EXPECT_EQ(w.name(), tmp.path("mine.bin"));
     for (const auto& b : fixture_records()) w.write(b);
     w.close();
-    const std::string theirs = fio_test::read_bytes(fixture);
+    const std::string theirs = vorn::test::slurp(fixture);
     ASSERT_FALSE(theirs.empty());
-    EXPECT_EQ(fio_test::read_bytes(tmp.path("mine.bin")), theirs);
+    EXPECT_EQ(vorn::test::slurp(tmp.path("mine.bin")), theirs);
 }
 
 TEST(RecordFiles, SequentialRoundTripKeepsEveryBit) {
@@ -121,7 +121,7 @@ TEST(RecordFiles, SequentialRoundTripKeepsEveryBit) {
                                             std::numeric_limits<std::int32_t>::max()};
     const std::vector<double> reals = {0.0, -0.0, DBL_MIN, std::numeric_limits<double>::denorm_min(), DBL_MAX,
                                        -DBL_MAX, HUGE_VAL, -HUGE_VAL, 1.0 / 3.0, -0.1};
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("rt.bin");
     {
         fio::RecordWriter w;
@@ -206,7 +206,7 @@ TEST(RecordFiles, ReadingPastTheRecordIsRecordTooShort) {
              r.f64();
          }},
     };
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("short.bin");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,11 +239,11 @@ TEST(RecordFiles, BrokenFrameIsAnErrorNamingTheFile) {
         {"negative length", std::string("\xFF\xFF\xFF\xFF", 4) + std::string(16, 'x')},
         {"most negative length", std::string("\0\0\0\x80", 4) + std::string(16, 'x')},
     };
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("broken.bin");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fio_test::write_bytes(path, good + c.tail);
+        vorn::test::spill(path, good + c.tail);
         fio::RecordReader r;
         ASSERT_TRUE(r.open(path));
         fio::Record rec;
@@ -255,7 +255,7 @@ TEST(RecordFiles, BrokenFrameIsAnErrorNamingTheFile) {
 }
 
 TEST(RecordFiles, BackspaceAndRewind) {
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("seq.bin");
     {
         fio::RecordWriter w;
@@ -306,10 +306,10 @@ TEST(RecordFiles, BackspaceAndRewind) {
 }
 
 TEST(RecordFiles, OpenFailuresAndClosedFiles) {
-    Scratch tmp;
+    ScratchDir tmp;
     fio::RecordReader r;
     EXPECT_FALSE(r.open(tmp.path("absent.bin")));
-    EXPECT_FALSE(r.open(tmp.dir()));
+    EXPECT_FALSE(r.open(tmp.path().string()));
     fio::Record rec;
     EXPECT_FALSE(r.next(rec));
     r.backspace();
@@ -322,12 +322,12 @@ TEST(RecordFiles, OpenFailuresAndClosedFiles) {
     fio::DirectFile d;
     EXPECT_FALSE(d.open(tmp.path("absent.bin"), 8));
     EXPECT_FALSE(d.open(tmp.path("new.bin"), 0, fio::DirectFile::Mode::Replace));  // no record length
-    EXPECT_FALSE(d.open(tmp.dir(), 8, fio::DirectFile::Mode::ReadWrite));
+    EXPECT_FALSE(d.open(tmp.path().string(), 8, fio::DirectFile::Mode::ReadWrite));
     EXPECT_FALSE(d.read(1, rec));
 }
 
 TEST(DirectFiles, RoundTripInAnyOrderWithoutFraming) {
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("d.bin");
     {
         fio::DirectFile d;
@@ -343,7 +343,7 @@ TEST(DirectFiles, RoundTripInAnyOrderWithoutFraming) {
         EXPECT_EQ(rec.i32(), 7);
         EXPECT_EQ(rec.f64(), 1.5);
     }
-    const std::string raw = fio_test::read_bytes(path);
+    const std::string raw = vorn::test::slurp(path);
     ASSERT_EQ(raw.size(), 80u);  // 5 x 16, no framing
     EXPECT_EQ(raw.substr(0, 16), std::string("abc  ") + std::string(11, '\0'));
     EXPECT_EQ(raw.substr(32, 32), std::string(32, '\0'));
@@ -368,7 +368,7 @@ TEST(DirectFiles, RoundTripInAnyOrderWithoutFraming) {
 }
 
 TEST(DirectFiles, UpdateInPlaceAndBadWrites) {
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("u.bin");
     {
         fio::DirectFile d;
@@ -390,7 +390,7 @@ TEST(DirectFiles, UpdateInPlaceAndBadWrites) {
         }
     }
     // A partial record at the end of the file is not a record.
-    fio_test::write_bytes(path, std::string(20, 'x'));
+    vorn::test::spill(path, std::string(20, 'x'));
     fio::DirectFile d;
     ASSERT_TRUE(d.open(path, 16));
     EXPECT_EQ(d.record_count(), 1);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "common/fio/textfile.hpp"
-#include "scratch.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace {
 
-using fio_test::Scratch;
+using vorn::test::ScratchDir;
 
 std::vector<std::string> all_lines(fio::TextReader& r) {
     std::vector<std::string> out;
@@ -38,11 +38,11 @@ TEST(TextReader, SplitsLinesAsWrittenOnAnySystem) {
         {"empty lines kept", "\n\r\n \n", {"", "", " "}},
         {"trailing blanks kept", "ab  \n", {"ab  "}},
     };
-    Scratch tmp;
+    ScratchDir tmp;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = tmp.path("t.txt");
-        fio_test::write_bytes(path, c.bytes);
+        vorn::test::spill(path, c.bytes);
         fio::TextReader r;
         ASSERT_TRUE(r.open(path));
         EXPECT_EQ(all_lines(r), c.lines);
@@ -53,9 +53,9 @@ TEST(TextReader, SplitsLinesAsWrittenOnAnySystem) {
 }
 
 TEST(TextReader, BackspaceAndRewind) {
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("t.txt");
-    fio_test::write_bytes(path, "one\ntwo\nthree\n");
+    vorn::test::spill(path, "one\ntwo\nthree\n");
     fio::TextReader r(path);
     ASSERT_TRUE(r.is_open());
     EXPECT_EQ(r.name(), path);
@@ -84,20 +84,20 @@ TEST(TextReader, BackspaceAndRewind) {
 }
 
 TEST(TextReader, MissingFileOrDirectoryDoesNotOpen) {
-    Scratch tmp;
+    ScratchDir tmp;
     fio::TextReader r;
     EXPECT_FALSE(r.open(tmp.path("absent")));
     EXPECT_FALSE(r.is_open());
     EXPECT_EQ(r.name(), tmp.path("absent"));  // kept for the error message
-    EXPECT_FALSE(r.open(tmp.dir()));
+    EXPECT_FALSE(r.open(tmp.path().string()));
     std::string s;
     EXPECT_FALSE(r.next_record(s));
 }
 
 TEST(TextReader, ReopenForgetsTheOldFile) {
-    Scratch tmp;
-    fio_test::write_bytes(tmp.path("a"), "a1\na2\n");
-    fio_test::write_bytes(tmp.path("b"), "b1\n");
+    ScratchDir tmp;
+    vorn::test::spill(tmp.path("a"), "a1\na2\n");
+    vorn::test::spill(tmp.path("b"), "b1\n");
     fio::TextReader r(tmp.path("a"));
     std::string s;
     ASSERT_TRUE(r.next_record(s));
@@ -108,8 +108,8 @@ TEST(TextReader, ReopenForgetsTheOldFile) {
 TEST(TextReader, FeedsFormattedReadsAsARecordSource) {
     // The reader is used through RecordSource by the formatted reads; a line read back through the
     // interface is the same line.
-    Scratch tmp;
-    fio_test::write_bytes(tmp.path("t"), "L1\r\nL2");
+    ScratchDir tmp;
+    vorn::test::spill(tmp.path("t"), "L1\r\nL2");
     fio::TextReader r(tmp.path("t"));
     fio::RecordSource& src = r;
     std::string s;
@@ -121,9 +121,9 @@ TEST(TextReader, FeedsFormattedReadsAsARecordSource) {
 }
 
 TEST(TextWriter, ReplaceAppendAndReadBack) {
-    Scratch tmp;
+    ScratchDir tmp;
     const std::string path = tmp.path("out.t");
-    fio_test::write_bytes(path, "old contents that must go\n");
+    vorn::test::spill(path, "old contents that must go\n");
     {
         fio::TextWriter w;
         ASSERT_TRUE(w.open(path));  // Replace by default
@@ -132,13 +132,13 @@ TEST(TextWriter, ReplaceAppendAndReadBack) {
         w.write_record("");
         w.write_record("  third  ");
     }  // closed by the destructor
-    EXPECT_EQ(fio_test::read_bytes(path), "first\n\n  third  \n");
+    EXPECT_EQ(vorn::test::slurp(path), "first\n\n  third  \n");
     {
         fio::TextWriter w;
         ASSERT_TRUE(w.open(path, fio::TextWriter::Mode::Append));
         w.write_record("fourth");
         w.flush();
-        EXPECT_EQ(fio_test::read_bytes(path), "first\n\n  third  \nfourth\n");  // flush reaches the file
+        EXPECT_EQ(vorn::test::slurp(path), "first\n\n  third  \nfourth\n");  // flush reaches the file
         w.close();
         EXPECT_FALSE(w.is_open());
         w.write_record("lost");  // a closed writer writes nothing and does not crash
@@ -148,7 +148,7 @@ TEST(TextWriter, ReplaceAppendAndReadBack) {
 }
 
 TEST(TextWriter, CannotCreateInMissingDirectory) {
-    Scratch tmp;
+    ScratchDir tmp;
     fio::TextWriter w;
     EXPECT_FALSE(w.open(tmp.path("no/such/dir/out.t")));
     EXPECT_FALSE(w.is_open());

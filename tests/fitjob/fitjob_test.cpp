@@ -11,19 +11,17 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/profile.hpp"
 #include "common/param/param_file.hpp"
-#include "tests/fitjob/program_run.hpp"
+#include "tests/support/program_run.hpp"
 
+namespace vorn::test {
 namespace {
-
-using fztest::pad;
-using fztest::split_lines;
 
 const std::string kTitle = "fitjob test run";
 const std::string kBanner = "\nFITJOB : " + pad(kTitle, 32) + "\n";
 const std::string kStop = " !!! FITJOB : STOP ON ERROR\n\n";
 const std::string kZero = " 0.00000000000E+00 0.0000000E+00";  // E18.11 and E14.7 of 0.0
 
-class FitJob : public fztest::ProgramRun {
+class FitJob : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
@@ -37,7 +35,7 @@ protected:
         lines.insert(lines.end(), entries.begin(), entries.end());
         lines.push_back("end");
         lines.push_back(out);
-        put("control", fztest::join_lines(lines));
+        put("control", join_lines(lines));
     }
     vorn::param::ParamFile param(const std::string& name) {
         fio::TextReader in((dir_ / name).string());
@@ -174,7 +172,7 @@ TEST_F(FitJob, DeclarationOrderAndEntriesWithoutType) {
     const auto two = split_lines(data_text("expected_two_types"));  // H(4) 11 lines, T pol 10, T dip 9
     std::vector<std::string> want(two.begin(), two.begin() + 11);
     want.insert(want.end(), two.begin() + 21, two.end());
-    EXPECT_EQ(get("Pa_ctl"), fztest::join_lines(want));
+    EXPECT_EQ(get("Pa_ctl"), join_lines(want));
 }
 
 TEST_F(FitJob, TypeWhoseTPartsAreEmptyGetsAnEmptyPart) {
@@ -203,22 +201,16 @@ struct ErrorCase {
     std::string out;                     // whole standard output
 };
 
-std::string lines_of(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
-
 std::string ctl(std::initializer_list<std::vector<std::string>> entries, std::vector<std::string> tail = {"end", "Pa_ctl"}) {
     std::vector<std::string> lines{kTitle};
     for (const auto& e : entries) lines.insert(lines.end(), e.begin(), e.end());
     lines.insert(lines.end(), tail.begin(), tail.end());
-    return fztest::join_lines(lines);
+    return join_lines(lines);
 }
 
 // The name field (49 characters) of operator line i (1-based) of a part of a data file.
 std::string name_field(const std::string& file, std::size_t line) {
-    return split_lines(fztest::slurp(fztest::data_path(file))).at(line - 1).substr(0, 49);
+    return split_lines(slurp(data_path(file))).at(line - 1).substr(0, 49);
 }
 
 std::vector<ErrorCase> error_cases() {
@@ -271,13 +263,13 @@ std::vector<ErrorCase> error_cases() {
          kBanner + " <  Pa_dip\n !!! ERROR OPENING PARAMETER FILE : " + std::string(120, ' ') + "\n" + kStop},
         {"H operators differ", ctl({dip, entry("P1mP0", "Pa_dip_hname", "D4")}),
          kBanner + " <  Pa_dip\n" +
-             lines_of({" !!! INCONSISTENT HAMILTONIAN PARAMETERS :",
+             join_lines({" !!! INCONSISTENT HAMILTONIAN PARAMETERS :",
                        "     " + name_field("Pa_dip_hname", 10) + " 0.00000000000E+00 : Pa_dip_hname",
                        "     " + name_field("Pa_dip", 10) + " 0.00000000000E+00 : Pa_dip"}) +
              kStop},
         {"T values differ", ctl({dip, entry("P1mP0", "Pa_dip_tval", "D4")}),
          kBanner + " <  Pa_dip\n <  Pa_dip\n" +
-             lines_of({" !!! INCONSISTENT TRANSITION  PARAMETERS :",
+             join_lines({" !!! INCONSISTENT TRANSITION  PARAMETERS :",
                        "     " + name_field("Pa_dip_tval", 19) + "-0.25000000010E-02 : Pa_dip_tval",
                        "     " + name_field("Pa_dip", 19) + "-0.25000000000E-02 : Pa_dip"}) +
              kStop},
@@ -303,3 +295,4 @@ TEST_F(FitJob, ErrorsStopTheRun) {
 }
 
 }  // namespace
+}  // namespace vorn::test

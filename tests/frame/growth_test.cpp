@@ -11,6 +11,7 @@
 #include "common/frame/module.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/stop.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace vorn {
 namespace {
@@ -259,22 +260,6 @@ TEST_F(Frame, GrowthModuleRefusesLimitsOutsideItsPackage) {
     EXPECT_THROW(kalt.resize(Limit::MXSNEV), std::logic_error);
 }
 
-// Runs f, which must stop the run; returns what it printed.
-template <class F>
-std::string stopped_output(F f) {
-    ::testing::internal::CaptureStdout();
-    bool stopped = false;
-    try {
-        f();
-    } catch (const StopRun& s) {
-        stopped = true;
-        EXPECT_EQ(s.status, 1);
-    }
-    std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(stopped);
-    return out;
-}
-
 TEST_F(Frame, AllocationFailureReportsStatusAndLabel) {
     struct Case {
         std::string fail;  // injected failing label
@@ -290,7 +275,7 @@ TEST_F(Frame, AllocationFailureReportsStatusAndLabel) {
         mod_par_qzr.reset();
         mod_alloc::fail_allocation(c.fail);
         mod_main_demo m;
-        EXPECT_EQ(stopped_output([&] {
+        EXPECT_EQ(test::stop_output([&] {
                       m.alloc_all();
                       m.grow_to(Limit::MXNIV, 5);
                   }),
@@ -305,7 +290,7 @@ TEST_F(Frame, AllocationFailureReportsStatusAndLabel) {
 // sanitizer aborts on such a request instead of refusing it, so this case runs in plain builds only.)
 TEST_F(Frame, StorageRefusedIs5020) {
     GArray<double, 2> w;
-    EXPECT_EQ(stopped_output([&] { w.create("ALLOC_T_REFUSED", {std::int64_t{1} << 30, std::int64_t{1} << 29}); }),
+    EXPECT_EQ(test::stop_output([&] { w.create("ALLOC_T_REFUSED", {std::int64_t{1} << 30, std::int64_t{1} << 29}); }),
               " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ALLOC_T_REFUSED\n !!! ERR_ALLOC : STOP ON ERROR\n");
     EXPECT_FALSE(w.allocated());
 }
@@ -324,13 +309,13 @@ TEST_F(Frame, SizeBeyondSignedSixtyFourBitsIs5014) {
 
     GArray<double, 7> w;
     const std::int64_t n = 1000;
-    EXPECT_EQ(stopped_output([&] { w.create("ALLOC_T_HUGE", {n, n, n, n, n, n, n}); }),
+    EXPECT_EQ(test::stop_output([&] { w.create("ALLOC_T_HUGE", {n, n, n, n, n, n, n}); }),
               " !!! ERROR : 5014\n     WHILE ALLOCATING ARRAY : ALLOC_T_HUGE\n !!! ERR_ALLOC : STOP ON ERROR\n");
 
     // Growth of an empty array along a huge fixed extent: overflow only once the grown dimension opens.
     GArray<std::int32_t, 2> a;
     a.create("ALLOC_T_A", {std::int64_t{1} << 62, 0});
-    EXPECT_EQ(stopped_output([&] { a.grow("RESIZE_MXSNV_T_A   ", {std::int64_t{1} << 62, 2}); }),
+    EXPECT_EQ(test::stop_output([&] { a.grow("RESIZE_MXSNV_T_A   ", {std::int64_t{1} << 62, 2}); }),
               " !!! ERROR : 5014\n     WHILE ALLOCATING ARRAY : RESIZE_MXSNV_T_A\n !!! ERR_ALLOC : STOP ON ERROR\n");
 }
 

@@ -1,57 +1,26 @@
 // The run frame as a program sees it: frame_probe run in scratch directories, whole console output
 // compared byte for byte, exit statuses, debug.t and the probe's output file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using test::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spill(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
-class Probe : public ::testing::Test {
+class Probe : public test::ProgramRun {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "frame_probe_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the probe in the scratch directory; returns its exit status, stdout in out_.
-    int run(const std::string& env = "") {
-        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" VORN_BIN_DIR "/frame_probe' > stdout.txt 2> stderr.txt";
-        const int w = std::system(cmd.c_str());
-        out_ = slurp(dir_ / "stdout.txt");
-        EXPECT_EQ(slurp(dir_ / "stderr.txt"), "");
-        EXPECT_TRUE(WIFEXITED(w));
-        return WEXITSTATUS(w);
-    }
-    void control(const std::string& text) { spill(dir_ / "control", text); }
-
-    fs::path dir_;
-    std::string out_;
+    // Runs frame_probe in the scratch directory with the given environment assignments; returns its exit
+    // status, stdout in out_.
+    int run(const std::string& env = "") { return ProgramRun::run("frame_probe", env); }
 };
 
 const std::string kTitle = "TITLE OF THE PROBE RUN";            // 22 characters
@@ -143,15 +112,10 @@ TEST_F(Probe, BadControlValues) {
 
 // debug_ writes the label at its full length, trailing blanks kept, and closes the file after each line.
 TEST(Debug, LabelAsPassedAndOneLinePerCall) {
-    const fs::path d = fs::temp_directory_path() / ("frame_debug_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    const fs::path cwd = fs::current_path();
-    fs::current_path(d);
+    const test::ScratchDir d(true);
     debug_("CAL6C  => NB6C=", 681);
     debug_("LABEL   ", -1);
-    EXPECT_EQ(slurp(d / "debug.t"), "CAL6C  => NB6C= 681\nLABEL    -1\n");  // visible before the run ends
-    fs::current_path(cwd);
-    fs::remove_all(d);
+    EXPECT_EQ(slurp(d.path() / "debug.t"), "CAL6C  => NB6C= 681\nLABEL    -1\n");  // visible before the run ends
 }
 
 // The frame's console lines for other name widths (a parameter of the program).

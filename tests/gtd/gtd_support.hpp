@@ -3,10 +3,8 @@
 // recursion, and the functions rebuilt through the lookup.
 #pragma once
 
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "common/cubic/gcoef.hpp"
+#include "tests/support/scratch.hpp"
 
 #ifndef VORN_GTD_DATA
 #define VORN_GTD_DATA "data"
@@ -192,26 +191,6 @@ inline std::vector<Function> functions_of(int j) {
     return out;
 }
 
-// A scratch directory for one test, removed at the end.
-class ScratchDir {
-public:
-    ScratchDir() {
-        static std::atomic<int> serial{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("vorn_gtd_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using vorn::test::ScratchDir;
 
 }  // namespace gtdtest

@@ -1,43 +1,24 @@
 // jobh and jobl end to end: the control files of each kind of job, and every way a run can fail.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "tests/support/program_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vorn::test::slurp;
+using vorn::test::split_lines;
 
-void spill(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
-
-const fs::path kData = fs::path(VORN_TEST_DIR) / "data";
+const fs::path kData = vorn::test::data_path();
 
 std::string banner(const std::string& prog, const std::string& title) {
     std::string stamp = title.substr(0, std::min<std::size_t>(title.size(), 32));
@@ -45,38 +26,19 @@ std::string banner(const std::string& prog, const std::string& title) {
     return "\n" + prog + "   : " + stamp + "\n";
 }
 
-// A scratch working directory.
-class Chain : public ::testing::Test {
+// A scratch working directory; jobh and jobl have their standard error in out_ with the console lines.
+class Chain : public vorn::test::ProgramRun {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vorn_job_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    Chain() { stderr_mode_ = vorn::test::Stderr::merged; }
 
-    void put(const std::string& name, const std::string& text) { spill(dir_ / name, text); }
-    std::string file(const std::string& name) const { return slurp(dir_ / name); }
     void param(const std::string& name) { fs::copy_file(kData / "params" / name, dir_ / name); }
     // Puts the job description of data/cases/<name>.argu and its parameter file in place; returns the
     // description.
     std::string prepare(const std::string& name) {
         const std::string argu = slurp(kData / "cases" / (name + ".argu"));
         put("control_argu", argu);
-        param(lines_of(argu).at(2));
+        param(split_lines(argu).at(2));
         return argu;
-    }
-
-    // Runs jobh or jobl in the working directory; stdout in out_, exit status returned.
-    int run(const std::string& program) {
-        const std::string cmd =
-            "cd '" + dir_.string() + "' && '" VORN_BIN_DIR "/" + program + "' > ../" + dir_.filename().string() + ".out 2>&1";
-        const int w = std::system(cmd.c_str());
-        const fs::path out = dir_.parent_path() / (dir_.filename().string() + ".out");
-        out_ = slurp(out);
-        fs::remove(out);
-        EXPECT_TRUE(WIFEXITED(w));
-        return WEXITSTATUS(w);
     }
 
     // The control files present (every control_* file but the job description).
@@ -88,9 +50,6 @@ protected:
         }
         return out;
     }
-
-    fs::path dir_;
-    std::string out_;
 };
 
 struct Job {
@@ -117,7 +76,7 @@ struct Scheme {
 };
 
 Scheme scheme_of(const std::string& param_name) {
-    const std::string s = lines_of(slurp(kData / "params" / param_name)).at(2);
+    const std::string s = split_lines(slurp(kData / "params" / param_name)).at(2);
     Scheme sc;
     sc.up = s.substr(0, 3);
     sc.uorder = s.substr(3, 12);
@@ -172,30 +131,30 @@ std::size_t check_block(const std::vector<std::string>& l, std::size_t at, int n
 
 // Structural truths of a job's files, from the scheme line and the job description alone.
 void check_structure(const fs::path& dir, const std::string& argu_text) {
-    const auto argu = lines_of(argu_text);
+    const auto argu = split_lines(argu_text);
     const Scheme sc = scheme_of(argu.at(2));
     const int un = sc.up[1] - '0', ln = sc.lo[1] - '0';
     const bool extra_j = sc.kind == "pol";
     const int jmax = std::stoi(argu.at(3));
     std::string up_label, lo_label;
     if (fs::exists(dir / "control_enform_sup")) {
-        const auto l = lines_of(slurp(dir / "control_enform_sup"));
+        const auto l = split_lines(slurp(dir / "control_enform_sup"));
         EXPECT_EQ(check_block(l, 2, un, sc.umax, &sc.uorder, up_label, "enform_sup"), l.size());
         // The upper level-count label of the _sup files is the last label of this block.
         for (const char* f : {"control_rdux_sup", "control_qnsets_sup", "control_enelem_sup", "control_eigvl_sup"})
-            EXPECT_EQ(lines_of(slurp(dir / f)).at(2), up_label) << f;
-        EXPECT_EQ(std::stoi(lines_of(slurp(dir / "control_qnsets_sup")).at(4)), jmax);
+            EXPECT_EQ(split_lines(slurp(dir / f)).at(2), up_label) << f;
+        EXPECT_EQ(std::stoi(split_lines(slurp(dir / "control_qnsets_sup")).at(4)), jmax);
     }
     if (fs::exists(dir / "control_enform_inf")) {
-        const auto l = lines_of(slurp(dir / "control_enform_inf"));
+        const auto l = split_lines(slurp(dir / "control_enform_inf"));
         EXPECT_EQ(check_block(l, 2, ln, sc.lmax, &sc.lorder, lo_label, "enform_inf"), l.size());
         for (const char* f : {"control_qnsets_inf", "control_enelem_inf", "control_eigvl_inf"}) {
-            const auto fl = lines_of(slurp(dir / f));
+            const auto fl = split_lines(slurp(dir / f));
             EXPECT_EQ(fl.at(2), lo_label) << f;
             EXPECT_EQ(std::stoi(fl.at(4)), jmax + (extra_j ? 2 : 1)) << f;
         }
         const std::string mu = dir / (sc.kind == "pol" ? "control_alform" : "control_muform");
-        const auto l2 = lines_of(slurp(mu));
+        const auto l2 = split_lines(slurp(mu));
         std::string ul, ll;
         std::size_t at = check_block(l2, 2, un, sc.umax, nullptr, ul, "form upper");
         EXPECT_EQ(l2.at(at++), sc.lo);
@@ -207,7 +166,7 @@ void check_structure(const fs::path& dir, const std::string& argu_text) {
     const auto slash = path.rfind('/');
     std::string want = slash == std::string::npos ? "" : path.substr(0, slash);
     want.resize(100, ' ');
-    EXPECT_EQ(lines_of(slurp(dir / "control_opscan_h")).at(3), want);
+    EXPECT_EQ(split_lines(slurp(dir / "control_opscan_h")).at(3), want);
 }
 
 }  // namespace
@@ -220,14 +179,14 @@ TEST_F(Chain, EachKindOfJobWritesExactlyItsFiles) {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         const std::string argu = prepare(j.name);
         EXPECT_EQ(run(j.program), 0);
-        EXPECT_EQ(out_, banner(j.program == "jobh" ? "JOBH" : "JOBL", lines_of(argu).at(0)) + "\n");
+        EXPECT_EQ(out_, banner(j.program == "jobh" ? "JOBH" : "JOBL", split_lines(argu).at(0)) + "\n");
         std::set<std::string> expected;
         for (const auto& e : fs::directory_iterator(kData / "expected" / j.name)) {
             expected.insert(e.path().filename().string());
-            EXPECT_EQ(file(e.path().filename().string()), slurp(e.path())) << e.path().filename();
+            EXPECT_EQ(get(e.path().filename().string()), slurp(e.path())) << e.path().filename();
         }
         EXPECT_EQ(written(), expected);
-        EXPECT_EQ(file("control_argu"), j.answer + "\n");
+        EXPECT_EQ(get("control_argu"), j.answer + "\n");
         check_structure(dir_, argu);
     }
 }
@@ -238,21 +197,21 @@ TEST_F(Chain, JoblWritesTheFilesOfJobhWithBandcLast) {
     const std::string argu = prepare("jobl_pol_inter");
     ASSERT_EQ(run("jobh"), 0);
     std::vector<std::pair<std::string, std::string>> by_jobh;
-    for (const std::string& n : written()) by_jobh.emplace_back(n, file(n));
+    for (const std::string& n : written()) by_jobh.emplace_back(n, get(n));
     put("control_argu", argu);
     for (const std::string& n : written()) fs::remove(dir_ / n);
     EXPECT_EQ(run("jobl"), 0);
     for (const auto& [n, text] : by_jobh) {
         if (n == "control_bandh") {
-            auto l = lines_of(text);
+            auto l = split_lines(text);
             ASSERT_EQ(l.size(), 13u);
             l.resize(10);
             std::string want;
             for (const auto& x : l) want += x + "\n";
-            EXPECT_EQ(file("control_bandc"), want);
+            EXPECT_EQ(get("control_bandc"), want);
             EXPECT_FALSE(fs::exists(dir_ / "control_bandh"));
         } else {
-            EXPECT_EQ(file(n), text) << n;
+            EXPECT_EQ(get(n), text) << n;
         }
     }
 }
@@ -260,7 +219,7 @@ TEST_F(Chain, JoblWritesTheFilesOfJobhWithBandcLast) {
 TEST_F(Chain, JoblBandcHasSixLinesWithoutOptionalItems) {
     prepare("long_dip_intra");
     ASSERT_EQ(run("jobl"), 0);
-    const auto l = lines_of(file("control_bandc"));
+    const auto l = split_lines(get("control_bandc"));
     ASSERT_EQ(l.size(), 6u);
     EXPECT_EQ(l[0], "CH4 CHAIN FIXTURE               ");
     EXPECT_EQ(std::stod(l[1]), 2800.0);
@@ -274,8 +233,8 @@ TEST_F(Chain, StarkJobEndsWithFzlevsAndLeavesOlderFilesAlone) {
         prepare("long_str_intra");
         for (const char* f : {"control_linemo", "control_trans", "control_bandh", "control_bandc"}) put(f, "older\n");
         ASSERT_EQ(run(prog), 0);
-        for (const char* f : {"control_linemo", "control_trans", "control_bandh", "control_bandc"}) EXPECT_EQ(file(f), "older\n");
-        EXPECT_EQ(file("control_fzlevs"), slurp(kData / "expected" / "long_str_intra" / "control_fzlevs"));
+        for (const char* f : {"control_linemo", "control_trans", "control_bandh", "control_bandc"}) EXPECT_EQ(get(f), "older\n");
+        EXPECT_EQ(get("control_fzlevs"), slurp(kData / "expected" / "long_str_intra" / "control_fzlevs"));
     }
 }
 
@@ -287,14 +246,14 @@ TEST_F(Chain, OptionalItemsKeepTheirOrder) {
     param("Pa_P2mP2_dip");
     put("control_argu", argu);
     ASSERT_EQ(run("jobl"), 0);
-    const auto l = lines_of(file("control_bandc"));
+    const auto l = split_lines(get("control_bandc"));
     ASSERT_EQ(l.size(), 8u);
     EXPECT_EQ(l[6], "abund");
     EXPECT_EQ(std::stod(l[7]), 0.9);
     put("control_argu", argu);
     EXPECT_EQ(run("jobh"), 1);
     EXPECT_EQ(out_, banner("JOBH", "ORDER") + " !!! ERROR READING control_argu LINE 12\n !!! JOBH   : STOP ON ERROR\n\n");
-    EXPECT_EQ(file("control_argu"), argu);
+    EXPECT_EQ(get("control_argu"), argu);
 }
 
 TEST_F(Chain, SkeletonDirectoryOfOneHundredCharacters) {
@@ -302,11 +261,11 @@ TEST_F(Chain, SkeletonDirectoryOfOneHundredCharacters) {
     param("Pa_P2mP2_dip");
     put("control_argu", "T\n" + dir100 + "/Pa_skel\nPa_P2mP2_dip\n5\n");
     ASSERT_EQ(run("jobh"), 0);
-    EXPECT_EQ(lines_of(file("control_opscan_h")).at(3), dir100);
+    EXPECT_EQ(split_lines(get("control_opscan_h")).at(3), dir100);
     // A path whose only "/" comes first names an empty (blank) directory.
     put("control_argu", "T\n/Pa_skel\nPa_P2mP2_dip\n5\n");
     ASSERT_EQ(run("jobh"), 0);
-    EXPECT_EQ(lines_of(file("control_opscan_h")).at(3), std::string(100, ' '));
+    EXPECT_EQ(split_lines(get("control_opscan_h")).at(3), std::string(100, ' '));
 }
 
 TEST_F(Chain, CarriageReturnsOfTheJobDescriptionAreDropped) {
@@ -314,7 +273,7 @@ TEST_F(Chain, CarriageReturnsOfTheJobDescriptionAreDropped) {
     put("control_argu", "CH4 CHAIN FIXTURE\r\nskel/Pa_skel\r\nPa_P2mP2_dip\r\n20\r\n");
     ASSERT_EQ(run("jobh"), 0);
     for (const auto& e : fs::directory_iterator(kData / "expected" / "short_dip_intra"))
-        EXPECT_EQ(file(e.path().filename().string()), slurp(e.path())) << e.path().filename();
+        EXPECT_EQ(get(e.path().filename().string()), slurp(e.path())) << e.path().filename();
 }
 
 struct Failure {
@@ -356,7 +315,7 @@ TEST_F(Chain, FailuresLeaveTheJobDescriptionAsWritten) {
         {"polyad label without number", "jobh", "FAIL\nskel/Pa_skel\nPa_label\n20\n", false,
          " !!! ERROR READING Pa_label LINE 3\n", true},
     };
-    const std::string good = lines_of(slurp(kData / "params" / "Pa_P2mP2_dip")).at(2);
+    const std::string good = split_lines(slurp(kData / "params" / "Pa_P2mP2_dip")).at(2);
     for (const Failure& f : cases) {
         SCOPED_TRACE(f.what);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
@@ -372,7 +331,7 @@ TEST_F(Chain, FailuresLeaveTheJobDescriptionAsWritten) {
         if (f.no_argu)
             EXPECT_FALSE(fs::exists(dir_ / "control_argu"));
         else
-            EXPECT_EQ(file("control_argu"), f.argu);
+            EXPECT_EQ(get("control_argu"), f.argu);
         EXPECT_TRUE(written().empty());
     }
 }
@@ -383,11 +342,11 @@ TEST_F(Chain, ControlFileThatCannotBeWrittenStopsBeforeTheAnswer) {
     EXPECT_EQ(run("jobh"), 1);
     EXPECT_EQ(out_, banner("JOBH", "CH4 CHAIN FIXTURE, DYAD TO PENTAD") +
                         " !!! OUTPUT CONTROL FILE ERROR\n !!! JOBH   : STOP ON ERROR\n\n");
-    EXPECT_EQ(file("control_argu"), argu);
+    EXPECT_EQ(get("control_argu"), argu);
     // The files before it in the chain stay written, nothing after it is.
     EXPECT_EQ(written(), (std::set<std::string>{"control_enform_sup", "control_opscan_h", "control_rdux_sup",
                                                 "control_qnsets_sup"}));
-    EXPECT_EQ(file("control_rdux_sup"), slurp(kData / "expected" / "long_dip_inter" / "control_rdux_sup"));
+    EXPECT_EQ(get("control_rdux_sup"), slurp(kData / "expected" / "long_dip_inter" / "control_rdux_sup"));
 }
 
 TEST_F(Chain, SecondRunOnTheAnswerIsIncomplete) {
@@ -395,7 +354,7 @@ TEST_F(Chain, SecondRunOnTheAnswerIsIncomplete) {
     ASSERT_EQ(run("jobh"), 0);
     EXPECT_EQ(run("jobh"), 1);
     EXPECT_EQ(out_, banner("JOBH", "intra dip") + " !!! INCOMPLETE CONTROL FILE\n !!! JOBH   : STOP ON ERROR\n\n");
-    EXPECT_EQ(file("control_argu"), "intra dip\n");
+    EXPECT_EQ(get("control_argu"), "intra dip\n");
 }
 
 }  // namespace

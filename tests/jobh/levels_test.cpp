@@ -11,6 +11,7 @@
 #include "common/frame/stop.hpp"
 #include "packages/Kalt/prog/mod/mod_main_job.hpp"
 #include "packages/Kalt/prog/ssp/job_levels.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace {
 
@@ -129,34 +130,19 @@ TEST_F(Levels, GrowsMxnivOneStepPerLevel) {
     EXPECT_EQ(vorn::mod_par_qzr.mxniv, 17);
 }
 
-template <class F>
-std::string stopped_output(F f) {
-    ::testing::internal::CaptureStdout();
-    bool stopped = false;
-    try {
-        f();
-    } catch (const vorn::StopRun& s) {
-        stopped = true;
-        EXPECT_EQ(s.status, 1);
-    }
-    std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(stopped);
-    return out;
-}
-
 TEST_F(Levels, PolyadAboveTenStops) {
-    EXPECT_EQ(stopped_output([&] { enumerate(11, kUnlimited); }),
+    EXPECT_EQ(vorn::test::stop_output([&] { enumerate(11, kUnlimited); }),
               " !!! POLYAD NUMBER ERROR\n !!! MXPOL  EXCEEDED :       11 >       10\n !!! STOP ON ERROR\n\n");
 }
 
 TEST_F(Levels, AllocationFailuresNameTheArray) {
     const std::string tail = " !!! ERR_ALLOC : STOP ON ERROR\n";
     vorn::mod_alloc::fail_allocation("RESIZE_MXNIV_JOB_V1234");
-    EXPECT_EQ(stopped_output([&] { enumerate(2, kUnlimited); }),
+    EXPECT_EQ(vorn::test::stop_output([&] { enumerate(2, kUnlimited); }),
               " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : RESIZE_MXNIV_JOB_V1234\n" + tail);
     vorn::mod_alloc::fail_allocation("ALLOC_JOB_V1234");
     mod_main_job fresh;
-    EXPECT_EQ(stopped_output([&] { fresh.alloc_all(); }),
+    EXPECT_EQ(vorn::test::stop_output([&] { fresh.alloc_all(); }),
               " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ALLOC_JOB_V1234\n" + tail);
 }
 

@@ -18,7 +18,10 @@
 #include "common/frame/module.hpp"
 #include "common/frame/stop.hpp"
 #include "common/reduced/oscillator.hpp"
-#include "scratch.hpp"
+#include "tests/support/scratch.hpp"
+#include "tests/support/stop_capture.hpp"
+
+using vorn::test::ScratchDir;
 
 namespace {
 
@@ -30,21 +33,6 @@ struct Growth : vorn::GrowthModule {
     cubic::mod_com_ckmo ckmo;
     Growth() : GrowthModule(vorn::Package::Merl) { add(ckmo); }
 };
-
-// Runs f expecting a stop with status 1; returns what it printed.
-template <class F>
-std::string stops(F f) {
-    testing::internal::CaptureStdout();
-    int status = 0;
-    try {
-        f();
-    } catch (const vorn::StopRun& s) {
-        status = s.status;
-    }
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 1) << out;
-    return out;
-}
 
 int dim(int c) { return static_cast<int>(cubic::mod_com_sy::DC[static_cast<std::size_t>(c)]); }
 double pc(int c) { return cubic::mod_com_sy::PC[static_cast<std::size_t>(c)]; }
@@ -88,7 +76,7 @@ TEST(KcoefProjections, MmaxsRefusesAComponentTheSpeciesLacks) {
         {12, F1, 4, " !!! INVALID VALUE FOR J,IC,IS : 12  4  4\n !!! MMAXS : STOP ON ERROR\n\n"},
         {1, 0, 1, " !!! INVALID VALUE FOR J,IC,IS :  1  0  1\n !!! MMAXS : STOP ON ERROR\n\n"},
     };
-    for (const Case& k : cases) EXPECT_EQ(stops([&] { cubic::mmaxs_(k.j, k.c, k.s); }), k.out);
+    for (const Case& k : cases) EXPECT_EQ(vorn::test::stop_output([&] { cubic::mmaxs_(k.j, k.c, k.s); }), k.out);
 }
 
 TEST(KcoefProjections, UParitySubstitution) {
@@ -279,7 +267,7 @@ TEST_F(KTable, DebugLinesAndEmptyTable) {
 
 TEST_F(KTable, JmaxkAboveNineStops) {
     ScratchDir dir(true);
-    EXPECT_EQ(stops([&] { cubic::calkm_(10, growth_->ckmo, *growth_); }),
+    EXPECT_EQ(vorn::test::stop_output([&] { cubic::calkm_(10, growth_->ckmo, *growth_); }),
               " !!! CALKM  : JMAXK TOO LARGE    10 >     9\n !!! CALKM  : STOP ON ERROR\n\n");
     EXPECT_FALSE(std::filesystem::exists("debug.t"));
 }
@@ -441,7 +429,7 @@ TEST_F(KTable, AllocationFailuresNameTheArray) {
         vorn::mod_par_qzr.reset();
         Growth g;
         vorn::mod_alloc::fail_allocation(label);
-        const std::string out = stops([&] { g.alloc_all(); });
+        const std::string out = vorn::test::stop_output([&] { g.alloc_all(); });
         vorn::mod_alloc::fail_allocation("");
         EXPECT_EQ(out, std::string(" !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ") + label +
                            "\n !!! ERR_ALLOC : STOP ON ERROR\n");
@@ -454,7 +442,7 @@ TEST_F(KTable, AllocationFailuresNameTheArray) {
         Growth g;
         g.alloc_all();
         vorn::mod_alloc::fail_allocation(label);
-        const std::string out = stops([&] { cubic::calkm_(2, g.ckmo, g); });
+        const std::string out = vorn::test::stop_output([&] { cubic::calkm_(2, g.ckmo, g); });
         vorn::mod_alloc::fail_allocation("");
         EXPECT_EQ(out, std::string(" !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ") + label +
                            "\n !!! ERR_ALLOC : STOP ON ERROR\n");

@@ -8,6 +8,7 @@
 #include "common/frame/stop.hpp"
 #include "packages/Brunzel/prog/mod/mod_main_muform.hpp"
 #include "packages/Brunzel/prog/ssp/sigvi_muform.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace vorn::brunzel {
 namespace {
@@ -18,21 +19,6 @@ protected:
     void TearDown() override {
         mod_alloc::fail_allocation("");
         mod_par_qzr.reset();
-    }
-    // Runs f, which must stop the run; returns what it printed.
-    template <class F>
-    std::string stopped(F f) {
-        testing::internal::CaptureStdout();
-        bool stop = false;
-        try {
-            f();
-        } catch (const StopRun& s) {
-            stop = true;
-            EXPECT_EQ(s.status, 1);
-        }
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(stop);
-        return out;
     }
 };
 
@@ -62,7 +48,7 @@ TEST_F(Dipomod, AllocationLabels) {
         mod_main_muform m;
         if (!c.create) m.alloc_all();
         mod_alloc::fail_allocation(c.label);
-        const std::string out = stopped([&] {
+        const std::string out = test::stop_output([&] {
             if (c.create)
                 m.alloc_all();
             else
@@ -103,7 +89,7 @@ TEST_F(Dipomod, UnknownListNameStops) {
     m.alloc_all();
     for (const char* name : {"IFF", "IFFX", "iffs"}) {
         int nb = 0;
-        const std::string out = stopped([&] { sigvi_muform(m, {0, 0, 0, 0, 0, 0}, name, 0, nb); });
+        const std::string out = test::stop_output([&] { sigvi_muform(m, {0, 0, 0, 0, 0, 0}, name, 0, nb); });
         EXPECT_EQ(out, std::string(" !!! SIGVI  : STOP ON ERROR\n              ") + name + " UNEXPECTED\n");
     }
 }

@@ -2,35 +2,21 @@
 // record, a write-then-read round trip, the overflow report and the reader's errors.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/fio/textfile.hpp"
 #include "common/model/md_file.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace vorn::model {
 namespace {
 
-namespace fs = std::filesystem;
-
 class MdFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vorn_md_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& n) const { return (dir_ / n).string(); }
-    std::vector<std::string> lines(const std::string& n) const {
-        std::ifstream in(path(n));
-        std::vector<std::string> out;
-        for (std::string l; std::getline(in, l);) out.push_back(l);
-        return out;
-    }
-    fs::path dir_;
+    std::string path(const std::string& n) const { return dir_.path(n); }
+    std::vector<std::string> lines(const std::string& n) const { return test::split_lines(test::slurp(path(n))); }
+    test::ScratchDir dir_;
 };
 
 auto no_overflow = [](const std::string& m) { ADD_FAILURE() << m; };

@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "common/model/md_file.hpp"
-#include "tests/fitjob/program_run.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
-using fztest::ProgramRun;
-using fztest::split_lines;
 
 const std::string kTitle = "TITLE STAMP FOR MUFORM TESTS";
 const std::string kStamp = kTitle + std::string(32 - kTitle.size(), ' ');

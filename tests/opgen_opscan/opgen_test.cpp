@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace opstest;
+using namespace vorn::test;
 namespace param = vorn::param;
 
 const std::string kBanner = "\nOPGEN  : " + kStamp + "\n";
@@ -25,7 +25,7 @@ const std::string kBadLines = " !!! BAD NUMBER OF LINES IN CONTROL FILE\n";
 // The operator lines of a model file as the test reads them: the lines after the one that follows
 // the " ROVIBRATIONAL OPERATORS" line.
 std::vector<std::string> model_operators(const std::string& text) {
-    const auto l = lines_of(text);
+    const auto l = split_lines(text);
     for (std::size_t i = 0; i < l.size(); ++i)
         if (l[i].find(" ROVIBRATIONAL OPERATORS") == 4) return {l.begin() + static_cast<long>(i) + 2, l.end()};
     ADD_FAILURE() << "no operator list";
@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         Work::SetUp();
         copy_package("pyxane");
-        skel_ = lines_of(slurp(data_dir() / "pyxane" / "Pa_skel"));
+        skel_ = split_lines(slurp(data_path() / "pyxane" / "Pa_skel"));
         for (auto& l : skel_) l = pad(l, 112);
     }
     // Line n (1-based) of the skeleton as a 112-character text.
@@ -95,15 +95,15 @@ TEST_F(Opgen, HamiltonianFile) {
     control(control5("P2", "D446", "", "Pa_P2"));
     ASSERT_EQ(run("opgen"), 0);
     EXPECT_EQ(out_, kBanner + " <  MH_P2_D446\n <  Pa_skel\n >> Pa_P2\n\n");
-    EXPECT_EQ(file("Pa_P2"), slurp(data_dir() / "expected" / "Pa_P2"));
+    EXPECT_EQ(get("Pa_P2"), slurp(data_path() / "expected" / "Pa_P2"));
 
     // Mode maxima 0 1 2 0 3 11 of the four levels; the scheme line keeps its trailing blank.
     const std::string scheme = "P2 D446        0 1 2 0 3 * ";
-    EXPECT_EQ(lines_of(file("Pa_P2"))[2], scheme);
+    EXPECT_EQ(split_lines(get("Pa_P2"))[2], scheme);
     const param::ParamFile pf = parse_back((dir_ / "Pa_P2").string());
     EXPECT_FALSE(pf.t.has_value());
     expect_h_header(pf.h, scheme);
-    const auto ops = model_operators(file("MH_P2_D446"));
+    const auto ops = model_operators(get("MH_P2_D446"));
     expect_operators(pf.h, ops);
     // Operator 6 has power digits 5 and 5: its vibrational degree is "*" in column 46.
     EXPECT_EQ(pf.h.ops.at(5).name.substr(45, 2), "*4");
@@ -113,22 +113,22 @@ TEST_F(Opgen, TransitionFile) {
     control(control8("pol"));
     ASSERT_EQ(run("opgen"), 0);
     EXPECT_EQ(out_, kBanner + " <  MH_P2_D446\n <  MH_P3_D4466\n <  ./Pa_skel\n >> Pa_P3mP2\n <  MP_P3mP2_D122\n\n");
-    EXPECT_EQ(file("Pa_P3mP2"), slurp(data_dir() / "expected" / "Pa_P3mP2"));
+    EXPECT_EQ(get("Pa_P3mP2"), slurp(data_path() / "expected" / "Pa_P3mP2"));
 
     // Upper maxima 1 0 3 0 1 0; the order label cut to the lower polyad P2 is D446.
     const std::string scheme = "P3 D4466       1 0 3 0 1 0 P2 D446        0 1 2 0 3 * D122        pol";
     EXPECT_EQ(scheme.size(), 69u);
-    EXPECT_EQ(lines_of(file("Pa_P3mP2"))[2], scheme);
+    EXPECT_EQ(split_lines(get("Pa_P3mP2"))[2], scheme);
     const param::ParamFile pf = parse_back((dir_ / "Pa_P3mP2").string());
     expect_h_header(pf.h, scheme);
-    expect_operators(pf.h, model_operators(file("MH_P3_D4466")));
+    expect_operators(pf.h, model_operators(get("MH_P3_D4466")));
     ASSERT_TRUE(pf.t.has_value());
     const param::Part& t = *pf.t;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(t.head[static_cast<std::size_t>(i)], skel(8 + i));
     EXPECT_EQ(t.head[4], pad(skel(12).substr(4), 112));
     EXPECT_EQ(t.head[5], skel(13));
     EXPECT_EQ(t.head[6], skel(14));  // no stamp in T7
-    expect_operators(t, model_operators(file("MP_P3mP2_D122")));
+    expect_operators(t, model_operators(get("MP_P3mP2_D122")));
 }
 
 TEST_F(Opgen, DipoleKindTakesTheDipoleModel) {
@@ -138,7 +138,7 @@ TEST_F(Opgen, DipoleKindTakesTheDipoleModel) {
     const param::ParamFile pf = parse_back((dir_ / "Pa_P3mP2").string());
     EXPECT_EQ(param::trim(pf.h.head[2]).substr(66), "dip");
     ASSERT_TRUE(pf.t.has_value());
-    expect_operators(*pf.t, model_operators(file("MD_P3mP2_D122")));
+    expect_operators(*pf.t, model_operators(get("MD_P3mP2_D122")));
 }
 
 TEST_F(Opgen, ModelWithoutLevelsOrOperators) {
@@ -146,7 +146,7 @@ TEST_F(Opgen, ModelWithoutLevelsOrOperators) {
     put("MH_P0_D4", "h1\nh2\n\nstamp\n\n POLYAD NUMBER :  0\n\n   0 ROVIBRATIONAL OPERATORS\n\n");
     control(control5("P0", "D4", ".", "Pa_P0"));
     ASSERT_EQ(run("opgen"), 0);
-    const auto l = lines_of(file("Pa_P0"));
+    const auto l = split_lines(get("Pa_P0"));
     ASSERT_EQ(l.size(), 7u);
     EXPECT_EQ(l[2], "P0 D4          0 0 0 0 0 0 ");
     EXPECT_EQ(l[4], "   0 Hamiltonian operators (the count is replaced)");
@@ -156,7 +156,7 @@ TEST_F(Opgen, ModelWithoutLevelsOrOperators) {
         "   1 ROVIBRATIONAL OPERATORS\n\n   1  2(0,A1 ) 001000 A1  001000 A1  A1  A1 ");
     control(control5("P1", "D44", ".", "Pa_P1"));
     ASSERT_EQ(run("opgen"), 0);
-    const auto m = lines_of(file("Pa_P1"));
+    const auto m = split_lines(get("Pa_P1"));
     ASSERT_EQ(m.size(), 8u);
     EXPECT_EQ(m[2], "P1 D44         0 0 1 0 0 0 ");
     EXPECT_EQ(m[7], "   1  2(0,A1 ) 001000 A1  001000 A1  A1  A1  22     0  0.00000000000E+00 0.0000000E+00");
@@ -164,7 +164,7 @@ TEST_F(Opgen, ModelWithoutLevelsOrOperators) {
 
 TEST_F(Opgen, SkeletonDirectory) {
     fs::create_directory(dir_ / "sk");
-    fs::copy_file(data_dir() / "pyxane" / "Pa_skel", dir_ / "sk" / "Pa_skel");
+    fs::copy_file(data_path() / "pyxane" / "Pa_skel", dir_ / "sk" / "Pa_skel");
     truncate_lines("sk/Pa_skel", 7);  // seven lines serve a Hamiltonian file
     struct Row {
         std::string dir, shown;
@@ -174,7 +174,7 @@ TEST_F(Opgen, SkeletonDirectory) {
         control(control5("P2", "D446", r.dir, "Pa_P2"));
         EXPECT_EQ(run("opgen"), 0) << r.dir;
         EXPECT_EQ(out_, kBanner + " <  MH_P2_D446\n <  " + r.shown + "\n >> Pa_P2\n\n") << "[" << r.dir << "]";
-        EXPECT_EQ(file("Pa_P2"), slurp(data_dir() / "expected" / "Pa_P2"));
+        EXPECT_EQ(get("Pa_P2"), slurp(data_path() / "expected" / "Pa_P2"));
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(Opgen, OverwritesAnOlderFileWhole) {
     put("Pa_P2", old);
     control(control5("P2", "D446", "", "Pa_P2"));
     ASSERT_EQ(run("opgen"), 0);
-    EXPECT_EQ(file("Pa_P2"), slurp(data_dir() / "expected" / "Pa_P2"));
+    EXPECT_EQ(get("Pa_P2"), slurp(data_path() / "expected" / "Pa_P2"));
 }
 
 // Every failure: its console lines and exit status 1, and an older parameter file of the same name left
@@ -257,7 +257,7 @@ TEST_F(Opgen, Failures) {
         c.prepare();
         EXPECT_EQ(run("opgen"), 1) << c.what;
         EXPECT_EQ(out_, c.out) << c.what;
-        EXPECT_EQ(file("Pa_out"), kOld) << c.what;
+        EXPECT_EQ(get("Pa_out"), kOld) << c.what;
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace opstest;
+using namespace vorn::test;
 
 const std::string kBanner = "\nOPSCAN : " + kStamp + "\n";
 const std::string kStop = " !!! OPSCAN : STOP ON ERROR\n\n";
@@ -76,7 +76,7 @@ TEST_F(Opscan, FileMadeByOpgenGivesNoReport) {
 TEST_F(Opscan, StrFileTakesTheDipoleModel) {
     // opgen makes no "str" file: a dipole file whose scheme line says "str" stands for one.
     fresh("kalt", "opgen_kalt", control8("dip"));
-    auto l = lines_of(file("Pa_P3mP2"));
+    auto l = split_lines(get("Pa_P3mP2"));
     edit_line("Pa_P3mP2", 3, l[2].substr(0, 58) + "str");
     control(control8("str"));
     EXPECT_EQ(run("opscan"), 0);
@@ -120,7 +120,7 @@ TEST_F(Opscan, InjectedDifferences) {
         {"more Hamiltonian operators", c5,
          [&] {
              edit_line("Pa_P2", 5, "   7 Hamiltonian operators");
-             put("Pa_P2", file("Pa_P2") + "   7  9(9,A1 ) 9999   9999 A1   *9     0  0.00000000000E+00 0.0000000E+00\n");
+             put("Pa_P2", get("Pa_P2") + "   7  9(9,A1 ) 9999   9999 A1   *9     0  0.00000000000E+00 0.0000000E+00\n");
          },
          0, kHead5 + "\n"},
         {"descriptor", c5,

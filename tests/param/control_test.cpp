@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override { mod_par_qzr.reset(); }
     std::unique_ptr<mod_main_fitjob> m;
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
 };
 
 TEST_F(ControlFile, WrittenPartsForTheFitJob) {
@@ -94,7 +94,7 @@ std::string ctl_line(int code, const char* numbers = "") {
 
 TEST(ControlRead, RoadsAndDependencyLines) {
     const Layout lay = Layout::of(Package::Fenrik);
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     // Fit road: code 5 followed by two dependency lines; a "*" line after code 1 is not recognised
     // (it would be the next operator line), so the fit file has none there.
     std::vector<std::string> fit = {"", "", "", "", "   4", "", "title",

@@ -6,6 +6,7 @@
 #include "common/frame/par_qzr.hpp"
 #include "common/param/fit_tables.hpp"
 #include "helpers.hpp"
+#include "tests/support/stop_capture.hpp"
 
 using namespace vorn;
 using namespace vorn::param;
@@ -42,7 +43,7 @@ protected:
         }
         ptest::write_lines(path, lines);
     }
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
 };
 
 TEST_F(FitTables, InitialSizes) {
@@ -207,7 +208,7 @@ TEST_F(FitTables, AllocationLabels) {
     for (const char* label : labels) {
         mod_par_qzr.reset();
         mod_alloc::fail_allocation(label);
-        const auto o = ptest::capture([] {
+        const auto o = vorn::test::capture_stop([] {
             mod_main_fitjob m(42);
             m.alloc_all();
             m.resize_mxoph();

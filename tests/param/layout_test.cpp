@@ -31,7 +31,7 @@ TEST(Numbers, ImpliedDecimalsAndExponents) {
         {"                  ", "              ", 0.0, 0.0},
     };
     const Layout lay = merl();
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     std::vector<std::string> lines = {"", "", "", "", fio::format("(I4)", static_cast<int>(std::size(rows))), "", ""};
     for (const auto& r : rows) lines.push_back(std::string(49, 'n') + r.value + r.sdev);
     ptest::write_lines(dir.path("Pa"), lines);
@@ -131,7 +131,7 @@ TEST(Layout, AdjustedName) {
 }
 
 TEST(Layout, Skeleton) {
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     EXPECT_EQ(skeleton_path(dir.path("skel") + "   "), dir.path("skel") + "/Pa_skel");
     std::vector<std::string> lines;
     for (int i = 1; i <= 14; ++i) lines.push_back("skeleton line " + std::to_string(i));
@@ -158,7 +158,7 @@ TEST(Layout, Skeleton) {
 // Parts of count 0: seven lines, seven records, and the T part starts right after H7.
 TEST(Parts, CountZero) {
     const Layout lay = merl();
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     ptest::write_lines(dir.path("h_only"), {"h1", "h2", "h3", "h4", "   0 none", "h6", "h7"});
     {
         fio::TextReader in(dir.path("h_only"));
@@ -200,7 +200,7 @@ TEST(Parts, CountZero) {
 // part. Values are stored and the arrays grown to the count.
 TEST(Members, SkipStoreAndGrow) {
     const Layout lay = merl();
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     std::vector<std::string> lines = {"h1", "h2", "h3", "h4", "   3 three", "h6", "h7"};
     for (int k = 1; k <= 3; ++k) lines.push_back(std::string(49, 'a' + k) + fio::format("(E18.11,E14.7)", k * 1.5, 0.0));
     for (const char* l : {"t1", "t2", "t3", "t4", "   1 one", "t6", "t7"}) lines.push_back(l);
@@ -245,7 +245,7 @@ TEST(Members, SkipStoreAndGrow) {
 TEST(Members, FilteredCopies) {
     const Layout lay = Layout::of(Package::Fenrik);
     const Shape sh = Shape::of(lay);
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     std::vector<std::string> lines = {"h1   ", "h2", "h3", "h4", "   4 four  ", "h6", "h7"};
     for (int k = 1; k <= 4; ++k) lines.push_back(std::string(61, 'a' + k) + fio::format("(E18.11,E14.7)", k * 1.0, 0.5));
     ptest::write_lines(dir.path("Pa"), lines);
@@ -292,7 +292,7 @@ namespace {
 // and value ("(A,E18.11,2E15.8)"), records of 4+41 and 41+8 bytes.
 TEST(Members, NameAndValueShape) {
     const Shape sh = Shape::fzlevs();
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     const std::string name(41, 'k');
     ptest::write_lines(dir.path("Pa"), {"h1", "h2", "h3", "h4", "   1 " + std::string(50, 'c'), "h6",
                                         std::string(41, 's') + "TAIL", name + " 0.25000000000E+01 0.1234567E+01"});

@@ -9,6 +9,7 @@
 #include "common/param/param_block.hpp"
 #include "common/param/param_file.hpp"
 #include "helpers.hpp"
+#include "tests/support/stop_capture.hpp"
 
 using namespace vorn;
 using namespace vorn::param;
@@ -34,7 +35,7 @@ std::vector<std::string> first_lines(std::size_t n) {
 }
 
 // The H part of full_file() as a block, cut to n records.
-void write_block_cut(const ptest::Scratch& dir, const std::string& name, std::size_t n) {
+void write_block_cut(const vorn::test::ScratchDir& dir, const std::string& name, std::size_t n) {
     ptest::write_lines(dir.path("src"), full_file());
     {
         fio::TextReader in(dir.path("src"));
@@ -57,14 +58,14 @@ std::string eof(const char* member, const std::string& stop) {
 
 struct Case {
     const char* what;
-    std::function<void(const ptest::Scratch&)> run;  // prepares its files and calls the routine
-    std::function<std::string(const ptest::Scratch&)> expect;
+    std::function<void(const vorn::test::ScratchDir&)> run;  // prepares its files and calls the routine
+    std::function<std::string(const vorn::test::ScratchDir&)> expect;
 };
 
 // A text input cut to n lines, read by a text routine.
 template <class F>
-std::function<void(const ptest::Scratch&)> on_text(std::size_t n, F call) {
-    return [n, call](const ptest::Scratch& dir) {
+std::function<void(const vorn::test::ScratchDir&)> on_text(std::size_t n, F call) {
+    return [n, call](const vorn::test::ScratchDir& dir) {
         ptest::write_lines(dir.path("in"), first_lines(n));
         fio::TextReader in(dir.path("in"));
         fio::TextWriter out;
@@ -75,8 +76,8 @@ std::function<void(const ptest::Scratch&)> on_text(std::size_t n, F call) {
 
 // A block cut to n records, read by a block routine.
 template <class F>
-std::function<void(const ptest::Scratch&)> on_block(std::size_t n, F call) {
-    return [n, call](const ptest::Scratch& dir) {
+std::function<void(const vorn::test::ScratchDir&)> on_block(std::size_t n, F call) {
+    return [n, call](const vorn::test::ScratchDir& dir) {
         write_block_cut(dir, "in", n);
         fio::RecordReader in;
         in.open(dir.path("in"));
@@ -89,7 +90,7 @@ std::function<void(const ptest::Scratch&)> on_block(std::size_t n, F call) {
 }
 
 auto fixed(std::string s) {
-    return [s](const ptest::Scratch&) { return s; };
+    return [s](const vorn::test::ScratchDir&) { return s; };
 }
 
 mod_main_fitjob* g_job = nullptr;
@@ -196,7 +197,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
          }),
          fixed(" !!! UNEXPECTED EOF IN IOPT\n" + kFitjob + "\n\n")},
         {"setch_, parameter file missing",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              auto& m = fresh_job(dir.path("nowhere"));
              fio::TextWriter out;
              out.open(dir.path("ctl"));
@@ -207,7 +208,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
          on_text(8, [](auto&, auto& out, auto& dir) { setch_(fresh_job(dir.path("in")), "stamp", out); }),
          fixed(" !!! ERROR READING PARAMETER FILE\n" + kFitjob + "\n\n")},
         {"setch_, control file not open for writing",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              ptest::write_lines(dir.path("in"), full_file());
              fio::TextWriter out;
              setch_(fresh_job(dir.path("in")), "stamp", out);
@@ -217,7 +218,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
          on_text(9, [](auto&, auto& out, auto& dir) { setct_(1, fresh_job(dir.path("in")), "stamp", out); }),
          fixed(" !!! ERROR READING PARAMETER FILE\n" + kFitjob + "\n\n")},
         {"setct_, count of the T part not a number",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              auto lines = full_file();
              lines[13] = "  x1 one";
              ptest::write_lines(dir.path("in"), lines);
@@ -227,16 +228,16 @@ TEST(Messages, TruncatedAndMalformedFiles) {
          },
          fixed(" !!! ERROR READING PARAMETER FILE\n" + kFitjob + "\n\n")},
         {"a value field that is not a number",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              auto lines = full_file();
              lines[8] = op_line('b', " 0.2000000000OE+01 0.2000000E+00");
              ptest::write_lines(dir.path("in"), lines);
              fio::TextReader in(dir.path("in"));
              iopa0_(in, shape_m(), with_stop("NQ_ABS"));
          },
-         [](const ptest::Scratch& dir) { return " !!! ERROR READING " + dir.path("in") + " LINE 9\n" + kNqAbs + "\n\n"; }},
+         [](const vorn::test::ScratchDir& dir) { return " !!! ERROR READING " + dir.path("in") + " LINE 9\n" + kNqAbs + "\n\n"; }},
         {"a count that is not a number",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              auto lines = full_file();
              lines[4] = "  2x two";
              ptest::write_lines(dir.path("in"), lines);
@@ -244,9 +245,9 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              fresh_job(dir.path("in"));
              ioph_(in, *g_job);
          },
-         [](const ptest::Scratch& dir) { return " !!! ERROR READING " + dir.path("in") + " LINE 5\n" + kFitjob + "\n\n"; }},
+         [](const vorn::test::ScratchDir& dir) { return " !!! ERROR READING " + dir.path("in") + " LINE 5\n" + kFitjob + "\n\n"; }},
         {"a negative H count, which would put the T parts before the table",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              auto lines = full_file();
              lines[4] = "  -3 two";
              ptest::write_lines(dir.path("in"), lines);
@@ -254,11 +255,11 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              fresh_job(dir.path("in"));
              ioph_(in, *g_job);
          },
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              return " !!! BAD OPERATOR COUNT IN " + dir.path("in") + " LINE 5 : -3\n" + kFitjob + "\n\n";
          }},
         {"a block of another package's widths (record too short)",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              write_block_cut(dir, "in", 9);
              fio::RecordReader in;
              in.open(dir.path("in"));
@@ -266,11 +267,11 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              out.open(dir.path("out"));
              iopbas_(in, out, Shape::of(Layout::of(Package::Fenrik)), with_stop("TVTMOM"));
          },
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              return " !!! ERROR READING " + dir.path("in") + " LINE 1\n !!! TVTMOM : STOP ON ERROR\n\n";
          }},
         {"an operator record too short for a name field and two reals",
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              write_block_cut(dir, "in", 9);
              fio::RecordReader in;
              in.open(dir.path("in"));
@@ -278,17 +279,17 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              wide.name_width += 1;
              iopbb0_(in, nullptr, wide, with_stop("LNS"));
          },
-         [](const ptest::Scratch& dir) {
+         [](const vorn::test::ScratchDir& dir) {
              return " !!! ERROR READING " + dir.path("in") + " LINE 8\n !!! LNS    : STOP ON ERROR\n\n";
          }},
         {"an adjusted-file name that would be the parameter file's own",
-         [](const ptest::Scratch&) { checked_adjusted_name(std::string(120, 'p'), kFitjob); },
+         [](const vorn::test::ScratchDir&) { checked_adjusted_name(std::string(120, 'p'), kFitjob); },
          fixed(" !!! ADJUSTED FILE NAME EQUALS PARAMETER FILE NAME : " + std::string(120, 'p') + "\n" + kFitjob +
                "\n\n")},
     };
     for (const Case& c : cases) {
-        ptest::Scratch dir;
-        const auto o = ptest::capture([&] { c.run(dir); });
+        vorn::test::ScratchDir dir;
+        const auto o = vorn::test::capture_stop([&] { c.run(dir); });
         EXPECT_EQ(o.status, 1) << c.what;
         EXPECT_EQ(o.out, c.expect(dir)) << c.what;
     }
@@ -297,9 +298,9 @@ TEST(Messages, TruncatedAndMalformedFiles) {
 
 // What was written before the end of the input stays written.
 TEST(Messages, OutputWrittenBeforeTheEndStays) {
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     ptest::write_lines(dir.path("in"), first_lines(8));
-    const auto o = ptest::capture([&] {
+    const auto o = vorn::test::capture_stop([&] {
         fio::TextReader in(dir.path("in"));
         fio::RecordWriter b;
         b.open(dir.path("b"));
@@ -312,9 +313,9 @@ TEST(Messages, OutputWrittenBeforeTheEndStays) {
 
 // A routine that returns prints nothing.
 TEST(Messages, CompleteInputPrintsNothing) {
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     ptest::write_lines(dir.path("in"), full_file());
-    const auto o = ptest::capture([&] {
+    const auto o = vorn::test::capture_stop([&] {
         fio::TextReader in(dir.path("in"));
         iopa0_(in, shape_m(), with_stop("NQ_ABS"));
         iopa0_(in, shape_m(), with_stop("NQ_ABS"));

@@ -90,7 +90,7 @@ TEST_P(RoundTrip, TextBlockTextAndTextText) {
     const Profile& prof = profile(GetParam());
     const Layout lay = Layout::of(prof);
     const Shape shape = Shape::of(lay);
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     const Sample s = sample(lay);
     const std::string src = dir.path("Pa_src");
     ptest::write_lines(src, s.input);
@@ -194,7 +194,7 @@ TEST_P(RoundTrip, RecordLengthsOfAWrittenBlock) {
         if (l.p == GetParam()) want = &l;
     ASSERT_NE(want, nullptr);
     const Layout lay = Layout::of(GetParam());
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     ptest::write_lines(dir.path("Pa"), sample(lay).input);
     {
         fio::TextReader in(dir.path("Pa"));
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(AllPackages, RoundTrip,
 // The block holds the texts blank-padded to T and the numbers as 8-byte reals, bit for bit.
 TEST(Block, ContentOfTheRecords) {
     const Layout lay = Layout::of(Package::Merl);
-    ptest::Scratch dir;
+    vorn::test::ScratchDir dir;
     ptest::write_lines(dir.path("Pa"), {"first", "", "", "", "   2 two ops", "", "stamp",
                                         std::string(42, 'd') + "     0  0.12345678901E+03-0.1000000E-06",
                                         std::string(42, 'e') + "     7                 1             3"});

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "common/fio/records.hpp"
 #include "common/model/fn_file.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace vorn::model {
 namespace {
-
-namespace fs = std::filesystem;
 
 FnHead sample_head(int nlev, int nsv) {
     FnHead h;
@@ -34,9 +32,8 @@ std::string pad(std::string s, std::size_t w) {
 
 class FnFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { path_ = (fs::temp_directory_path() / ("fn_test_" + std::to_string(::getpid()))).string(); }
-    void TearDown() override { fs::remove(path_); }
-    std::string path_;
+    test::ScratchDir dir_;
+    std::string path_ = dir_.path("fn_test");
 };
 
 TEST_F(FnFileTest, RoundTripInEverySetting) {

@@ -11,7 +11,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/model/fn_file.hpp"
 #include "common/model/mh_file.hpp"
-#include "run_util.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace vorn::test {
 namespace {
@@ -61,8 +61,9 @@ const SublevelCode kV4 = {0, 0, 0, 11, 0, 0, 33};
 const model::LevelQuanta kGroundQ = {0, 0, 0, 0, 0, 0};
 const model::LevelQuanta kV4Q = {0, 0, 0, 1, 0, 0};
 
-class Qnsets : public Scratch {
+class Qnsets : public ProgramRun {
 protected:
+    Qnsets() { stderr_mode_ = Stderr::kept; }
     void ground_model() { write_model(path("MH_P0_D0"), 0, {kGroundQ}, vibronic({kGround}), {0}); }
     void run_ok() {
         ASSERT_EQ(run("qnsets"), 0) << out_;

@@ -7,6 +7,7 @@
 #include "common/frame/alloc.hpp"
 #include "common/frame/stop.hpp"
 #include "packages/Kalt/prog/mod/rdux_modules.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace {
 
@@ -48,21 +49,15 @@ TEST_F(RduxModules, AllocationLabels) {
         vorn::kalt::mod_main_rdux m;
         if (label.rfind("RESIZE", 0) == 0) m.alloc_all();
         vorn::mod_alloc::fail_allocation(label);
-        ::testing::internal::CaptureStdout();
-        bool stopped = false;
-        try {
+        const vorn::test::Captured c = vorn::test::capture_stop([&] {
             if (label.rfind("RESIZE", 0) == 0)
                 m.resize_mxoph();
             else
                 m.alloc_all();
-        } catch (const vorn::StopRun& s) {
-            stopped = true;
-            EXPECT_EQ(s.status, 1);
-        }
-        const std::string out = ::testing::internal::GetCapturedStdout();
+        });
         vorn::mod_alloc::fail_allocation("");
-        EXPECT_TRUE(stopped) << label;
-        EXPECT_EQ(out, " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : " + label + "\n !!! ERR_ALLOC : STOP ON ERROR\n");
+        EXPECT_EQ(c.status, 1) << label;
+        EXPECT_EQ(c.out, " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : " + label + "\n !!! ERR_ALLOC : STOP ON ERROR\n");
     }
 }
 

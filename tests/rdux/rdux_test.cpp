@@ -15,14 +15,12 @@
 #include "common/fio/textfile.hpp"
 #include "common/model/mh_file.hpp"
 #include "common/param/param_file.hpp"
-#include "tests/fitjob/program_run.hpp"
+#include "tests/support/program_run.hpp"
 
+namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
-using fztest::join_lines;
-using fztest::pad;
-using fztest::split_lines;
 
 const std::string kTitle = "rdux test run";
 const std::string kBanner = "\nRDUX   : " + pad(kTitle, 32) + "\n";
@@ -64,7 +62,7 @@ vorn::model::MhFile read_model(const fs::path& p) {
 
 bool same_value(double a, double b) { return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)); }
 
-class Rdux : public fztest::ProgramRun {
+class Rdux : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
@@ -369,7 +367,7 @@ std::vector<Failure> failures() {
         // A parameter file named like the model's work file would be replaced by it.
         {"parameter file named like the model work file",
          [](RduxFailure& f) {
-             f.put(kModel + "_rdux_temp", fztest::slurp(fztest::data_path(kPar)));
+             f.put(kModel + "_rdux_temp", slurp(data_path(kPar)));
              f.remove(kPar);
              f.control("N2", kModel + "_rdux_temp");
          },
@@ -413,3 +411,4 @@ TEST_F(Rdux, ParameterFileNamedLikeTheListFile) {
 }
 
 }  // namespace
+}  // namespace vorn::test

@@ -11,6 +11,7 @@
 #include "common/frame/stop.hpp"
 #include "common/reduced/elmr.hpp"
 #include "common/reduced/sigvi.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace vorn {
 namespace {
@@ -60,16 +61,7 @@ protected:
     // The console lines of a call that stops the run.
     std::string stops(const Level& v, const std::string& name, int start = 0) {
         int nb = 0;
-        ::testing::internal::CaptureStdout();
-        bool stopped = false;
-        try {
-            sigvi_(v, name, start, nb, *lists);
-        } catch (const StopRun& s) {
-            stopped = s.status == 1;
-        }
-        std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(stopped);
-        return out;
+        return test::stop_output([&] { sigvi_(v, name, start, nb, *lists); });
     }
 
     std::unique_ptr<Program> prog;

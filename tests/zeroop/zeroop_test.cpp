@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/fitjob/program_run.hpp"
+#include "tests/support/program_run.hpp"
 
+namespace vorn::test {
 namespace {
-
-using fztest::pad;
-using fztest::split_lines;
 
 const std::string kTitle = "zeroop test run";
 const std::string kBanner = "\nZEROOP : " + pad(kTitle, 32) + "\n";
@@ -22,7 +20,7 @@ const std::string kZero = " 0.00000000000E+00 0.0000000E+00";  // E18.11 and E14
 constexpr std::size_t kName = 47;                                  // name field: descriptor 40 + 7
 constexpr std::size_t kCode = 46;                                  // code column
 
-class ZeroOp : public fztest::ProgramRun {
+class ZeroOp : public ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
@@ -124,7 +122,7 @@ TEST_F(ZeroOp, EveryDigitIsACode) {
         SCOPED_TRACE(std::string("code ") + c);
         auto edited = ctl;
         edited[7][kCode - 1] = c;
-        put("ctl_H", fztest::join_lines(edited));
+        put("ctl_H", join_lines(edited));
         control("H", "ctl_H");
         ASSERT_EQ(run("zeroop"), 0);
         const auto o = split_lines(get("Pa_out"));
@@ -150,7 +148,7 @@ TEST_F(ZeroOp, CodeColumnWithoutDigitStops) {
         if (c.code) {
             auto edited = pristine;
             edited[9][kCode - 1] = *c.code;
-            put("ctl_H", fztest::join_lines(edited));
+            put("ctl_H", join_lines(edited));
         }
         control("H", c.name);
         EXPECT_EQ(run("zeroop"), 1);
@@ -160,7 +158,7 @@ TEST_F(ZeroOp, CodeColumnWithoutDigitStops) {
         // What was written before the stop stays: the header lines and the operators before that line.
         const auto want = split_lines(data_text("expected_H"));
         const std::size_t kept = c.line == 8 ? 7 : 9;
-        EXPECT_EQ(get("Pa_out"), fztest::join_lines(std::vector<std::string>(want.begin(), want.begin() + kept)));
+        EXPECT_EQ(get("Pa_out"), join_lines(std::vector<std::string>(want.begin(), want.begin() + kept)));
     }
 }
 
@@ -172,28 +170,22 @@ struct ErrorCase {
     std::string out;                     // whole standard output
 };
 
-std::string lines_of(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
-
 TEST_F(ZeroOp, ErrorsStopTheRun) {
     const auto ctl = split_lines(data_text("ctl_H"));
     // The control file cut after the first operator line (and its code 0 line being the last).
-    put("ctl_cut", fztest::join_lines(std::vector<std::string>(ctl.begin(), ctl.begin() + 8)));
-    put("ctl_head", fztest::join_lines(std::vector<std::string>(ctl.begin(), ctl.begin() + 3)));
+    put("ctl_cut", join_lines(std::vector<std::string>(ctl.begin(), ctl.begin() + 8)));
+    put("ctl_head", join_lines(std::vector<std::string>(ctl.begin(), ctl.begin() + 3)));
     auto renamed = ctl;
     renamed[8].replace(5, 3, "XX2");  // descriptor of operator 2
-    put("ctl_renamed", fztest::join_lines(renamed));
+    put("ctl_renamed", join_lines(renamed));
     auto bad_count = ctl;
     bad_count[4] = "  6x";
-    put("ctl_badcount", fztest::join_lines(bad_count));
+    put("ctl_badcount", join_lines(bad_count));
     const auto par = split_lines(data_text("Pa_z"));
-    put("Pa_cut", fztest::join_lines(std::vector<std::string>(par.begin(), par.begin() + 17)));  // inside T headers
+    put("Pa_cut", join_lines(std::vector<std::string>(par.begin(), par.begin() + 17)));  // inside T headers
     auto bad_value = par;
     bad_value[9].replace(50, 3, "abc");
-    put("Pa_badvalue", fztest::join_lines(bad_value));
+    put("Pa_badvalue", join_lines(bad_value));
 
     const std::string head = kTitle + "\n";
     auto ctlfile = [&](const std::string& part, const std::string& c, const std::string& p, const std::string& o) {
@@ -220,7 +212,7 @@ TEST_F(ZeroOp, ErrorsStopTheRun) {
          kBanner + echo("ctl_T", "Pa_z", "./ctl_T") + " !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ./ctl_T\n" + kStop},
         {"counts differ", ctlfile("H", "ctl_T", "Pa_z", "Pa_out"),
          kBanner + echo("ctl_T") +
-             lines_of({" !!! NB OF OPERATORS MUST BE EQUAL IN", "         PARAMETER CONTROL FILE:       3  ctl_T",
+             join_lines({" !!! NB OF OPERATORS MUST BE EQUAL IN", "         PARAMETER CONTROL FILE:       3  ctl_T",
                        "     AND PARAMETER         FILE:       6  Pa_z"}) +
              kStop},
         {"control file ends before an operator line", ctlfile("H", "ctl_cut", "Pa_z", "Pa_out"),
@@ -231,7 +223,7 @@ TEST_F(ZeroOp, ErrorsStopTheRun) {
          kBanner + echo("ctl_badcount") + " !!! ERROR READING ctl_badcount LINE 5\n" + kStop},
         {"descriptors differ", ctlfile("H", "ctl_renamed", "Pa_z", "Pa_out"),
          kBanner + echo("ctl_renamed") +
-             lines_of({" !!! INCONSISTENT H PARAMETERS :", "     " + par[8].substr(0, 40) + " : Pa_z",
+             join_lines({" !!! INCONSISTENT H PARAMETERS :", "     " + par[8].substr(0, 40) + " : Pa_z",
                        "     " + renamed[8].substr(0, 40) + " : ctl_renamed"}) +
              kStop},
         {"parameter file ends inside its T part", ctlfile("H", "ctl_H", "Pa_cut", "Pa_out"),
@@ -251,3 +243,4 @@ TEST_F(ZeroOp, ErrorsStopTheRun) {
 }
 
 }  // namespace
+}  // namespace vorn::test

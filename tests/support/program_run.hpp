@@ -1,0 +1,94 @@
+// Runs a built program in a scratch directory: files put there by the test, standard output, standard
+// error and exit status captured, files read back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/scratch.hpp"
+
+namespace vorn::test {
+
+// What is done with a program's standard error.
+enum class Stderr {
+    kept,           // captured apart, for the test to look at
+    must_be_empty,  // captured apart and expected empty
+    merged,         // written into the standard output as it comes
+};
+
+struct RunResult {
+    int status = -1;  // exit status
+    std::string out;  // standard output (with standard error when merged)
+    std::string err;  // standard error when kept apart
+};
+
+// Runs bin/<program> with dir as its working directory and no standard input. env, when given, is a
+// list of VAR=value assignments for the program's environment. The captured streams go to files beside
+// dir, not in it, so that dir holds only what the program and the test wrote.
+inline RunResult run_program(const fs::path& dir, const std::string& program, Stderr mode,
+                             const std::string& env = "") {
+    const fs::path out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
+    const fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
+    const std::string err_to = mode == Stderr::merged ? "2>&1" : "2> '" + err_file.string() + "'";
+    const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" VORN_BIN_DIR "/" + program +
+                            "' < /dev/null > '" + out_file.string() + "' " + err_to;
+    const int w = std::system(cmd.c_str());
+    RunResult r;
+    r.out = slurp(out_file);
+    if (mode != Stderr::merged) r.err = slurp(err_file);
+    std::error_code ec;
+    fs::remove(out_file, ec);
+    fs::remove(err_file, ec);
+    if (mode == Stderr::must_be_empty) {
+        EXPECT_EQ(r.err, "") << program;
+    }
+    EXPECT_TRUE(WIFEXITED(w)) << program;
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    return r;
+}
+
+// A test with its own scratch working directory for running built programs.
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch_.emplace();
+        dir_ = scratch_->path();
+    }
+    void TearDown() override { scratch_.reset(); }
+
+    // Runs the program in the scratch directory; returns its exit status, standard output in out_ and
+    // standard error in err_ (as stderr_mode_ says).
+    int run(const std::string& program, const std::string& env = "") {
+        RunResult r = run_program(dir_, program, stderr_mode_, env);
+        out_ = std::move(r.out);
+        err_ = std::move(r.err);
+        return r.status;
+    }
+
+    void put(const std::string& name, const std::string& text) { spill(dir_ / name, text); }
+    void control(const std::string& text) { put("control", text); }
+    std::string get(const std::string& name) const { return slurp(dir_ / name); }
+    bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // A committed data file of the test area, copied into the scratch directory.
+    void copy_data(const std::string& name) {
+        fs::copy_file(data_path(name), dir_ / name, fs::copy_options::overwrite_existing);
+    }
+    static std::string data_text(const std::string& name) { return slurp(data_path(name)); }
+
+    Stderr stderr_mode_ = Stderr::must_be_empty;
+    fs::path dir_;
+    std::string out_;
+    std::string err_;
+
+private:
+    std::optional<ScratchDir> scratch_;
+};
+
+}  // namespace vorn::test
