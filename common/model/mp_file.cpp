@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/fio/format.hpp"
+#include "common/model/model_text.hpp"
 
 namespace vorn::model {
 
@@ -10,11 +11,8 @@ namespace {
 
 constexpr std::string_view kHeader1 = "    EFFECTIVE POLARIZABILITY OPERATOR :";
 constexpr std::string_view kHeader2 = " VIBRATIONAL REDUCED MATRIX ELEMENTS (RME)";
-constexpr std::string_view kUpperCount = " VIBRATIONAL SUBLEVEL(S) OF UPPER POLYAD :";
-constexpr std::string_view kLowerCount = " VIBRATIONAL SUBLEVEL(S) OF LOWER POLYAD :";
 constexpr std::string_view kOrderText = " POLARIZABILITY DEVELOPMENT ORDER :  ";
 constexpr std::string_view kSeparator = " ----------------------------------------------";
-constexpr std::string_view kOperatorsText = " ROVIBRATIONAL OPERATORS";
 constexpr int kOrdersPerRecord = 7;
 
 // Fields of one mode word 10000 v + 1000 l + 100 n + 10 C + p.
@@ -145,12 +143,7 @@ void MpWriter::head(std::string_view title, int upper, int lower, const std::vec
     w_.write_record("");
     fio::write(w_, "(' POLYAD ',I2,'  MINUS POLYAD ',I2)", upper, lower);
     w_.write_record("");
-    int t = 0;
-    for (const MpLevel& v : upper_levels)
-        fio::write(w_, "(' UPPER LEVEL ',I2,' : (v1;v2;v3;v4;v5;v6) = (',5(I2,';'),I2,')')", ++t, v);
-    t = 0;
-    for (const MpLevel& v : lower_levels)
-        fio::write(w_, "(' LOWER LEVEL ',I2,' : (v1;v2;v3;v4;v5;v6) = (',5(I2,';'),I2,')')", ++t, v);
+    text::write_band_levels(w_, upper_levels, lower_levels);
 }
 
 void MpWriter::sublevel_count(bool upper, int n) {
@@ -191,7 +184,7 @@ void MpWriter::block_elements(bool odd, const std::vector<MpElement>& elements) 
     fio::write(w_, "(I5,' NON ZERO RME')", static_cast<int>(elements.size()));
     w_.write_record("");
     for (const MpElement& e : elements)
-        fio::write(w_, "(2X,A1,'<',I5,'|',3X,'|',I5,'>',3X,F19.13)", odd ? "I" : " ", e.lower, e.upper, e.value);
+        fio::write(w_, text::kElementFormat, odd ? "I" : " ", e.lower, e.upper, e.value);
 }
 
 void MpWriter::block_rotational_count(int n) {
@@ -380,9 +373,9 @@ MpFile read_mp(const std::string& path) {
             out.push_back(s);
         }
     };
-    sublevels(kUpperCount, f.upper_sublevels);
+    sublevels(text::kUpperCountText, f.upper_sublevels);
     r.empty();
-    sublevels(kLowerCount, f.lower_sublevels);
+    sublevels(text::kLowerCountText, f.lower_sublevels);
     r.empty();
     {
         const int n = f.lower + 1;
@@ -452,8 +445,8 @@ MpFile read_mp(const std::string& path) {
         // (The trailing empty record of the last block has been read with the block.)
         if (empties != 3) r.fail("three empty records expected");
         std::int32_t n = 0;
-        if (l.size() < 4 || l.substr(4) != kOperatorsText || fio::read_str(l, "(I4)", n) != fio::ReadStatus::Ok ||
-            n < 0)
+        if (l.size() < 4 || l.substr(4) != text::kBandOperatorCountText ||
+            fio::read_str(l, "(I4)", n) != fio::ReadStatus::Ok || n < 0)
             r.fail("operator count expected");
         r.empty();
         for (int i = 1; i <= n; ++i) {
