@@ -230,16 +230,16 @@ TEST_F(Rdux, HamiltonianParameterFileWithoutTPart) {
     expect_list();
 }
 
-// Sublevel lines are written at 58 characters at least: a shorter one (or an empty one) is padded, a
-// longer one kept whole, trailing blanks included.
-TEST_F(Rdux, SublevelLinesAtLeast58Columns) {
+// Sublevel lines are written at 58 characters: a shorter one (or an empty one) is padded, a longer one
+// cut when its columns past 58 are blank; text past column 58 (a wider model's line) is kept.
+TEST_F(Rdux, SublevelLinesAt58Columns) {
     auto model = lines(kModel);
     const std::size_t first = line_of(model, "VIBRATIONIC SUBLEVEL(S)") + 1;  // 0-based index of sublevel 1
     const std::string short_line = "     1  |[[[ 0(0,A1 )";
     const std::string exact = pad("     2  |[[[ 0(1,E  )", 58);
     const std::string longer = model[first + 2];  // 122 characters from the model writer
     model[first] = short_line;
-    model[first + 1] = exact;
+    model[first + 1] = exact + std::string(20, ' ');  // blank past column 58
     model[first + 3] = "";
     put_lines(kModel, model);
     ASSERT_EQ(run("rdux"), 0);
@@ -265,6 +265,22 @@ TEST_F(Rdux, FiveLevels) {
     EXPECT_EQ(m[12], "");
     EXPECT_EQ(m[13], "   4 VIBRATIONIC SUBLEVEL(S) :");
     EXPECT_EQ(read_model(dir_ / (kModel + "_rdux_temp")).levels.size(), 5u);
+    EXPECT_EQ(check_pruned(), (std::vector<int>{1, 4, 6}));
+}
+
+// A polyad without levels ("N0", as jobh writes it for blank maxima): the seven head lines, then the
+// sublevel count group.
+TEST_F(Rdux, NoLevels) {
+    auto model = lines(kModel);
+    model.erase(model.begin() + 7, model.begin() + 9);
+    put_lines(kModel, model);
+    control("N0");
+    ASSERT_EQ(run("rdux"), 0);
+    const auto m = lines(kModel + "_rdux_temp");
+    EXPECT_EQ(m[6], "");
+    EXPECT_EQ(m[7], "");
+    EXPECT_EQ(m[8], "   4 VIBRATIONIC SUBLEVEL(S) :");
+    EXPECT_EQ(read_model(dir_ / (kModel + "_rdux_temp")).levels.size(), 0u);
     EXPECT_EQ(check_pruned(), (std::vector<int>{1, 4, 6}));
 }
 
@@ -311,8 +327,8 @@ std::vector<Failure> failures() {
          kBanner + " !!! INVALID LABEL IN A FILE NAME : ../P1\n" + kStop},
         {"order label with a slash", [](RduxFailure& f) { f.control("N2", kPar, "P1", "D2/0"); },
          kBanner + " !!! INVALID LABEL IN A FILE NAME : D2/0\n" + kStop},
-        {"level-count label without digits", [](RduxFailure& f) { f.control("N"); },
-         after_names(" !!! BAD NUMBER OF LEVELS IN CONTROL LINE 3 : 0\n")},
+        {"level-count label without digits against a model with levels", [](RduxFailure& f) { f.control("N"); },
+         after_names(" !!! ERROR READING MH_P1_D20 LINE 8\n")},
         {"negative level count", [](RduxFailure& f) { f.control("N-1"); },
          after_names(" !!! BAD NUMBER OF LEVELS IN CONTROL LINE 3 : -1\n")},
         {"level count not a number", [](RduxFailure& f) { f.control("NX1"); },

@@ -1,5 +1,6 @@
 #include "packages/Kalt/prog/ssp/rdux_run.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,7 +28,7 @@ using param::trim;
 constexpr int kLabel = 11;     // polyad, level-count and order labels
 constexpr int kFileName = 120; // parameter and model file names
 constexpr int kLine = 112;     // a copied model line is read as its first 112 characters
-constexpr int kSublevel = 58;  // width of a sublevel line (a longer one is kept whole)
+constexpr int kSublevel = 58;  // width of a sublevel line (columns past it are kept when not blank)
 
 // Count groups of the model file: an empty line, the count and its text, an empty line.
 constexpr std::string_view kGroupI4 = "(/,                     I4,A,/)";
@@ -104,7 +105,7 @@ private:
 
         // The number of levels, columns 2-3 of the level-count label.
         if (fio::read_str(levels.substr(1, 2), "(I2)", nlev_) != ReadStatus::Ok) run_.stop_read_error("control", 3);
-        if (nlev_ < 1) fail(fio::format("(' !!! BAD NUMBER OF LEVELS IN CONTROL LINE 3 : ',I0)", nlev_));
+        if (nlev_ < 0) fail(fio::format("(' !!! BAD NUMBER OF LEVELS IN CONTROL LINE 3 : ',I0)", nlev_));
     }
 
     // No output may replace an input or the other work file.
@@ -165,13 +166,14 @@ private:
         if (!mh_.open(model_name_)) fail(" !!! ERROR OPENING " + model_name_);
         // Header, polyad number and one line per level.
         copy(static_cast<std::int64_t>(nlev_) + 7);
-        // Sublevels: each line at 58 characters, padded when shorter, whole when longer.
+        // Sublevels: each line at 58 characters, blank-padded or cut; a line of a wider model whose
+        // columns past 58 hold text keeps them (up to its last nonblank character) instead of losing them.
         Group g;
         copy_group(kGroupI4, "(I4,A)", g);
         for (std::int32_t k = 0; k < g.count; ++k) {
             std::string rec;
             if (!mh_.next_record(rec)) model_end();
-            if (rec.size() < static_cast<std::size_t>(kSublevel)) rec.resize(kSublevel, ' ');
+            rec.resize(std::max(trim(rec).size(), static_cast<std::size_t>(kSublevel)), ' ');
             head_.push_back(fio::format("(A)", rec));
         }
         // The empty line, the development order, the empty line that opens the first block.
