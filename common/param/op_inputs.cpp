@@ -61,6 +61,9 @@ OpControl read_op_control(RunFrame& run) {
     c.skeleton_dir = read_text(run, 100);
     c.file = read_text(run, 120);
     run.close_control();
+    // Of a polyad label only its first three characters count, in the file names as in the scheme line.
+    c.polyad = padded(c.polyad, 3);
+    if (c.transition) c.lower = padded(c.lower, 3);
 
     check_file_label(run, c.polyad);
     check_file_label(run, c.order);

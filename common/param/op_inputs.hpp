@@ -59,8 +59,8 @@ inline constexpr int kModelLineWidth = 112;
 // transition-moment order label, model kind, skeleton directory, parameter file.
 struct OpControl {
     bool transition = false;  // eight-line form
-    std::string polyad;       // 11 characters each
-    std::string order;
+    std::string polyad;       // polyad labels: their first 3 characters
+    std::string order;        // the other labels: 11 characters each
     std::string lower;
     std::string moment_order;
     std::string kind;

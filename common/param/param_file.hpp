@@ -159,7 +159,7 @@ fio::ReadStatus read_skeleton(fio::TextReader& in, Skeleton& sk, int need = 14);
 // characters (the length of the name variable).
 std::string adjusted_name(std::string_view name, int limit = 120);
 // adjusted_name(name, limit), or a stop when it would be the input's own name (a name already at its
-// length limit): " !!! ADJUSTED FILE NAME WOULD REPLACE PARAMETER FILE : " and the name, the stop line,
+// length limit): " !!! ADJUSTED FILE NAME EQUALS PARAMETER FILE NAME : " and the name, the stop line,
 // an empty line.
 std::string checked_adjusted_name(std::string_view name, std::string_view stop_line, int limit = 120);
 

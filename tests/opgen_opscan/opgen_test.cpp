@@ -141,6 +141,19 @@ TEST_F(Opgen, DipoleKindTakesTheDipoleModel) {
     expect_operators(*pf.t, model_operators(get("MD_P3mP2_D122")));
 }
 
+TEST_F(Opgen, PolyadLabelsCountByTheirFirstThreeCharacters) {
+    // The rest of an 11-character polyad label is read and dropped: file names and scheme line as for
+    // plain P3 and P2.
+    control(kTitle + "\nP3 upper\nD4466\nP2 lower\nD122\npol\n.\nPa_P3mP2\n");
+    ASSERT_EQ(run("opgen"), 0);
+    EXPECT_EQ(out_, kBanner + " <  MH_P2_D446\n <  MH_P3_D4466\n <  ./Pa_skel\n >> Pa_P3mP2\n <  MP_P3mP2_D122\n\n");
+    EXPECT_EQ(get("Pa_P3mP2"), slurp(data_path() / "expected" / "Pa_P3mP2"));
+    control(control5("P2 of four levels", "D446", "", "Pa_P2"));
+    ASSERT_EQ(run("opgen"), 0);
+    EXPECT_EQ(out_, kBanner + " <  MH_P2_D446\n <  Pa_skel\n >> Pa_P2\n\n");
+    EXPECT_EQ(get("Pa_P2"), slurp(data_path() / "expected" / "Pa_P2"));
+}
+
 TEST_F(Opgen, ModelWithoutLevelsOrOperators) {
     // No level line: every maximum is 0. A count of 0: the part is its seven header lines.
     put("MH_P0_D4", "h1\nh2\n\nstamp\n\n POLYAD NUMBER :  0\n\n   0 ROVIBRATIONAL OPERATORS\n\n");
@@ -212,7 +225,7 @@ TEST_F(Opgen, Failures) {
         {"label leaving the directory", control5("P2", "../D446", "", "Pa_out"), none,
          kBanner + " !!! INVALID LABEL IN FILE NAME : ../D446\n" + kStop},
         {"backslash in a lower label", kTitle + "\nP3\nD4466\nP2\\x\nD122\npol\n.\nPa_out\n", none,
-         kBanner + " !!! INVALID LABEL IN FILE NAME : P2\\x\n" + kStop},
+         kBanner + " !!! INVALID LABEL IN FILE NAME : P2\\\n" + kStop},  // the label as used: 3 characters
         {"lower polyad without its number", kTitle + "\nP3\nD4466\nPx\nD122\npol\n.\nPa_out\n", none,
          kBanner + " !!! ERROR READING control LINE 4\n" + kStop},
         {"model file missing", h5, [&] { fs::remove(dir_ / "MH_P2_D446"); }, h_in + kOpenH + kStop},

@@ -83,6 +83,13 @@ TEST_F(Opscan, StrFileTakesTheDipoleModel) {
     EXPECT_EQ(out_, kHead8 + kMD + "\n");
 }
 
+TEST_F(Opscan, PolyadLabelsCountByTheirFirstThreeCharacters) {
+    fresh("kalt", "opgen_kalt", control8("dip"));
+    control(kTitle + "\nP3 upper\nD4466\nP2 lower\nD122\ndip\n.\nPa_P3mP2\n");
+    EXPECT_EQ(run("opscan"), 0);
+    EXPECT_EQ(out_, kHead8 + kMD + "\n");
+}
+
 // Each injected difference against a Kalt file made by opgen_kalt: whole console output and status.
 TEST_F(Opscan, InjectedDifferences) {
     const std::string c5 = control5("P2", "D446", "", "Pa_P2");
