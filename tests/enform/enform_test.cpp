@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/coupling/c3v.hpp"
@@ -179,6 +180,60 @@ void check_operators(const model::MhFile& f, const std::vector<Polyad>& polyads)
     }
 }
 
+// Each block against the final list, from the block's own lines: its rotational operators are those of
+// the budget rule (order of the polyad holding both levels + 2 - quanta - electronic degrees, parity by
+// sign, components 0-/0+ then 1..K), and the final operators numbered with the block are exactly the
+// pairs (rotational operator, invariant label e of k x Kve), each once.
+void check_blocks(const model::MhFile& f, const std::vector<Polyad>& polyads) {
+    auto quanta = [](const std::string& line) {
+        Level q{};
+        for (std::size_t m = 0; m < 4; ++m) q[m] = std::stoi(line.substr(6 + 10 * m, 2));
+        q[4] = std::stoi(line.substr(46, 2));
+        q[5] = std::stoi(line.substr(60, 2));
+        return q;
+    };
+    for (const auto& b : f.blocks) {
+        SCOPED_TRACE(b.number);
+        const std::string& an = b.annihilation_line;
+        ASSERT_EQ(an.size(), 107u);
+        const Level c = quanta(b.creation_line), a = quanta(an);
+        const int ds = std::stoi(an.substr(80, 2)), dl = std::stoi(an.substr(90, 2));
+        const int kel = model::code_of_label3(an.substr(100, 3)) - 2, kve = model::code_of_label3(an.substr(104, 3)) - 2;
+        int vdeg = 0;
+        for (std::size_t m = 0; m < 6; ++m) vdeg += c[m] + a[m];
+        int order = -1;
+        for (const Polyad& p : polyads)
+            if (std::find(p.levels.begin(), p.levels.end(), c) != p.levels.end() &&
+                std::find(p.levels.begin(), p.levels.end(), a) != p.levels.end())
+                order = p.order;
+        ASSERT_GE(order, 0);
+        const int budget = order + 2 - vdeg - ds - dl;
+        const int q = b.sign == '+' ? (ds + dl) % 2 : (ds + dl + 1) % 2;
+        std::vector<int> rot;
+        if (b.sign == '+' ? budget >= q : budget >= 1)
+            for (int om = q; om <= budget; om += 2) {
+                if (om == 0 && ds == 0 && dl == 0 && vdeg == 0) continue;
+                for (int k = om; k >= q; k -= 2)
+                    for (int comp = (k % 2 ? -1 : 0); comp <= k; comp = comp < 1 ? 1 : comp + 1)
+                        rot.push_back(1000 * om + 100 * k + 10 * (comp + 2) + kel + 2);
+            }
+        EXPECT_EQ(b.rotational_count, static_cast<int>(rot.size()));
+        std::vector<std::pair<int, int>> want, got;
+        for (int r : rot) {
+            int n = 0;
+            std::array<double, 3> l{};
+            mulciv_((r / 10) % 10 - 2, kve, n, l);
+            for (int i = 0; i < n; ++i)
+                if (kictr_(static_cast<int>(l[static_cast<std::size_t>(i)]), 1)) want.emplace_back(r, static_cast<int>(l[static_cast<std::size_t>(i)]));
+        }
+        for (const auto& op : f.operators)
+            if (op.codes.vib / 10000 == b.number) got.emplace_back(op.codes.rot, op.codes.vib % 10 - 2);
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want);
+    }
+}
+
 // A degenerate fundamental v4 = 1 above the ground level, at rising orders.
 TEST_F(Enform, DegenerateFundamentalAtRisingOrders) {
     std::size_t previous = 0;
@@ -191,6 +246,7 @@ TEST_F(Enform, DegenerateFundamentalAtRisingOrders) {
         EXPECT_GT(f.operators.size(), previous);
         previous = f.operators.size();
         check_operators(f, p);
+        check_blocks(f, p);
         for (const auto& b : f.blocks) {
             EXPECT_TRUE(b.sign == '+' || b.sign == '-');
             for (const auto& el : b.elements) {
@@ -224,6 +280,7 @@ TEST_F(Enform, KeptOperatorWithoutElements) {
         }
     EXPECT_GT(listed, 0);
     check_operators(f, p);
+    check_blocks(f, p);
 }
 
 TEST_F(Enform, EmptyPolyadKeepsItsOrderDigit) {
