@@ -144,20 +144,6 @@ void DipoleBuild::pair(const DipoleSets& s, int order, int q, const Code& c, con
     append_pair();
 }
 
-void DipoleBuild::factor(std::int32_t ci, std::int32_t cs, int ds, int ks, int dl, int kl, int kel, int omega_v,
-                         int kve, double& e, int& flag) {
-    const std::array<int, 9> key = {ci, cs, ds, ks, dl, kl, kel, omega_v, kve};
-    const auto it = factors_.find(key);
-    if (it != factors_.end()) {
-        e = it->second.first;
-        flag = it->second.second;
-        return;
-    }
-    emrvib_(vibronic_ke(ci), vibronic_kv(ci), vibronic_k(ci), ds, ks, dl, kl, kel, omega_v, kve, vibronic_ke(cs),
-            vibronic_kv(cs), vibronic_k(cs), e, flag);
-    factors_.emplace(key, std::make_pair(e, flag));
-}
-
 // Sum of |E| over all pairs of a lower vibronic sublevel a and an upper vibronic sublevel b.
 double DipoleBuild::sum_factors(const DipoleSets& s, int ds, int ks, int dl, int kl, int kel, int omega_v, int kve) {
     const auto key = std::make_tuple(ds, ks, dl, kl, kel, omega_v, kve);
@@ -170,7 +156,7 @@ double DipoleBuild::sum_factors(const DipoleSets& s, int ds, int ks, int dl, int
             const std::int32_t cs = m_.dipomod.ICODES(ib);
             double e = 0.0;
             int flag = 0;
-            factor(ci, cs, ds, ks, dl, kl, kel, omega_v, kve, e, flag);
+            factors_.get(ci, cs, ds, ks, dl, kl, kel, omega_v, kve, e, flag);
             sum += std::fabs(e);
         }
     }
@@ -222,7 +208,7 @@ bool DipoleBuild::candidate(const DipoleSets& s, Pair& p, int sign, int o, int t
             const std::int32_t cs = m_.dipomod.ICODES(ib);
             double e = 0.0;
             int flag = 0;
-            factor(ci, cs, ds, ks, dl, kl, kel, p.omega_v, kve, e, flag);
+            factors_.get(ci, cs, ds, ks, dl, kl, kel, p.omega_v, kve, e, flag);
             double value = e * tab / p.t;
             if (sign == 1) {
                 mark = (flag == 1) ? 0 : 1;

@@ -21,6 +21,7 @@
 #include "common/frame/run.hpp"
 #include "common/model/md_file.hpp"
 #include "packages/Brunzel/prog/mod/mod_main_muform.hpp"
+#include "packages/Brunzel/prog/ssp/hamiltonian_model.hpp"
 #include "packages/Brunzel/prog/ssp/model_build.hpp"
 
 namespace vorn::brunzel {
@@ -64,10 +65,6 @@ private:
     bool candidate(const DipoleSets& s, Pair& p, int sign, int o, int t, int kel, int kve, int nr);
     double sum_factors(const DipoleSets& s, int ds, int ks, int dl, int kl, int kel, int omega_v, int kve);
     void append_pair();
-    // emrvib_ between the lower vibronic sublevel of code ci and the upper one of code cs; the factor
-    // depends on the labels only, so it is kept for each combination met.
-    void factor(std::int32_t ci, std::int32_t cs, int ds, int ks, int dl, int kl, int kel, int omega_v, int kve,
-                double& e, int& flag);
 
     mod_main_muform& m_;
     model::MdWriter& w_;
@@ -81,7 +78,8 @@ private:
     // Sum over all lower and upper vibronic sublevel pairs of |E| for one electronic and vibronic
     // operator (it depends on the labels only, not on the vibrational sublevels).
     std::map<std::tuple<int, int, int, int, int, int, int>, double> sums_;
-    std::map<std::array<int, 9>, std::pair<double, int>> factors_;
+    // emrvib_ between a lower vibronic sublevel (bra) and an upper one (ket).
+    VibronicFactors factors_;
 };
 
 }  // namespace vorn::brunzel

@@ -39,18 +39,18 @@ double HamiltonianBuild::vib(const Code& bra, const Code& c, const Code& a, cons
     return v;
 }
 
-void HamiltonianBuild::vibronic(std::int32_t ci, int ds, int ks, int dl, int kl, int kel, int omega_v, int kve,
-                                std::int32_t cj, double& f, int& flag) {
-    const EmrvibKey key{ci, ds, ks, dl, kl, kel, omega_v, kve, cj};
-    const auto it = emrvib_cache_.find(key);
-    if (it != emrvib_cache_.end()) {
+void VibronicFactors::get(std::int32_t ci, std::int32_t cj, int ds, int ks, int dl, int kl, int kel, int omega_v,
+                          int kve, double& f, int& flag) {
+    const std::array<std::int32_t, 9> key{ci, cj, ds, ks, dl, kl, kel, omega_v, kve};
+    const auto it = cache_.find(key);
+    if (it != cache_.end()) {
         f = it->second.first;
         flag = it->second.second;
         return;
     }
     emrvib_(vibronic_ke(ci), vibronic_kv(ci), vibronic_k(ci), ds, ks, dl, kl, kel, omega_v, kve, vibronic_ke(cj),
             vibronic_kv(cj), vibronic_k(cj), f, flag);
-    emrvib_cache_.emplace(key, std::make_pair(f, flag));
+    cache_.emplace(key, std::make_pair(f, flag));
 }
 
 int HamiltonianBuild::build(const PolyadOrders& po) {
@@ -160,7 +160,7 @@ void HamiltonianBuild::vibronic_operator(int sign, const Code& c, const Code& a,
             const std::int32_t cj = m_.enform.ICODE(j);
             double f = 0.0;
             int flag = 0;
-            vibronic(ci, ds, ks, dl, kl, kel, omega_v, kve, cj, f, flag);
+            factors_.get(ci, cj, ds, ks, dl, kl, kel, omega_v, kve, f, flag);
             fac.push_back(f);
             flg.push_back(flag);
             t += std::fabs(f);

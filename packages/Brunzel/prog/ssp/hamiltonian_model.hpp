@@ -40,6 +40,18 @@ struct PolyadOrders {
     int nse = 0;  // vibronic sublevels of the top polyad (ICODE, IND filled)
 };
 
+// emrvib_ between the vibronic sublevels of codes ci (bra) and cj (ket) for one electronic and vibronic
+// operator. The value depends on the labels only and is met again and again, so each is computed once.
+class VibronicFactors {
+public:
+    void get(std::int32_t ci, std::int32_t cj, int ds, int ks, int dl, int kl, int kel, int omega_v, int kve,
+             double& f, int& flag);
+    void clear() { cache_.clear(); }
+
+private:
+    std::map<std::array<std::int32_t, 9>, std::pair<double, int>> cache_;
+};
+
 class HamiltonianBuild {
 public:
     HamiltonianBuild(mod_main_enform& m, model::MhWriter& writer, std::function<void(const std::string&)> stop,
@@ -56,13 +68,10 @@ private:
                            int kve, int nr, const PolyadOrders& po);
     void append_pair();
     double vib(const Code& bra, const Code& c, const Code& a, const Code& ket, int omega);
-    void vibronic(std::int32_t ci, int ds, int ks, int dl, int kl, int kel, int omega_v, int kve, std::int32_t cj,
-                  double& f, int& flag);
 
     using ElmrKey = std::array<std::int32_t, 29>;
-    using EmrvibKey = std::array<std::int32_t, 9>;
     std::map<ElmrKey, double> elmr_cache_;
-    std::map<EmrvibKey, std::pair<double, int>> emrvib_cache_;
+    VibronicFactors factors_;
 
     mod_main_enform& m_;
     model::MhWriter& w_;
