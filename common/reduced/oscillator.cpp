@@ -195,17 +195,24 @@ double a21k_(int eps, int v1, int l1, int v2, int l2) {
     return 0.0;
 }
 
+namespace {
+// The labels l2 x 1 that one quantum reaches from l2 (l2 - 1 and l2 + 1, or 1 from 0); returns their count.
+int one_quantum_labels(int l2, int (&ls)[2]) {
+    if (l2 > 0) {
+        ls[0] = l2 - 1;
+        ls[1] = l2 + 1;
+        return 2;
+    }
+    ls[0] = 1;
+    return 1;
+}
+}  // namespace
+
 double a22_(int eps, int v1, int l1, int k, int v2, int l2) {
     if ((k != 0 && k != 2) || (v1 - v2) * eps != 2) return 0.0;
     const int v = v2 + eps;
     int ls[2];
-    int nl = 0;
-    if (l2 > 0) {
-        ls[nl++] = l2 - 1;
-        ls[nl++] = l2 + 1;
-    } else {
-        ls[nl++] = 1;
-    }
+    const int nl = one_quantum_labels(l2, ls);
     double sum = 0.0;
     for (int i = 0; i < nl; ++i) {
         const int l = ls[i];
@@ -220,13 +227,7 @@ double a23_(int eps, int v1, int l1, int k, int v2, int l2) {
     if (!ipsik_(2, 3, k) || (v1 - v2) * eps != 3) return 0.0;
     const int v = v2 + eps;
     int ls[2];
-    int nl = 0;
-    if (l2 > 0) {
-        ls[nl++] = l2 - 1;
-        ls[nl++] = l2 + 1;
-    } else {
-        ls[nl++] = 1;
-    }
+    const int nl = one_quantum_labels(l2, ls);
     double sum = 0.0;
     for (int i = 0; i < nl; ++i) {
         const int l = ls[i];
