@@ -8,6 +8,11 @@ command -v gfortran >/dev/null 2>&1 || need+=(gfortran)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/cminpack-1/cminpack.h ] || [ -f /usr/include/cminpack.h ] || need+=(libcminpack-dev)
+# Benchmarks only (scripts/bench.sh): Google Benchmark, and LAPACK as a reference solver.
+if [ -n "${VORN_WITH_BENCH:-}" ]; then
+  [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  [ -f /usr/lib/x86_64-linux-gnu/liblapack.so ] || ls /usr/lib/*/liblapack.so >/dev/null 2>&1 || need+=(liblapack-dev)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   SUDO=""
