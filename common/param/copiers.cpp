@@ -29,20 +29,20 @@ constexpr std::optional<Limit> kNone = std::nullopt;
 
 // clang-format off
 const std::array<Copier, 13> kTable = {{
-    // member                 program   routine    direction         in              out           headers        stop line                          grows        stores        count  always
-    {Member::muelems_iopab, "muelems", R::iopab,  D::TextToText,   kFenrik,        kFenrik,      H::Trimmed,   " !!! STOP ON ERROR",              Limit::MXOPT, S::WhenAsked, true,  false},
-    {Member::eigvl_iopab,   "eigvl",   R::iopab,  D::TextToBlock,  kPyxane,        kPyxane,      H::Trimmed,   " !!! EIGVL  : STOP ON ERROR",     Limit::MXOPH, S::Always,    false, true},
-    {Member::egv_iopab,     "egv",     R::iopab,  D::TextToBlock,  kBrunzel,       kBrunzel,     H::Trimmed,   " !!! EGV    : STOP ON ERROR",     Limit::MXOPH, S::Always,    false, true},
-    {Member::momc_iopba0,   "momc",    R::iopba0, D::BlockToText,  kPyxane,        kPyxane,      H::FullWidth, " !!! MOMC   : STOP ON ERROR",     kNone,        S::Nothing,   false, false},
-    {Member::momc_iopab,    "momc",    R::iopab,  D::TextToBlock,  kPyxane,        kPyxane,      H::Trimmed,   " !!! MOMC   : STOP ON ERROR",     Limit::MXOPT, S::WhenAsked, true,  false},
-    {Member::momc_iopbb0,   "momc",    R::iopbb0, D::BlockToBlock, kPyxane,        kPyxane,      H::Trimmed,   " !!! MOMC   : STOP ON ERROR",     kNone,        S::Nothing,   false, false},
-    {Member::linemo_iopba0, "linemo",  R::iopba0, D::BlockToText,  kFenrik,        kFenrik,      H::FullWidth, " !!! LINEMO : STOP ON ERROR",     kNone,        S::Nothing,   false, false},
-    {Member::linemo_iopab,  "linemo",  R::iopab,  D::TextToBlock,  kFenrik,        kFenrik,      H::Trimmed,   " !!! LINEMO : STOP ON ERROR",     Limit::MXOPT, S::WhenAsked, true,  false},
-    {Member::linemo_iopbb0, "linemo",  R::iopbb0, D::BlockToBlock, kFenrik,        kFenrik,      H::Trimmed,   " !!! LINEMO : STOP ON ERROR",     kNone,        S::Nothing,   false, false},
-    {Member::fzlevs_iopba0, "fzlevs",  R::iopba0, D::BlockToText,  kKaltBlock,     kKaltBlock,   H::Trimmed,   " !!! FZLEVS : STOP ON ERROR",     kNone,        S::Nothing,   false, false},
-    {Member::fzlevs_iopaa,  "fzlevs",  R::iopaa,  D::TextToText,   kKaltBlock,     kKaltBlock,   H::Trimmed,   " !!! FZLEVS : STOP ON ERROR",     Limit::MXOPT, S::Always,    false, false},
-    {Member::fzlevs_iopab,  "fzlevs",  R::iopab,  D::TextToBlock,  kKaltPassOver,  kKaltBlock,   H::Trimmed,   " !!! FZLEVS : STOP ON ERROR",     kNone,        S::Nothing,   false, false},
-    {Member::lns_iopbb0,    "lns",     R::iopbb0, D::BlockToBlock, kMerl,          kMerl,        H::Trimmed,   " !!! LNS    : STOP ON ERROR",     kNone,        S::Nothing,   false, false},
+    // member                 program   routine    direction         in              out           headers        stop     grows         stores        count  always
+    {Member::muelems_iopab, "muelems", R::iopab,  D::TextToText,   kFenrik,        kFenrik,      H::Trimmed,   "",       Limit::MXOPT, S::WhenAsked, true,  false},
+    {Member::eigvl_iopab,   "eigvl",   R::iopab,  D::TextToBlock,  kPyxane,        kPyxane,      H::Trimmed,   "EIGVL",  Limit::MXOPH, S::Always,    false, true},
+    {Member::egv_iopab,     "egv",     R::iopab,  D::TextToBlock,  kBrunzel,       kBrunzel,     H::Trimmed,   "EGV",    Limit::MXOPH, S::Always,    false, true},
+    {Member::momc_iopba0,   "momc",    R::iopba0, D::BlockToText,  kPyxane,        kPyxane,      H::FullWidth, "MOMC",   kNone,        S::Nothing,   false, false},
+    {Member::momc_iopab,    "momc",    R::iopab,  D::TextToBlock,  kPyxane,        kPyxane,      H::Trimmed,   "MOMC",   Limit::MXOPT, S::WhenAsked, true,  false},
+    {Member::momc_iopbb0,   "momc",    R::iopbb0, D::BlockToBlock, kPyxane,        kPyxane,      H::Trimmed,   "MOMC",   kNone,        S::Nothing,   false, false},
+    {Member::linemo_iopba0, "linemo",  R::iopba0, D::BlockToText,  kFenrik,        kFenrik,      H::FullWidth, "LINEMO", kNone,        S::Nothing,   false, false},
+    {Member::linemo_iopab,  "linemo",  R::iopab,  D::TextToBlock,  kFenrik,        kFenrik,      H::Trimmed,   "LINEMO", Limit::MXOPT, S::WhenAsked, true,  false},
+    {Member::linemo_iopbb0, "linemo",  R::iopbb0, D::BlockToBlock, kFenrik,        kFenrik,      H::Trimmed,   "LINEMO", kNone,        S::Nothing,   false, false},
+    {Member::fzlevs_iopba0, "fzlevs",  R::iopba0, D::BlockToText,  kKaltBlock,     kKaltBlock,   H::Trimmed,   "FZLEVS", kNone,        S::Nothing,   false, false},
+    {Member::fzlevs_iopaa,  "fzlevs",  R::iopaa,  D::TextToText,   kKaltBlock,     kKaltBlock,   H::Trimmed,   "FZLEVS", Limit::MXOPT, S::Always,    false, false},
+    {Member::fzlevs_iopab,  "fzlevs",  R::iopab,  D::TextToBlock,  kKaltPassOver,  kKaltBlock,   H::Trimmed,   "FZLEVS", kNone,        S::Nothing,   false, false},
+    {Member::lns_iopbb0,    "lns",     R::iopbb0, D::BlockToBlock, kMerl,          kMerl,        H::Trimmed,   "LNS",    kNone,        S::Nothing,   false, false},
 }};
 // clang-format on
 
@@ -61,7 +61,7 @@ bool storing(const Copier& c, int store) {
 // the values into the program's array.
 Hooks hooks(const Copier& c, const Targets& t, int store) {
     Hooks h;
-    h.stop_line = std::string(c.stop_line);
+    h.stop_line = stop_line(c);
     if (c.grows) {
         if (!t.growth) throw std::logic_error(label(c) + " needs the program's growth module");
         GrowthModule* g = t.growth;
@@ -89,6 +89,10 @@ void check_output(const Copier& c, const Out* out) {
 }
 
 }  // namespace
+
+std::string stop_line(const Copier& c) {
+    return c.stop_name.empty() ? std::string(" !!! STOP ON ERROR") : param::stop_line(c.stop_name);
+}
 
 std::span<const Copier> copiers() { return kTable; }
 

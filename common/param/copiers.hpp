@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/fio/records.hpp"
@@ -75,12 +76,15 @@ struct Copier {
     Shape in;                    // widths the part is read in
     Shape out;                   // widths it is written in
     Headers headers;             // text output: header lines trimmed or at full width
-    std::string_view stop_line;  // printed after the end-of-file message
+    std::string_view stop_name;  // the program's name in its stop line; "" for " !!! STOP ON ERROR"
     std::optional<Limit> grows;  // the limit grown to NB (MXOPH or MXOPT)
     Stores stores;
     bool keeps_count;            // sets the count (NBOPT) to NB when it stores
     bool always_writes;          // no output-unit test: the output must be given
 };
+
+// The stop line of a row: " !!! EIGVL  : STOP ON ERROR", or " !!! STOP ON ERROR" without a name.
+std::string stop_line(const Copier& c);
 
 // Every row, in the order of Member.
 std::span<const Copier> copiers();
