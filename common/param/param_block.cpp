@@ -240,10 +240,14 @@ void write_block(fio::RecordWriter& out, const Shape& shape, const Part& part) {
 // ---------------------------------------------------------------------------------------------------
 
 int iopab_(fio::TextReader& in, fio::RecordWriter* out, const Shape& shape, const Hooks& hooks) {
-    TextSource src(in, shape);
+    return iopab_(in, out, shape, shape, hooks);
+}
+
+int iopab_(fio::TextReader& in, fio::RecordWriter* out, const Shape& text, const Shape& block, const Hooks& hooks) {
+    TextSource src(in, text);
     std::optional<BlockSink> sink;
-    if (out) sink.emplace(*out, shape);
-    return copy(src, present({sink ? &*sink : nullptr}), shape, hooks, Plan{"IOPAB", {}, false});
+    if (out) sink.emplace(*out, block);
+    return copy(src, present({sink ? &*sink : nullptr}), text, hooks, Plan{"IOPAB", {}, false});
 }
 
 int iopab_(fio::TextReader& in, fio::TextWriter* out, const Shape& shape, const Hooks& hooks) {

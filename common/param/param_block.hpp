@@ -59,9 +59,8 @@ struct Shape {
     static Shape of(const Layout& lay) {
         return Shape{lay.header_width, lay.header_width, lay.header_width, lay.name_width(), true};
     }
-    // The Kalt stark-level program's shape: line 5 text and line 7 of 41 characters, operators as name
-    // field (41 characters) and value.
-    static Shape fzlevs() { return Shape{112, 41, 41, 41, false}; }
+    // The shapes in which the members of one program differ (the Stark-coefficient program's name
+    // field and value only, its 41-character line 5 text or line 7) are rows of copiers.hpp.
 };
 
 // What a program adds to a copy.
@@ -93,6 +92,9 @@ void write_block(fio::RecordWriter& out, const Shape& shape, const Part& part);
 
 // Text -> block (eigvl, egv, momc, linemo). Stores each value, grows; writes only when out is set.
 int iopab_(fio::TextReader& in, fio::RecordWriter* out, const Shape& shape, const Hooks& hooks);
+// The same, the block written in another shape than the text is read in (every text cut or padded to
+// its block width).
+int iopab_(fio::TextReader& in, fio::RecordWriter* out, const Shape& text, const Shape& block, const Hooks& hooks);
 // Text -> text, header lines trimmed (muelems: the header of its Stark line list).
 int iopab_(fio::TextReader& in, fio::TextWriter* out, const Shape& shape, const Hooks& hooks);
 // Text -> text, header lines trimmed (fzlevs, with Shape::fzlevs()).

@@ -2,6 +2,7 @@
 // lines, the skeleton, parts of count 0, and the copy routines that skip or filter.
 #include <gtest/gtest.h>
 
+#include "common/param/copiers.hpp"
 #include "common/param/param_block.hpp"
 #include "common/param/param_file.hpp"
 #include "helpers.hpp"
@@ -288,32 +289,44 @@ TEST(Members, FilteredCopies) {
 
 namespace {
 
-// The Stark-level program's shape: line 5 text and line 7 of 41 characters, operators as name field
-// and value ("(A,E18.11,2E15.8)"), records of 4+41 and 41+8 bytes.
+// The Stark-coefficient program's shapes: line 5 text of 41 characters, operators as name field and
+// value ("(A,E18.11,2E15.8)"). Its iopab_ reads line 7 into 41 characters and writes a block in the
+// shape its iopba0_ reads (count record 4+41, line 7 at 112, operator records 41+8); its iopaa_ and
+// iopba0_ keep line 7 whole.
 TEST(Members, NameAndValueShape) {
-    const Shape sh = Shape::fzlevs();
+    const Copier& pass = copier(Member::fzlevs_iopab);
+    const Copier& ba0 = copier(Member::fzlevs_iopba0);
     vorn::test::ScratchDir dir;
     const std::string name(41, 'k');
-    ptest::write_lines(dir.path("Pa"), {"h1", "h2", "h3", "h4", "   1 " + std::string(50, 'c'), "h6",
-                                        std::string(41, 's') + "TAIL", name + " 0.25000000000E+01 0.1234567E+01"});
+    const std::string line7 = std::string(41, 's') + "TAIL";
+    ptest::write_lines(dir.path("Pa"), {"h1", "h2", "h3", "h4", "   1 " + std::string(50, 'c'), "h6", line7,
+                                        name + " 0.25000000000E+01 0.1234567E+01"});
     {
         fio::TextReader in(dir.path("Pa"));
         fio::RecordWriter out;
         ASSERT_TRUE(out.open(dir.path("blk")));
-        iopab_(in, &out, sh, Hooks{});
+        iopab_(in, &out, pass.in, pass.out, Hooks{});
     }
-    const std::vector<std::size_t> lens = {112, 112, 112, 112, 45, 112, 41, 49};
+    const std::vector<std::size_t> lens = {112, 112, 112, 112, 45, 112, 112, 49};
     EXPECT_EQ(ptest::record_lengths(dir.path("blk")), lens);
     {
         fio::RecordReader in;
         ASSERT_TRUE(in.open(dir.path("blk")));
         fio::TextWriter out;
         ASSERT_TRUE(out.open(dir.path("back")));
-        iopba0_(in, &out, sh, Headers::Trimmed, Hooks{});
+        iopba0_(in, &out, ba0.in, ba0.headers, Hooks{});
     }
-    EXPECT_EQ(ptest::read_lines(dir.path("back")),
-              (std::vector<std::string>{"h1", "h2", "h3", "h4", "   1 " + std::string(40, 'c'), "h6",
-                                        std::string(41, 's'), name + " 0.25000000000E+01"}));
+    std::vector<std::string> want = {"h1", "h2", "h3", "h4", "   1 " + std::string(40, 'c'), "h6",
+                                     std::string(41, 's'), name + " 0.25000000000E+01"};
+    EXPECT_EQ(ptest::read_lines(dir.path("back")), want);
+    {
+        fio::TextReader in(dir.path("Pa"));
+        fio::TextWriter out;
+        ASSERT_TRUE(out.open(dir.path("aa")));
+        iopaa_(in, &out, copier(Member::fzlevs_iopaa).in, Hooks{});
+    }
+    want[6] = line7;
+    EXPECT_EQ(ptest::read_lines(dir.path("aa")), want);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/frame/par_qzr.hpp"
 #include "common/param/control_file.hpp"
 #include "common/param/fit_tables.hpp"
+#include "common/param/copiers.hpp"
 #include "common/param/param_block.hpp"
 #include "common/param/param_file.hpp"
 #include "helpers.hpp"
@@ -124,7 +125,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
          on_text(3, [](auto& in, auto& out, auto&) { iopab_(in, &out, shape_m(), with_stop("")); }),
          fixed(eof("IOPAB", " !!! STOP ON ERROR"))},
         {"iopaa_ name field and value only, cut at the count line",
-         on_text(4, [](auto& in, auto& out, auto&) { iopaa_(in, &out, Shape::fzlevs(), with_stop("FZLEVS")); }),
+         on_text(4, [](auto& in, auto& out, auto&) { iopaa_(in, &out, copier(Member::fzlevs_iopaa).in, with_stop("FZLEVS")); }),
          fixed(eof("IOPAA", " !!! FZLEVS : STOP ON ERROR"))},
         {"iopaab_, cut after the header",
          on_text(7, [](auto& in, auto& out, auto& dir) {
