@@ -23,8 +23,13 @@ ArrayCore::ArrayCore(std::size_t elem_bytes, unsigned char fill, int rank)
     : elem_bytes_(elem_bytes), fill_(fill), rank_(rank) {}
 
 ArrayCore::ArrayCore(std::size_t elem_bytes, unsigned char fill, int rank, DataModule& m, std::string_view name,
-                     const Dim* dims, std::string_view alloc_label)
-    : elem_bytes_(elem_bytes), fill_(fill), rank_(rank), name_(name), alloc_label_(alloc_label) {
+                     const Dim* dims, std::string_view alloc_label, std::string_view resize_label)
+    : elem_bytes_(elem_bytes),
+      fill_(fill),
+      rank_(rank),
+      name_(name),
+      alloc_label_(alloc_label),
+      resize_label_(resize_label) {
     for (int d = 0; d < rank; ++d) dims_[d] = dims[d];
     m.add(this);
 }
@@ -49,6 +54,7 @@ std::string ArrayCore::alloc_label(std::string_view topic) const {
 }
 
 std::string ArrayCore::resize_label(Limit l, std::string_view topic) const {
+    if (!resize_label_.empty()) return resize_label_;
     return "RESIZE_" + std::string(limit_name(l)) + "_" + std::string(topic) + "_" + name_;
 }
 

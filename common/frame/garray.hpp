@@ -7,6 +7,11 @@
 //     GArray<std::int32_t, 2> IFF{*this, "IFF", {7, Limit::MXSNV}};          // IFF(7, MXSNV)
 //     GArray<std::int32_t, 1> INPHT{*this, "INPHT", {bounds(0, Limit::MXATRT)}};  // INPHT(0:MXATRT)
 //     GText<1> COPAJ{*this, "COPAJ", 49, {Limit::MXOPH}};                    // character*49 COPAJ(MXOPH)
+//     GArray<std::int32_t, 1> NUMI{*this, "NUMI", {plus(Limit::MXOPH, 1)}};  // NUMI(MXOPH + 1)
+//
+// A growth label that does not follow "RESIZE_<LIMIT>_<TOPIC>_<NAME>" is given after the creation label:
+//
+//     GArray<double, 2> H{*this, "H", {Limit::MXDIMS, Limit::MXDIMS}, {}, "RESIZE_MXDIMS_PGDH"};
 //
 // and is then created and grown by its module, or a stand-alone array sized explicitly:
 //
@@ -35,10 +40,10 @@ namespace vorn {
 class DataModule;
 
 // One dimension: lower bound and upper bound; the upper bound is a fixed number or a limit of
-// mod_par_qzr. An upper bound below the lower bound gives an empty dimension.
+// mod_par_qzr, possibly plus a fixed number. An upper bound below the lower bound gives an empty dimension.
 struct Dim {
     std::int64_t lower = 1;
-    std::int64_t upper = 0;  // fixed upper bound (when limit < 0)
+    std::int64_t upper = 0;  // fixed upper bound (limit < 0), or the number added to the limit (limit >= 0)
     int limit = -1;          // the Limit that gives the upper bound, or -1
 
     constexpr Dim(std::int64_t up) : upper(up) {}
@@ -47,12 +52,16 @@ struct Dim {
 
     bool sized_by(Limit l) const { return limit == static_cast<int>(l); }
     // The upper bound at the current limits.
-    std::int64_t current_upper() const { return limit < 0 ? upper : mod_par_qzr[static_cast<Limit>(limit)]; }
+    std::int64_t current_upper() const { return limit < 0 ? upper : mod_par_qzr[static_cast<Limit>(limit)] + upper; }
+    // The upper bound when the limit holds n.
+    std::int64_t upper_at(std::int64_t n) const { return limit < 0 ? upper : n + upper; }
 };
 
 // A dimension with an explicit lower bound: bounds(0, 55), bounds(0, Limit::MXATRT).
 constexpr Dim bounds(std::int64_t lower, std::int64_t upper) { return Dim(lower, upper, -1); }
 constexpr Dim bounds(std::int64_t lower, Limit l) { return Dim(lower, 0, static_cast<int>(l)); }
+// A dimension whose upper bound is a limit plus a fixed number: plus(Limit::MXOPH, 1) is (1:MXOPH+1).
+constexpr Dim plus(Limit l, std::int64_t k) { return Dim(1, k, static_cast<int>(l)); }
 
 inline constexpr int kMaxRank = 7;
 
@@ -81,7 +90,7 @@ public:
 protected:
     ArrayCore(std::size_t elem_bytes, unsigned char fill, int rank);
     ArrayCore(std::size_t elem_bytes, unsigned char fill, int rank, DataModule& m, std::string_view name,
-              const Dim* dims, std::string_view alloc_label);
+              const Dim* dims, std::string_view alloc_label, std::string_view resize_label = {});
 
     // New storage with the given bounds, filled, with the old elements copied where old and new bounds
     // overlap; err_alloc(label) on failure. dims are taken at their current upper bounds.
@@ -112,7 +121,8 @@ private:
     std::array<std::int64_t, kMaxRank> lo_{};
     std::array<std::int64_t, kMaxRank> ext_{};
     std::string name_;
-    std::string alloc_label_;  // creation label when it differs from ALLOC_<TOPIC>_<NAME>
+    std::string alloc_label_;   // creation label when it differs from ALLOC_<TOPIC>_<NAME>
+    std::string resize_label_;  // growth label when it differs from RESIZE_<LIMIT>_<TOPIC>_<NAME>
     std::array<Dim, kMaxRank> dims_{Dim(0), Dim(0), Dim(0), Dim(0), Dim(0), Dim(0), Dim(0)};
 };
 
@@ -131,9 +141,10 @@ public:
     using Dims = std::array<Dim, Rank>;
 
     GArray() : ArrayCore(sizeof(T), 0, Rank) {}
-    // A member of a data module, created and grown by it.
-    GArray(DataModule& m, std::string_view name, const Dims& dims, std::string_view alloc_label = {})
-        : ArrayCore(sizeof(T), 0, Rank, m, name, dims.data(), alloc_label) {}
+    // A member of a data module, created and grown by it; empty labels follow the module's pattern.
+    GArray(DataModule& m, std::string_view name, const Dims& dims, std::string_view alloc_label = {},
+           std::string_view resize_label = {})
+        : ArrayCore(sizeof(T), 0, Rank, m, name, dims.data(), alloc_label, resize_label) {}
 
     // Stand-alone use: new zero-filled storage with these bounds (contents dropped).
     void create(std::string_view label, const Dims& dims) { create_fresh(label, dims.data()); }
@@ -203,8 +214,10 @@ public:
     using Dims = std::array<Dim, Rank>;
 
     explicit GText(int width) : ArrayCore(checked_width(width), ' ', Rank), width_(width) {}
-    GText(DataModule& m, std::string_view name, int width, const Dims& dims, std::string_view alloc_label = {})
-        : ArrayCore(checked_width(width), ' ', Rank, m, name, dims.data(), alloc_label), width_(width) {}
+    GText(DataModule& m, std::string_view name, int width, const Dims& dims, std::string_view alloc_label = {},
+          std::string_view resize_label = {})
+        : ArrayCore(checked_width(width), ' ', Rank, m, name, dims.data(), alloc_label, resize_label),
+          width_(width) {}
 
     int width() const { return width_; }
 

@@ -21,7 +21,7 @@ void DataModule::resize(Limit l, std::int32_t n) {
         if (!a->sized_by(l)) continue;
         std::array<Dim, kMaxRank> dims = a->dims_;
         for (int d = 0; d < a->rank(); ++d)
-            if (dims[d].sized_by(l)) dims[d] = bounds(dims[d].lower, static_cast<std::int64_t>(n));
+            if (dims[d].sized_by(l)) dims[d] = bounds(dims[d].lower, dims[d].upper_at(n));
         a->reshape(a->resize_label(l, topic_), dims.data());
     }
 }

@@ -12,7 +12,9 @@
 //         vorn::GArray<std::int32_t, 1> IDRO{*this, "IDRO", {vorn::Limit::MXOCV}};
 //     };
 //
-// (A creation label that does not follow "ALLOC_<TOPIC>_<NAME>" is given as the last constructor argument.)
+// (A creation label that does not follow "ALLOC_<TOPIC>_<NAME>" is given after the dimensions, and a growth
+// label that does not follow "RESIZE_<LIMIT>_<TOPIC>_<NAME>" after it; an empty label keeps the pattern.
+// A dimension plus(Limit::MXOPH, 1) grows with its limit and stays one above it.)
 //
 // A program's growth module (mod_main_<program>) derives from GrowthModule, holds its data modules and
 // lists them in the order in which alloc_all creates them and resize grows them:

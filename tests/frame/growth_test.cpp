@@ -247,6 +247,44 @@ TEST_F(Frame, EmptyExtentsAndCheckedAccess) {
     EXPECT_THROW(never.at(1), std::out_of_range);
 }
 
+// A bound one above its limit, and growth labels that do not follow the topic pattern.
+TEST_F(Frame, LimitPlusOneAndOwnGrowthLabels) {
+    struct mod_com_blk : DataModule {
+        mod_com_blk() : DataModule("BLK") {}
+        GArray<std::int32_t, 1> NUMI{*this, "NUMI", {plus(Limit::MXOPH, 1)}, {}, "RESIZE_MXOPH_BKL_NUMI"};
+        GArray<double, 2> H{*this, "H", {Limit::MXDIMS, Limit::MXDIMS}, {}, "RESIZE_MXDIMS_BLK"};
+        GArray<double, 1> EL{*this, "EL", {Limit::MXELMD}};
+    };
+    struct mod_main_blk : GrowthModule {
+        mod_com_blk b;
+        mod_main_blk() : GrowthModule(Package::Pyxane) { add(b); }
+    } m;
+    m.alloc_all();
+    EXPECT_EQ(m.b.NUMI.extent(1), 2);
+    m.b.NUMI(1) = 1;
+    m.b.NUMI(2) = 9;
+    m.grow_to(Limit::MXOPH, 4);  // 1 -> 2 -> 4
+    ASSERT_EQ(m.b.NUMI.extent(1), 5);
+    EXPECT_EQ(m.b.NUMI(1), 1);
+    EXPECT_EQ(m.b.NUMI(2), 9);  // entry old limit + 1 kept
+    EXPECT_EQ(m.b.NUMI(5), 0);
+
+    using test::stop_output;
+    const std::string tail = " !!! ERR_ALLOC : STOP ON ERROR\n";
+    mod_alloc::fail_allocation("RESIZE_MXOPH_BKL_NUMI");
+    EXPECT_EQ(stop_output([&] { m.resize(Limit::MXOPH); }),
+              " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : RESIZE_MXOPH_BKL_NUMI\n" + tail);
+    mod_alloc::fail_allocation("RESIZE_MXDIMS_BLK");
+    EXPECT_EQ(stop_output([&] { m.resize(Limit::MXDIMS); }),
+              " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : RESIZE_MXDIMS_BLK\n" + tail);
+    mod_alloc::fail_allocation("RESIZE_MXELMD_BLK_EL");  // the pattern where no label is given
+    EXPECT_EQ(stop_output([&] { m.resize(Limit::MXELMD); }),
+              " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : RESIZE_MXELMD_BLK_EL\n" + tail);
+    mod_alloc::fail_allocation("ALLOC_BLK_NUMI");  // creation keeps the pattern
+    EXPECT_EQ(stop_output([&] { m.alloc_all(); }),
+              " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ALLOC_BLK_NUMI\n" + tail);
+}
+
 TEST_F(Frame, GrowthModuleRefusesLimitsOutsideItsPackage) {
     struct mod_com_vib : DataModule {
         mod_com_vib() : DataModule("VIB") {}
