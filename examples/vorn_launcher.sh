@@ -11,9 +11,10 @@ if command -v wine >/dev/null 2>&1 && [ -f "$win/vorn_launcher.exe" ] && [ -f "$
     mkdir -p Vorn/jre/bin Vorn/share/vorn && cd Vorn
     cp "$win/vorn_launcher.exe" .
     cp "$win/javaw.exe" jre/bin/
+    code=0
     env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX="$win/wineprefix" WINEARCH=win64 WINEDEBUG=-all \
-      WINEDLLOVERRIDES='mscoree,mshtml=' wine ./vorn_launcher.exe --theme dark "My Data" </dev/null
-    echo "-- exit code $?"
+      WINEDLLOVERRIDES='mscoree,mshtml=' wine ./vorn_launcher.exe --theme dark "My Data" </dev/null || code=$?
+    echo "-- exit code $code"
     for _ in $(seq 1 100); do [ -f jre/bin/javaw.record ] && break; sleep 0.1; done
     echo "-- the Java runtime was started with, and in:"
     python3 -c 'import sys; sys.stdout.write(open("jre/bin/javaw.record", "rb").read().decode("utf-16-le"))' \
