@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -138,6 +139,91 @@ TEST_F(Enelem, RankFourCubicTensorSplitsTheLevels) {
         }
         EXPECT_NEAR(trace / norm, 0.0, 1e-12) << "J " << c.j;
     }
+}
+
+TEST_F(Enelem, RecordsHeaderCopyAndHighWaterMarks) {
+    TolvanModel mdl;
+    mdl.levels = {"     (v1;v2;v3;v4;v5;v6) = (0;0;0;0;0;0)", "     (v1;v2;v3;v4;v5;v6) = (0;0;0;1;0;0)"};
+    mdl.nsv_lines = {"     sublevel A1", "     sublevel E"};
+    mdl.vib.push_back({{1, 1, 1.0}, {2, 2, 0.5}, {1, 2, 0.25}});
+    mdl.vib.push_back({});  // no reduced elements: its operators have no element anywhere
+    mdl.ops = {{101, 1100}, {101, 2100}, {44101, 1100}};
+    setup(mdl, {{0, 0, 1}, {0, 1, 5}}, 3);
+    ASSERT_EQ(run("enelem"), 0) << out_;
+    const HaFile f = ha();
+
+    // The model header, record by record, each line cut or padded to its record width.
+    const std::vector<std::string> lines = tolvan_mh_lines(mdl);
+    const int nlev = 2, nsv = 2;
+    ASSERT_EQ(f.head.size(), static_cast<std::size_t>(nlev + nsv + 13));
+    for (int k = 0; k < nlev + nsv + 13; ++k) {
+        const std::string line = lines[static_cast<std::size_t>(k)];
+        const std::vector<unsigned char>& rec = f.head[static_cast<std::size_t>(k)];
+        const bool count = k == 3 + 1 + nlev + 4;
+        if (count) {
+            ASSERT_EQ(rec.size(), 116u);
+            EXPECT_EQ(rec[0] + 256 * rec[1], nsv);
+            std::string text = line.substr(4);
+            text.resize(112, ' ');
+            EXPECT_EQ(std::string(rec.begin() + 4, rec.end()), text);
+            continue;
+        }
+        const bool sublevel = k >= 3 + 1 + nlev + 4 + 2 && k < 3 + 1 + nlev + 4 + 2 + nsv;
+        std::string want = line;
+        want.resize(k == 3 ? 40 : sublevel ? 100 : 112, ' ');
+        EXPECT_EQ(std::string(rec.begin(), rec.end()), want) << "record " << k + 1;
+    }
+
+    // Per block: one record when empty, else 2 + NBOPH + one per operator with elements.
+    long records = nlev + nsv + 13 + 2;
+    int max_elm = -1, max_dim = -1;
+    for (const HaBlock& b : f.blocks) {
+        max_dim = std::max(max_dim, b.nfb);
+        if (b.nfb == 0) {
+            ++records;
+            continue;
+        }
+        records += 2 + 3;
+        for (const HaOperator& op : b.ops) {
+            if (!op.elements.empty()) ++records;
+            max_elm = std::max(max_elm, static_cast<int>(op.elements.size()));
+            for (const HaElement& e : op.elements) {
+                EXPECT_LE(1, e.ko);
+                EXPECT_LE(e.ko, e.li);
+                EXPECT_LE(e.li, b.nfb);
+                EXPECT_NE(e.h, 0.0);
+            }
+        }
+        EXPECT_TRUE(b.ops[1].elements.empty());
+        EXPECT_FALSE(b.ops[0].elements.empty());
+    }
+    EXPECT_EQ(f.records, records);
+
+    // debug.t: the 6C count, the vibrational operators, the table of JMAX, then the three marks.
+    const std::string debug = get("debug.t");
+    const std::size_t calk = debug.find("CALK   => MXK= ");
+    ASSERT_NE(calk, std::string::npos) << debug;
+    const std::size_t calk_end = debug.find('\n', calk);
+    EXPECT_EQ(debug.substr(0, calk), "CAL6C  => NB6C= 681\nENELEM => MXOPVH= 2\n");
+    EXPECT_GT(std::stoi(debug.substr(calk + 15, calk_end - calk - 15)), 0);
+    EXPECT_EQ(debug.substr(calk_end + 1), "ENELEM => MXSNV= 2\nENELEM => MXELMH= " + std::to_string(max_elm) +
+                                              "\nENELEM => MXDIMS= " + std::to_string(max_dim) + "\n");
+}
+
+TEST_F(Enelem, OnlyJZeroAndNoVibrationalOperators) {
+    TolvanModel mdl;  // no vibrational operator blocks, no operators
+    setup(mdl, kA1, 0);
+    ASSERT_EQ(run("enelem"), 0) << out_;
+    EXPECT_NE(out_.find(" ENELEM -> J =   0/  0\n\n"), std::string::npos) << out_;
+    const HaFile f = ha();
+    EXPECT_EQ(f.nboph, 0);
+    ASSERT_EQ(f.blocks.size(), 5u);
+    EXPECT_EQ(f.blocks[0].nfb, 1);  // the A1 function of J = 0
+    EXPECT_EQ(f.records, static_cast<long>(head_records() + 2 + 5 + 1));
+    const std::string debug = get("debug.t");
+    EXPECT_NE(debug.find("ENELEM => MXOPVH= 0\n"), std::string::npos) << debug;
+    EXPECT_NE(debug.find("ENELEM => MXSNV= -1\nENELEM => MXELMH= -1\nENELEM => MXDIMS= 1\n"), std::string::npos)
+        << debug;
 }
 
 }  // namespace

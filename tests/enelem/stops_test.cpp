@@ -71,6 +71,12 @@ TEST_F(EveryStop, ExactLinesAndStatus) {
              spill(d / "control", std::string(kStamp) + "\n../P0\nN01\nD0\n2\n");
          },
          kBanner + " !!! INVALID LABEL IN A FILE NAME : ../P0\n" + kStop, false},
+        {"empty basis file", [](ProgramRun&, const fs::path& d) {
+             write_tolvan_mh(d / "MH_P0_D0", rigid());
+             spill(d / "FN_P0_", "");
+             spill(d / "control", control_text("2"));
+         },
+         kBanner + kNames + " !!! UNEXPECTED EOF IN BASIS FUNCTIONS CODE FILE\n" + kStop, true},
         {"basis file cut", [](ProgramRun&, const fs::path& d) { standard(d, rigid(), 1, "2"); },
          kBanner + kNames + " !!! UNEXPECTED EOF IN BASIS FUNCTIONS CODE FILE\n" + kStop, true},
         {"C4v species digit 6", [&](ProgramRun&, const fs::path& d) { standard(d, bad_gamma, 2, "2"); },
