@@ -3,12 +3,17 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "common/coupling/facto.hpp"
 #include "common/cubic/gcoef.hpp"
 #include "common/cubic/octahedral.hpp"
 #include "common/frame/alloc.hpp"
+#include "common/reduced/oscillator.hpp"
+#include "packages/Tolvan/prog/mod/mod_com_sy.hpp"
 #include "packages/Tolvan/prog/mod/mod_main_enelem.hpp"
+#include "packages/Tolvan/prog/ssp/c4v.hpp"
 #include "packages/Tolvan/prog/ssp/elements.hpp"
 #include "tests/support/stop_capture.hpp"
 #include "tests/support/tolvan_basis.hpp"
@@ -205,6 +210,68 @@ TEST_F(Elements, TableHoldsEveryClassOnceInKeyOrder) {
     for (int p = 1; p <= nb; ++p) {
         EXPECT_EQ(m_.enelem.IKX(p), keys[static_cast<std::size_t>(p - 1)]);
         EXPECT_EQ(m_.enelem.VK(p), values[static_cast<std::size_t>(p - 1)]);
+    }
+}
+
+// Every pair of functions of the block, row by row, with the same factors: the element list that calem_
+// must give, whatever pairs it leaves out as unable to give an element.
+std::vector<std::tuple<int, int, double>> every_pair(const mod_main_enelem& m, int j, int ic, int nfb, int icodr,
+                                                     int igav) {
+    using mod_com_sy::DC;
+    using mod_com_sy::DC4;
+    using mod_com_sy::PC4V;
+    const auto& e = m.enelem;
+    const int om = icodr / 10000, K = icodr / 1000 % 10, G = icodr / 100 % 10, n = icodr / 10 % 10, g = icodr % 10;
+    const double f = K == 0 ? std::sqrt(DC[static_cast<std::size_t>(igav)]) * std::pow(-0.4330127018, icodr / 20000) : 1.0;
+    const double sj = j % 2 == 0 ? 1.0 : -1.0;
+    const double w = sj * emrro_(om, K, j) / std::sqrt(DC4[static_cast<std::size_t>(g)]);
+    auto pc = [](int s) { return PC4V[static_cast<std::size_t>(s)]; };
+    std::vector<std::tuple<int, int, double>> out;
+    for (int i = 1; i <= nfb; ++i)
+        for (int k = 1; k <= i; ++k) {
+            const int vi = e.NVCOD(i), vk = e.NVCOD(k), ri = e.NRCOD(i), rk = e.NRCOD(k);
+            const int ci = vi % 10, ck = vk % 10, mi = ri / 100, mk = rk / 100, pi = ri / 10 % 10, pk = rk / 10 % 10,
+                      qi = ri % 10, qk = rk % 10;
+            const double emr = m.matri.EMRD(vi / 1000, vk / 1000);
+            if (emr == 0.0) continue;
+            double x = 0.0, s = 0.0;
+            if (K != 0) {
+                s = sxc1c4_(qi, ic, ci, ck, g, qk);
+                if (s == 0.0 || (K == 4 && G == 1 && mi != mk)) continue;
+                x = xkub_(e, K, n, mi, mk, G, pi, pk);
+            } else {
+                if (vi % 1000 / 10 != vk % 1000 / 10 || mi != mk || pi != pk) continue;
+                x = sj * std::sqrt(DC[static_cast<std::size_t>(pi)] / (2.0 * j + 1.0));
+                s = pc(qi) * pc(ic) * pc(ci) / std::sqrt(DC4[static_cast<std::size_t>(qk)] * DC4[static_cast<std::size_t>(ck)]);
+            }
+            const double a = akprim_(G, pi, pk, 1, 1, 1, g, qi, qk);
+            const double v = x * (emr * w * s * a) * pc(ci) * pc(qk) * pc(ic) * pc(g);
+            if (v != 0.0) out.emplace_back(i, k, v * f);
+        }
+    return out;
+}
+
+TEST_F(Elements, ListsEqualTheListsOfEveryPair) {
+    const std::vector<test::TolvanSublevel> sv = {{0, 0, 1}, {1, 0, 5}, {0, 1, 3}, {1, 0, 5}};
+    const std::vector<int> ops = {101, 20101, 44101, 44301, 44303, 44401, 44405, 44501, 44504, 44505, 24301, 23405};
+    operators(ops);
+    for (int j : {0, 1, 5, 12}) {
+        calk_(m_, j);
+        for (int ic = 1; ic <= 5; ++ic) {
+            const int n = block(j, ic, sv);
+            m_.matri.EMRD(2, 3) = 0.0;  // one pair of sublevels without a reduced element
+            for (int icodr : ops) {
+                calem_(m_, j, ic, n, icodr, 3);
+                const auto want = every_pair(m_, j, ic, n, icodr, 3);
+                ASSERT_EQ(static_cast<std::size_t>(m_.enelem.NBELM), want.size()) << "J " << j << " C " << ic << " " << icodr;
+                for (int k = 1; k <= m_.enelem.NBELM; ++k) {
+                    const auto& [li, ko, h] = want[static_cast<std::size_t>(k - 1)];
+                    EXPECT_EQ(m_.enelem.LI(k), li);
+                    EXPECT_EQ(m_.enelem.KO(k), ko);
+                    EXPECT_EQ(m_.enelem.H(k), h) << "J " << j << " C " << ic << " " << icodr;
+                }
+            }
+        }
     }
 }
 

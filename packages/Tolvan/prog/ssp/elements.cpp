@@ -1,11 +1,14 @@
 // Hamiltonian matrix elements of the C4v package.
 #include "packages/Tolvan/prog/ssp/elements.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "common/coupling/irder.hpp"
@@ -73,6 +76,37 @@ struct Function {
     int m, rho, r;   // multiplicity index, cubic species, C4v species of the rotational function
 };
 
+// Code of a rotational function (cubic species rho, multiplicity index m).
+std::int64_t rot_code(int rho, int m) { return static_cast<std::int64_t>(m) * 10 + rho; }
+
+// The coefficient table changes with every calk_; the pairs of rotational functions that a class
+// connects are read from it once per class and table.
+using Links = std::vector<std::pair<std::int64_t, std::int64_t>>;  // (bra, ket) codes, ascending
+long table_generation = 0;
+const Links no_links;
+
+const Links& class_links(const mod_com_enelem& e, int cls) {
+    static thread_local long generation = -1;
+    static thread_local std::map<int, Links> cache;
+    if (generation != table_generation) {
+        cache.clear();
+        generation = table_generation;
+    }
+    auto [it, fresh] = cache.try_emplace(cls);
+    if (!fresh) return it->second;
+    Links& links = it->second;
+    for (int p = 1; p <= e.NBKC; ++p) {
+        const int key = e.IKX(p);
+        if ((key / 100) % 1000 != cls) continue;
+        const int k_ket = key / 10000000, m_bra = (key / 100000) % 100, j_bra = (key / 10) % 10, i_ket = key % 10;
+        links.emplace_back(rot_code(j_bra, m_bra), rot_code(i_ket, k_ket));
+        // Bra and ket exchanged: looked up under the same key when the bra species is the lower one.
+        if (j_bra != i_ket) links.emplace_back(rot_code(i_ket, k_ket), rot_code(j_bra, m_bra));
+    }
+    std::sort(links.begin(), links.end());
+    return links;
+}
+
 }  // namespace
 
 std::int64_t kcub_key(int k_ket, int m_bra, int n, int K, int G, int j_bra, int i_ket) {
@@ -83,6 +117,7 @@ std::int64_t kcub_key(int k_ket, int m_bra, int n, int K, int G, int j_bra, int 
 
 void calk_(mod_main_enelem& m, int j) {
     mod_com_enelem& e = m.enelem;
+    ++table_generation;
     const int nop = e.NBOPH;
     for (int o = 1; o <= nop; ++o) e.ICO(o) = (e.ICODR(o) % 10000) / 10;
     irder_(nop, std::span<const int>(e.ICO.data(), static_cast<std::size_t>(e.ICO.size())),
@@ -165,19 +200,60 @@ void calem_(mod_main_enelem& m, int j, int ic, int nfb, int icodr, int igav) {
     const double w = sign_power(j) * emrro_(omega, K, static_cast<double>(j)) / std::sqrt(DC4[ix(gam)]);
     const double pic = PC4V[ix(ic)], pgam = PC4V[ix(gam)];
 
-    std::vector<Function> fn(static_cast<std::size_t>(nfb));
+    static thread_local std::vector<Function> fn;
+    fn.resize(static_cast<std::size_t>(nfb));
     for (int k = 1; k <= nfb; ++k) {
         const int v = e.NVCOD(k), r = e.NRCOD(k);
         fn[ix(k - 1)] = Function{v / 1000, (v / 100) % 10, (v / 10) % 10, v % 10, r / 100, (r / 10) % 10, r % 10};
     }
 
+    // The columns of each row, in ascending order, taken only where the selection rules can let an element
+    // through (the pairs left out are exactly pairs that the tests below would reject):
+    // - a scalar operator connects functions with equal labels (a, b, m, rho);
+    // - a tensor operator connects the rotational functions (rho, m) whose K-cubic coefficient is in the
+    //   table of the current J, read from the table entries of the operator's class.
+    const bool scalar = K == 0;
+    static thread_local std::vector<std::pair<std::int64_t, int>> by_key;  // (group key, function)
+    static thread_local std::vector<int> columns;
+    by_key.clear();
+    for (int k = 1; k <= nfb; ++k) {
+        const Function& f = fn[ix(k - 1)];
+        const std::int64_t key =
+            scalar ? ((static_cast<std::int64_t>(f.a) * 10 + f.b) * 100000000 + f.m) * 10 + f.rho : rot_code(f.rho, f.m);
+        by_key.emplace_back(key, k);
+    }
+    std::sort(by_key.begin(), by_key.end());
+    auto members = [&](std::int64_t key) {
+        const auto lo = std::lower_bound(by_key.begin(), by_key.end(), std::make_pair(key, 0));
+        auto hi = lo;
+        while (hi != by_key.end() && hi->first == key) ++hi;
+        return std::make_pair(lo, hi);
+    };
+    const std::vector<std::pair<std::int64_t, std::int64_t>>& links =
+        scalar ? no_links : class_links(e, n * 100 + K * 10 + G);
+
     int nbelm = 0;
     for (int i = 1; i <= nfb; ++i) {
         const Function& bi = fn[ix(i - 1)];
-        for (int jj = 1; jj <= i; ++jj) {
+        columns.clear();
+        if (scalar) {
+            const std::int64_t key = ((static_cast<std::int64_t>(bi.a) * 10 + bi.b) * 100000000 + bi.m) * 10 + bi.rho;
+            for (auto [lo, hi] = members(key); lo != hi && lo->second <= i; ++lo) columns.push_back(lo->second);
+        } else {
+            const std::int64_t bra = rot_code(bi.rho, bi.m);
+            auto l = std::lower_bound(links.begin(), links.end(), std::make_pair(bra, std::int64_t{-1}));
+            for (; l != links.end() && l->first == bra; ++l)
+                for (auto [lo, hi] = members(l->second); lo != hi && lo->second <= i; ++lo) columns.push_back(lo->second);
+            std::sort(columns.begin(), columns.end());
+            columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        }
+        for (const int jj : columns) {
             const Function& kj = fn[ix(jj - 1)];
             const double emr = emrd(bi.s, kj.s);
             if (emr == 0.0) continue;
+            // A vanishing isoscalar factor makes the element 0 whatever the rest: test it first.
+            const double a = akprim_cached(G, bi.rho, kj.rho, gam, bi.r, kj.r);
+            if (a == 0.0) continue;
             double x = 0.0, s = 0.0;
             if (K != 0) {
                 s = sxc1c4_cached(bi.r, ic, bi.c, kj.c, gam, kj.r);
@@ -189,7 +265,6 @@ void calem_(mod_main_enelem& m, int j, int ic, int nfb, int icodr, int igav) {
                 x = sign_power(j) * std::sqrt(DC[ix(bi.rho)] / (2.0 * j + 1.0));
                 s = PC4V[ix(bi.r)] * pic * PC4V[ix(bi.c)] / std::sqrt(DC4[ix(kj.r)] * DC4[ix(kj.c)]);
             }
-            const double a = (G >= 1 && G <= 5) ? akprim_cached(G, bi.rho, kj.rho, gam, bi.r, kj.r) : 0.0;
             const double v = x * (emr * w * s * a) * PC4V[ix(bi.c)] * PC4V[ix(kj.r)] * pic * pgam;
             if (v == 0.0) continue;
             ++nbelm;
