@@ -187,6 +187,60 @@ double xkub_(const mod_com_enelem& e, int K, int n, int m_bra, int m_ket, int G,
     return 0.0;
 }
 
+namespace {
+
+// The functions of a block grouped by what an operator's selection rules compare, and the columns of a
+// row, in ascending order, taken only where those rules can let an element through (the pairs left out
+// are exactly pairs that calem_'s tests would reject):
+// - a scalar operator connects functions with equal labels (a, b, m, rho);
+// - a tensor operator connects the rotational functions (rho, m) whose K-cubic coefficient is in the
+//   table of the current J (the links of its class).
+class ColumnIndex {
+public:
+    ColumnIndex(const std::vector<Function>& fn, bool scalar, const Links& links) : scalar_(scalar), links_(links) {
+        by_key_.clear();
+        for (std::size_t k = 0; k < fn.size(); ++k) by_key_.emplace_back(key(fn[k]), static_cast<int>(k + 1));
+        std::sort(by_key_.begin(), by_key_.end());
+    }
+
+    // The columns 1..i of row i (function bi) worth computing.
+    const std::vector<int>& columns(int i, const Function& bi) {
+        columns_.clear();
+        if (scalar_) {
+            add_members(key(bi), i);
+            return columns_;
+        }
+        const std::int64_t bra = rot_code(bi.rho, bi.m);
+        for (auto l = std::lower_bound(links_.begin(), links_.end(), std::make_pair(bra, std::int64_t{-1}));
+             l != links_.end() && l->first == bra; ++l)
+            add_members(l->second, i);
+        std::sort(columns_.begin(), columns_.end());
+        columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
+        return columns_;
+    }
+
+private:
+    std::int64_t key(const Function& f) const {
+        if (!scalar_) return rot_code(f.rho, f.m);
+        return ((static_cast<std::int64_t>(f.a) * 10 + f.b) * 100000000 + f.m) * 10 + f.rho;
+    }
+    // The functions of group key, up to function i.
+    void add_members(std::int64_t key, int i) {
+        for (auto it = std::lower_bound(by_key_.begin(), by_key_.end(), std::make_pair(key, 0));
+             it != by_key_.end() && it->first == key && it->second <= i; ++it)
+            columns_.push_back(it->second);
+    }
+
+    bool scalar_;
+    const Links& links_;
+    static thread_local std::vector<std::pair<std::int64_t, int>> by_key_;  // (group key, function)
+    static thread_local std::vector<int> columns_;
+};
+thread_local std::vector<std::pair<std::int64_t, int>> ColumnIndex::by_key_;
+thread_local std::vector<int> ColumnIndex::columns_;
+
+}  // namespace
+
 void calem_(mod_main_enelem& m, int j, int ic, int nfb, int icodr, int igav) {
     mod_com_enelem& e = m.enelem;
     const auto& emrd = m.matri.EMRD;
@@ -206,48 +260,12 @@ void calem_(mod_main_enelem& m, int j, int ic, int nfb, int icodr, int igav) {
         const int v = e.NVCOD(k), r = e.NRCOD(k);
         fn[ix(k - 1)] = Function{v / 1000, (v / 100) % 10, (v / 10) % 10, v % 10, r / 100, (r / 10) % 10, r % 10};
     }
-
-    // The columns of each row, in ascending order, taken only where the selection rules can let an element
-    // through (the pairs left out are exactly pairs that the tests below would reject):
-    // - a scalar operator connects functions with equal labels (a, b, m, rho);
-    // - a tensor operator connects the rotational functions (rho, m) whose K-cubic coefficient is in the
-    //   table of the current J, read from the table entries of the operator's class.
-    const bool scalar = K == 0;
-    static thread_local std::vector<std::pair<std::int64_t, int>> by_key;  // (group key, function)
-    static thread_local std::vector<int> columns;
-    by_key.clear();
-    for (int k = 1; k <= nfb; ++k) {
-        const Function& f = fn[ix(k - 1)];
-        const std::int64_t key =
-            scalar ? ((static_cast<std::int64_t>(f.a) * 10 + f.b) * 100000000 + f.m) * 10 + f.rho : rot_code(f.rho, f.m);
-        by_key.emplace_back(key, k);
-    }
-    std::sort(by_key.begin(), by_key.end());
-    auto members = [&](std::int64_t key) {
-        const auto lo = std::lower_bound(by_key.begin(), by_key.end(), std::make_pair(key, 0));
-        auto hi = lo;
-        while (hi != by_key.end() && hi->first == key) ++hi;
-        return std::make_pair(lo, hi);
-    };
-    const std::vector<std::pair<std::int64_t, std::int64_t>>& links =
-        scalar ? no_links : class_links(e, n * 100 + K * 10 + G);
+    ColumnIndex index(fn, K == 0, K == 0 ? no_links : class_links(e, n * 100 + K * 10 + G));
 
     int nbelm = 0;
     for (int i = 1; i <= nfb; ++i) {
         const Function& bi = fn[ix(i - 1)];
-        columns.clear();
-        if (scalar) {
-            const std::int64_t key = ((static_cast<std::int64_t>(bi.a) * 10 + bi.b) * 100000000 + bi.m) * 10 + bi.rho;
-            for (auto [lo, hi] = members(key); lo != hi && lo->second <= i; ++lo) columns.push_back(lo->second);
-        } else {
-            const std::int64_t bra = rot_code(bi.rho, bi.m);
-            auto l = std::lower_bound(links.begin(), links.end(), std::make_pair(bra, std::int64_t{-1}));
-            for (; l != links.end() && l->first == bra; ++l)
-                for (auto [lo, hi] = members(l->second); lo != hi && lo->second <= i; ++lo) columns.push_back(lo->second);
-            std::sort(columns.begin(), columns.end());
-            columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-        }
-        for (const int jj : columns) {
+        for (const int jj : index.columns(i, bi)) {
             const Function& kj = fn[ix(jj - 1)];
             const double emr = emrd(bi.s, kj.s);
             if (emr == 0.0) continue;
