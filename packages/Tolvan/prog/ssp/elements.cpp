@@ -80,18 +80,24 @@ struct Function {
 std::int64_t rot_code(int rho, int m) { return static_cast<std::int64_t>(m) * 10 + rho; }
 
 // The coefficient table changes with every calk_; the pairs of rotational functions that a class
-// connects are read from it once per class and table.
-using Links = std::vector<std::pair<std::int64_t, std::int64_t>>;  // (bra, ket) codes, ascending
+// connects, each with its coefficient as xkub_ gives it, are read from the table once per class and table.
+struct Link {
+    std::int64_t bra, ket;  // codes of the bra and ket rotational functions
+    double x;               // K-cubic coefficient between them
+    bool operator<(const Link& o) const { return bra != o.bra ? bra < o.bra : ket < o.ket; }
+};
+using Links = std::vector<Link>;  // ascending
 long table_generation = 0;
 const Links no_links;
 
-const Links& class_links(const mod_com_enelem& e, int cls) {
+const Links& class_links(const mod_com_enelem& e, int K, int G, int n) {
     static thread_local long generation = -1;
     static thread_local std::map<int, Links> cache;
     if (generation != table_generation) {
         cache.clear();
         generation = table_generation;
     }
+    const int cls = n * 100 + K * 10 + G;
     auto [it, fresh] = cache.try_emplace(cls);
     if (!fresh) return it->second;
     Links& links = it->second;
@@ -99,9 +105,11 @@ const Links& class_links(const mod_com_enelem& e, int cls) {
         const int key = e.IKX(p);
         if ((key / 100) % 1000 != cls) continue;
         const int k_ket = key / 10000000, m_bra = (key / 100000) % 100, j_bra = (key / 10) % 10, i_ket = key % 10;
-        links.emplace_back(rot_code(j_bra, m_bra), rot_code(i_ket, k_ket));
+        links.push_back({rot_code(j_bra, m_bra), rot_code(i_ket, k_ket), xkub_(e, K, n, m_bra, k_ket, G, j_bra, i_ket)});
         // Bra and ket exchanged: looked up under the same key when the bra species is the lower one.
-        if (j_bra != i_ket) links.emplace_back(rot_code(i_ket, k_ket), rot_code(j_bra, m_bra));
+        if (j_bra != i_ket)
+            links.push_back(
+                {rot_code(i_ket, k_ket), rot_code(j_bra, m_bra), xkub_(e, K, n, k_ket, m_bra, G, i_ket, j_bra)});
     }
     std::sort(links.begin(), links.end());
     return links;
@@ -203,19 +211,20 @@ public:
         std::sort(by_key_.begin(), by_key_.end());
     }
 
-    // The columns 1..i of row i (function bi) worth computing.
-    const std::vector<int>& columns(int i, const Function& bi) {
+    // The columns 1..i of row i (function bi) worth computing, in ascending order, each with the K-cubic
+    // coefficient of its link (tensor operators; 0 for scalar ones).
+    const std::vector<std::pair<int, double>>& columns(int i, const Function& bi) {
         columns_.clear();
         if (scalar_) {
-            add_members(key(bi), i);
+            add_members(key(bi), i, 0.0);
             return columns_;
         }
         const std::int64_t bra = rot_code(bi.rho, bi.m);
-        for (auto l = std::lower_bound(links_.begin(), links_.end(), std::make_pair(bra, std::int64_t{-1}));
-             l != links_.end() && l->first == bra; ++l)
-            add_members(l->second, i);
+        for (auto l = std::lower_bound(links_.begin(), links_.end(), Link{bra, -1, 0.0});
+             l != links_.end() && l->bra == bra; ++l)
+            add_members(l->ket, i, l->x);
+        // Each function has one rotational code, so no column comes twice.
         std::sort(columns_.begin(), columns_.end());
-        columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
         return columns_;
     }
 
@@ -225,19 +234,19 @@ private:
         return ((static_cast<std::int64_t>(f.a) * 10 + f.b) * 100000000 + f.m) * 10 + f.rho;
     }
     // The functions of group key, up to function i.
-    void add_members(std::int64_t key, int i) {
+    void add_members(std::int64_t key, int i, double x) {
         for (auto it = std::lower_bound(by_key_.begin(), by_key_.end(), std::make_pair(key, 0));
              it != by_key_.end() && it->first == key && it->second <= i; ++it)
-            columns_.push_back(it->second);
+            columns_.emplace_back(it->second, x);
     }
 
     bool scalar_;
     const Links& links_;
     static thread_local std::vector<std::pair<std::int64_t, int>> by_key_;  // (group key, function)
-    static thread_local std::vector<int> columns_;
+    static thread_local std::vector<std::pair<int, double>> columns_;
 };
 thread_local std::vector<std::pair<std::int64_t, int>> ColumnIndex::by_key_;
-thread_local std::vector<int> ColumnIndex::columns_;
+thread_local std::vector<std::pair<int, double>> ColumnIndex::columns_;
 
 }  // namespace
 
@@ -260,12 +269,12 @@ void calem_(mod_main_enelem& m, int j, int ic, int nfb, int icodr, int igav) {
         const int v = e.NVCOD(k), r = e.NRCOD(k);
         fn[ix(k - 1)] = Function{v / 1000, (v / 100) % 10, (v / 10) % 10, v % 10, r / 100, (r / 10) % 10, r % 10};
     }
-    ColumnIndex index(fn, K == 0, K == 0 ? no_links : class_links(e, n * 100 + K * 10 + G));
+    ColumnIndex index(fn, K == 0, K == 0 ? no_links : class_links(e, K, G, n));
 
     int nbelm = 0;
     for (int i = 1; i <= nfb; ++i) {
         const Function& bi = fn[ix(i - 1)];
-        for (const int jj : index.columns(i, bi)) {
+        for (const auto& [jj, coefficient] : index.columns(i, bi)) {
             const Function& kj = fn[ix(jj - 1)];
             const double emr = emrd(bi.s, kj.s);
             if (emr == 0.0) continue;
@@ -277,7 +286,7 @@ void calem_(mod_main_enelem& m, int j, int ic, int nfb, int icodr, int igav) {
                 s = sxc1c4_cached(bi.r, ic, bi.c, kj.c, gam, kj.r);
                 if (s == 0.0) continue;
                 if (K == 4 && G == 1 && bi.m != kj.m) continue;
-                x = xkub_(e, K, n, bi.m, kj.m, G, bi.rho, kj.rho);
+                x = coefficient;  // xkub_(K, n, m_i, m_j, G, rho_i, rho_j), read with the link
             } else {
                 if (bi.a != kj.a || bi.b != kj.b || bi.m != kj.m || bi.rho != kj.rho) continue;
                 x = sign_power(j) * std::sqrt(DC[ix(bi.rho)] / (2.0 * j + 1.0));
