@@ -113,9 +113,14 @@ TEST_F(Module, AllocationLabels) {
 // Element lists on the generated tables: two sublevels of species A1 and B1 with different labels.
 class Elements : public Module {
 protected:
-    static void SetUpTestSuite() {
-        cubic::mod_com_lg::lectg(12, Package::Tolvan);
-        facto_();
+    // The G-coefficient tables of the build, loaded once; a missing table fails every test here.
+    void SetUp() override {
+        Module::SetUp();
+        static const test::Captured load = test::capture_stop([] {
+            cubic::mod_com_lg::lectg(12, Package::Tolvan);
+            facto_();
+        });
+        ASSERT_EQ(load.status, 0) << load.out;
     }
     // The block's codes, and EMRD with every element set.
     int block(int j, int ic, const std::vector<test::TolvanSublevel>& sv) {
