@@ -33,9 +33,14 @@ bool all_finite(const double* a, Index count) {
     return true;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VORN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VORN_VECTOR_CLONES
+#endif
+
 // x(i), y(i) <- x(i) c - y(i) s, x(i) s + y(i) c for i = 0..n-1, from the old values.
-__attribute__((target_clones("avx2", "default"))) void turn_runs(double* __restrict x, double* __restrict y,
-                                                                  Index n, double c, double s) {
+VORN_VECTOR_CLONES void turn_runs(double* __restrict x, double* __restrict y, Index n, double c, double s) {
     for (Index i = 0; i < n; ++i) {
         const double xo = x[i], yo = y[i];
         x[i] = xo * c - yo * s;
