@@ -8,6 +8,9 @@ command -v gfortran >/dev/null 2>&1 || need+=(gfortran)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/cminpack-1/cminpack.h ] || [ -f /usr/include/cminpack.h ] || need+=(libcminpack-dev)
+# The Windows launcher: cross toolchain for its shim and the stub runtime, wine to run them in a test.
+command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64)
+command -v wine64 >/dev/null 2>&1 || [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
 # Benchmarks only (scripts/bench.sh): Google Benchmark, and LAPACK as a reference solver.
 if [ -n "${VORN_WITH_BENCH:-}" ]; then
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)

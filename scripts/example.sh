@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
+./scripts/windows-launcher.sh
 exec ./examples/run.sh "$PWD/build/bin"

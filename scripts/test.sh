@@ -14,7 +14,8 @@ else
   flags+=(-DCMAKE_BUILD_TYPE=Release)
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$build" "${flags[@]}" >/dev/null
+./scripts/windows-launcher.sh
+cmake -S . -B "$build" "${flags[@]}" -DVORN_LAUNCHER_WIN_DIR="$PWD/build-win" >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$jobs"
