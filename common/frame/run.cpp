@@ -1,5 +1,8 @@
 #include "common/frame/run.hpp"
 
+#include <vector>
+
+#include "common/fio/output.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn {
@@ -13,6 +16,7 @@ std::string_view trim_right(std::string_view s) {
 
 void debug_(std::string_view label, std::int32_t value) {
     fio::TextWriter w;
+    // Appended to, line by line: the file keeps its name, and the lines of a run that stops later stay.
     if (!w.open("debug.t", fio::TextWriter::Mode::Append)) return;
     fio::write(w, "(a,' ',i0)", label, value);
     w.close();
@@ -92,7 +96,17 @@ void RunFrame::j_line(double j, double jmax) {
     fio::print("(' ',A,' -> J = ',F5.1,'/',F5.1)", j_name_, j, jmax);
 }
 
+void RunFrame::check_outputs() {
+    const std::vector<std::string> failed = fio::failed_outputs();
+    if (failed.empty()) return;
+    control_.close();
+    for (const std::string& name : failed) fio::print("(' !!! ERROR WRITING ',A)", trim_right(name));
+    stop();
+}
+
 int RunFrame::finish() {
+    fio::commit_outputs();
+    check_outputs();
     fio::TextWriter::console().write_record("");  // an empty list-directed write: one empty line
     return 0;
 }

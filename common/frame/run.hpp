@@ -15,6 +15,10 @@
 //         run.close_control();
 //         if (nlev < 0) run.stop({" !!! BAD LEVEL COUNT"}); // messages, stop line, empty line, exit 1
 //         run.output_file(name);                           // " >> name"
+//         fio::TextWriter out;
+//         if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
+//         ...                                              // a stop removes the unfinished file
+//         out.close();                                     // the file replaces the earlier one
 //         ...
 //         vorn::debug_("ENFORM => MXSNV=", mark_snv.value);
 //         return run.finish();                             // empty line, exit 0
@@ -102,7 +106,12 @@ public:
     void j_line(std::int32_t j, std::int32_t jmax);
     void j_line(double j, double jmax);
 
-    // Normal end: one empty line; returns the exit status 0.
+    // Stops the run when an output file could not take its real name since the last check: one line
+    // " !!! ERROR WRITING <name>" per file (the earlier file of that name is left as it was), then stop().
+    void check_outputs();
+
+    // Normal end: the output files still open take their real names (check_outputs), then one empty
+    // line; returns the exit status 0.
     int finish();
 
 private:
