@@ -1,5 +1,7 @@
 #include "common/frame/run.hpp"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "common/fio/output.hpp"
@@ -94,6 +96,18 @@ void RunFrame::j_line(std::int32_t j, std::int32_t jmax) {
 
 void RunFrame::j_line(double j, double jmax) {
     fio::print("(' ',A,' -> J = ',F5.1,'/',F5.1)", j_name_, j, jmax);
+}
+
+void RunFrame::check_output_name(std::string_view output, const std::vector<std::string>& inputs) {
+    const std::string out(trim_right(output));
+    auto same = [&out](std::string_view in) {
+        std::error_code ec;
+        const std::string name(trim_right(in));
+        return !name.empty() && (name == out || std::filesystem::equivalent(out, name, ec));
+    };
+    bool clash = same(control_path_);
+    for (const std::string& in : inputs) clash = clash || same(in);
+    if (clash) stop({fio::format("(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)", out)});
 }
 
 void RunFrame::check_outputs() {

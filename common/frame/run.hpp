@@ -30,6 +30,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
@@ -105,6 +106,11 @@ public:
     // J line, integer J: "(' ',A,' -> J = ',I3,'/',I3)"; half-integer J: "(' ',A,' -> J = ',F5.1,'/',F5.1)".
     void j_line(std::int32_t j, std::int32_t jmax);
     void j_line(double j, double jmax);
+
+    // Stops the run before an output is written over one of the run's inputs: when `output` names the
+    // same file as the control file or one of `inputs` (existing files compared as files, whatever the
+    // spelling of their names), " !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : <output>", then stop().
+    void check_output_name(std::string_view output, const std::vector<std::string>& inputs);
 
     // Stops the run when an output file could not take its real name since the last check: one line
     // " !!! ERROR WRITING <name>" per file (the earlier file of that name is left as it was), then stop().
