@@ -183,9 +183,9 @@ std::vector<std::string> expected_text(const Copier& c, const std::vector<std::s
         std::string l = input[static_cast<std::size_t>(i)];
         if (i == 4) {  // the count and the text of the member's line 5 width
             l = l.substr(0, 4 + static_cast<std::size_t>(c.in.line5_width));
-            l = full ? padded(l, static_cast<int>(t) + 4) : std::string(trim(l));
+            l = full ? fio::pad(l, static_cast<int>(t) + 4) : std::string(fio::trim(l));
         } else {
-            l = full ? padded(l, static_cast<int>(t)) : std::string(trim(l));
+            l = full ? fio::pad(l, static_cast<int>(t)) : std::string(fio::trim(l));
         }
         out.push_back(l);
     }
@@ -227,9 +227,9 @@ TEST(Copiers, EveryMemberCopiesItsPart) {
             const Part want = sample_part(c, 'H', nh);
             EXPECT_EQ(back.count, nh);
             for (int i : {0, 1, 2, 3, 5})
-                EXPECT_EQ(back.head[i], padded(want.head[i], c.out.header_width)) << "line " << i + 1;
-            EXPECT_EQ(back.head[4], padded(want.head[4], c.out.line5_width));
-            EXPECT_EQ(back.head[6], padded(padded(want.head[6], c.in.line7_width), c.out.line7_width));
+                EXPECT_EQ(back.head[i], fio::pad(want.head[i], c.out.header_width)) << "line " << i + 1;
+            EXPECT_EQ(back.head[4], fio::pad(want.head[4], c.out.line5_width));
+            EXPECT_EQ(back.head[6], fio::pad(fio::pad(want.head[6], c.in.line7_width), c.out.line7_width));
             for (int k = 0; k < nh; ++k) {
                 EXPECT_EQ(back.ops[k].name, want.ops[k].name);
                 EXPECT_EQ(back.ops[k].value, want.ops[k].value);
@@ -344,7 +344,7 @@ TEST(Copiers, StarkCoefficientWidths) {
     // iopba0_ takes the first 112 and 41 characters.
     {
         Part p;
-        for (int i = 0; i < 7; ++i) p.head[static_cast<std::size_t>(i)] = padded(part[static_cast<std::size_t>(i)], 140);
+        for (int i = 0; i < 7; ++i) p.head[static_cast<std::size_t>(i)] = fio::pad(part[static_cast<std::size_t>(i)], 140);
         p.head[4] = " " + std::string(50, 'c');
         p.head[6] = line7 + std::string(20, 'x');
         p.count = 1;
