@@ -1,0 +1,217 @@
+// muelem on the real chain enform, qnsets, muform: the nesting of DI_, where elements stand, linearity
+// in the model's reduced elements, the same-polyad run through the copied lower blocks, and every stop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/fio/records.hpp"
+#include "tests/support/program_run.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kEnformP1 = "EXAMPLE\nP1\nN01\nD2\n0\n0\n0\n0\n0\n0\nN01\nD0\n0\n0\n0\n1\n0\n0\n";
+constexpr const char* kEnformP0 = "EXAMPLE\nP0\nN01\nD2\n0\n0\n0\n0\n0\n0\n";
+constexpr const char* kMuform = "BAND\nP1\nN01\n0\n0\n0\n0\n0\n0\nN01\n0\n0\n0\n1\n0\n0\nP0\nN01\n0\n0\n0\n0\n0\n0\nD2\n";
+
+struct Element {
+    std::int32_t li, ko;
+    double h;
+};
+// One operator record of DI_ with its elements, keyed by (2JS, ICS, 2JI, IOP).
+using Key = std::tuple<int, int, int, int>;
+
+struct DiFile {
+    int header_records = 0;
+    int nbotr = 0;
+    std::map<Key, std::vector<Element>> ops;
+    std::map<std::pair<int, int>, int> pairs_per_upper;  // (2JS, ICS) -> block-pair records
+    std::vector<std::tuple<int, int, int, int>> pair_dims;  // 2JS, ICS, NFBS, NFBI
+};
+
+// Follows the nesting: header (to the NBOTR record, 28 bytes), then upper, pair, operator records.
+DiFile read_di(const std::string& path) {
+    DiFile f;
+    fio::RecordReader r;
+    EXPECT_TRUE(r.open(path));
+    fio::Record rec;
+    while (r.next(rec)) {
+        ++f.header_records;
+        if (rec.size() == 28) {
+            f.nbotr = rec.i32();
+            break;
+        }
+    }
+    while (r.next(rec)) {
+        EXPECT_EQ(rec.size(), 16u);
+        const int js2 = static_cast<int>(2 * rec.f64()), ics = rec.i32(), nfbs = rec.i32();
+        if (nfbs == 0) continue;
+        const int npair = js2 == 1 ? 2 : 3;
+        f.pairs_per_upper[{js2, ics}] = npair;
+        for (int p = 0; p < npair; ++p) {
+            EXPECT_TRUE(r.next(rec));
+            EXPECT_EQ(rec.size(), 32u);
+            rec.f64();
+            EXPECT_EQ(rec.i32(), ics);
+            EXPECT_EQ(rec.i32(), nfbs);
+            const int ji2 = static_cast<int>(2 * rec.f64());
+            EXPECT_EQ(rec.i32(), ics == 1 ? 2 : ics == 2 ? 1 : 3);
+            const int nfbi = rec.i32();
+            f.pair_dims.emplace_back(js2, ics, nfbs, nfbi);
+            if (nfbi == 0) continue;
+            for (int o = 1; o <= f.nbotr; ++o) {
+                EXPECT_TRUE(r.next(rec));
+                EXPECT_EQ(rec.size(), 40u);
+                rec.skip(32);
+                EXPECT_EQ(rec.i32(), o);
+                const int nbelm = rec.i32();
+                std::vector<Element> els;
+                if (nbelm > 0) {
+                    EXPECT_TRUE(r.next(rec));
+                    EXPECT_EQ(rec.size(), 16u * nbelm);
+                    for (int k = 0; k < nbelm; ++k) {
+                        Element e;
+                        e.li = rec.i32();
+                        e.ko = rec.i32();
+                        e.h = rec.f64();
+                        els.push_back(e);
+                    }
+                }
+                f.ops[{js2, ics, ji2, o}] = els;
+            }
+        }
+    }
+    return f;
+}
+
+class Muelem : public test::ProgramRun {
+protected:
+    void chain(const std::string& jmax) {
+        control(kEnformP1);
+        ASSERT_EQ(run("enform"), 0) << out_;
+        control(kEnformP0);
+        ASSERT_EQ(run("enform"), 0) << out_;
+        control("T\nP1\nN01\nD20\n" + jmax + "\n");
+        ASSERT_EQ(run("qnsets"), 0) << out_;
+        control("T\nP0\nN01\nD2\n" + jmax + "\n");
+        ASSERT_EQ(run("qnsets"), 0) << out_;
+        control(kMuform);
+        ASSERT_EQ(run("muform"), 0) << out_;
+    }
+    int muelem(const std::string& upper, const std::string& lower, const std::string& jmax, const std::string& order = "D2") {
+        control("STAMP\n" + upper + "\nN01\n" + lower + "\nN01\n" + order + "\n" + jmax + "\n");
+        return run("muelem");
+    }
+};
+
+TEST_F(Muelem, ChainP1mP0NestingAndFinalLine) {
+    chain("11.0");
+    ASSERT_EQ(muelem("P1", "P0", "10.0"), 0) << out_;
+    EXPECT_NE(out_.find("\nMUELEM : STAMP"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(" <  MD_P1mP0_D2\n <  FN_P1_\n <  FN_P0_\n >> DI_P1mP0_D2_\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(" MUELEM -> J =   9.5/ 10.0\n"), std::string::npos) << out_;
+    const DiFile f = read_di(path("DI_P1mP0_D2_"));
+    EXPECT_EQ(f.nbotr, 32);
+    EXPECT_FALSE(f.ops.empty());
+    // Every upper block up to 9.5 that is not empty has 2 (JS = 0.5) or 3 pair records.
+    int max_js2 = 0;
+    for (const auto& [k, n] : f.pairs_per_upper) max_js2 = std::max(max_js2, k.first);
+    EXPECT_EQ(max_js2, 19);
+    // Elements only where the model has a non-zero reduced element; some non-zero values.
+    int nonzero = 0;
+    for (const auto& [k, els] : f.ops)
+        for (const Element& e : els) {
+            EXPECT_GE(e.li, 1);
+            EXPECT_GE(e.ko, 1);
+            if (e.h != 0.0) ++nonzero;
+        }
+    EXPECT_GT(nonzero, 0);
+}
+
+TEST_F(Muelem, DoublingTheModelDoublesEveryElement) {
+    chain("4.0");
+    ASSERT_EQ(muelem("P1", "P0", "3.0"), 0) << out_;
+    const DiFile once = read_di(path("DI_P1mP0_D2_"));
+    // Every reduced element of the model doubled (the columns of the value on the element lines).
+    std::string md = get("MD_P1mP0_D2"), out;
+    for (const std::string& l : test::split_lines(md)) {
+        std::string line = l;
+        if (line.size() >= 42 && line[3] == '<' && line[19] == '>') {
+            const double v = std::stod(line.substr(23, 19));
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%19.13f", 2.0 * v);
+            line = line.substr(0, 23) + buf + line.substr(std::min<std::size_t>(42, line.size()));
+        }
+        out += line + "\n";
+    }
+    put("MD_P1mP0_D2", out);
+    ASSERT_EQ(muelem("P1", "P0", "3.0"), 0) << out_;
+    const DiFile twice = read_di(path("DI_P1mP0_D2_"));
+    ASSERT_EQ(once.ops.size(), twice.ops.size());
+    for (const auto& [k, els] : once.ops) {
+        const auto& t = twice.ops.at(k);
+        ASSERT_EQ(els.size(), t.size());
+        for (std::size_t i = 0; i < els.size(); ++i) {
+            EXPECT_EQ(els[i].li, t[i].li);
+            EXPECT_EQ(els[i].ko, t[i].ko);
+            EXPECT_NEAR(t[i].h, 2.0 * els[i].h, 1e-12 * (1.0 + std::abs(els[i].h)));
+        }
+    }
+}
+
+TEST_F(Muelem, SamePolyadThroughTheCopiedLowerBlocksMatchesTwoFiles) {
+    chain("6.0");
+    control("BAND\nP0\nN01\n0\n0\n0\n0\n0\n0\nP0\nN01\n0\n0\n0\n0\n0\n0\nD2\n");
+    ASSERT_EQ(run("muform"), 0) << out_;
+    ASSERT_EQ(muelem("P0", "P0", "4.0"), 0) << out_;
+    EXPECT_NE(out_.find(" <  MD_P0mP0_D2\n <  FN_P0_\n <  FN_P0_\n >> DI_P0mP0_D2_\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(" MUELEM -> J =   3.5/  4.0\n"), std::string::npos) << out_;
+    const std::string same = get("DI_P0mP0_D2_");
+    // The same polyad under a second name: the lower blocks then come from a file of their own.
+    put("FN_Q0_", get("FN_P0_"));
+    put("MD_P0mQ0_D2", get("MD_P0mP0_D2"));
+    ASSERT_EQ(muelem("P0", "Q0", "4.0"), 0) << out_;
+    EXPECT_EQ(get("DI_P0mQ0_D2_"), same);
+    const DiFile f = read_di(path("DI_P0mP0_D2_"));
+    EXPECT_FALSE(f.ops.empty());
+}
+
+TEST_F(Muelem, EveryStop) {
+    chain("4.0");
+    struct Case {
+        std::string what, jmax;
+        std::string expect;
+        std::string prepare;  // "nsv": a basis file with another sublevel count; "rme": an index beyond
+    };
+    const Case cases[] = {
+        {"negative JMAX", "-1", " !!! INCOMPATIBLE JMAX :  -1.0\n", ""},
+        {"JMAX above the limit", "198.5", " !!! JMAX TOO LARGE\n !!! MXJ    EXCEEDED :    198.5 >      198\n", ""},
+        {"sublevel count", "3.0", " !!! INCOMPATIBLE FUNCTION FILE AND OPERATOR FILE\n", "nsv"},
+        {"element beyond the sublevels", "3.0", " !!! SUBLEVEL INDEX OUT OF RANGE", "rme"},
+    };
+    const std::string md = get("MD_P1mP0_D2"), fn1 = get("FN_P1_");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("MD_P1mP0_D2", md);
+        put("FN_P1_", fn1);
+        if (c.prepare == "nsv") put("FN_P1_", get("FN_P0_"));
+        if (c.prepare == "rme") {
+            std::string m = md;
+            const auto p = m.find("   <    1|   |    1>");
+            ASSERT_NE(p, std::string::npos);
+            m.replace(p, 20, "   <    1|   |    9>");
+            put("MD_P1mP0_D2", m);
+        }
+        EXPECT_EQ(muelem("P1", "P0", c.jmax), 1);
+        EXPECT_NE(out_.find(c.expect), std::string::npos) << out_;
+        EXPECT_NE(out_.find(" !!! MUELEM : STOP ON ERROR\n\n"), std::string::npos) << out_;
+        EXPECT_FALSE(exists("DI_P1mP0_D2_"));
+    }
+}
+
+}  // namespace
+}  // namespace vorn
