@@ -2,14 +2,16 @@
 // nine operators sharing the couplings of the lower triangle), against diago_ alone on the same matrix.
 //
 // Target: diago_ takes at least 80 % of eigvl's time on such a block (the counter `diago_share`, the
-// ratio of the two medians of one run; reading HA_, assembling H, the derivatives of the 500 levels and
-// the writing of ED_ and VP_ share the rest).
+// ratio of the two median CPU times of one run: the eigvl process, the shell that starts it included,
+// against diago_ in this thread; reading HA_, assembling H, the derivatives of the 500 levels and the
+// writing of ED_ and VP_ share the rest).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,8 +63,18 @@ Problem make_problem() {
     return p;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// CPU seconds of the finished child processes, and of this thread: on a shared machine CPU time is what
+// the two measurements can be compared by.
+double children_cpu() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+double thread_cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void BM_EigvlAndDiago(benchmark::State& state) {
@@ -92,25 +104,25 @@ void BM_EigvlAndDiago(benchmark::State& state) {
 
     std::vector<double> t_prog, t_diago;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = children_cpu();
         if (std::system(cmd.c_str()) != 0) {
             state.SkipWithError("eigvl failed");
             break;
         }
-        t_prog.push_back(seconds_since(t0));
+        t_prog.push_back(children_cpu() - t0);
         for (int k = 1; k <= kN; ++k)
             for (int i = 1; i <= kN; ++i) m.pgdh.H(i, k) = h[static_cast<std::size_t>((k - 1) * kN + i - 1)];
-        t0 = std::chrono::steady_clock::now();
+        t0 = thread_cpu();
         const bool ok = vorn::diago_(m.pgdh, kN);
-        t_diago.push_back(seconds_since(t0));
+        t_diago.push_back(thread_cpu() - t0);
         benchmark::DoNotOptimize(ok);
     }
     if (!t_prog.empty()) {
         std::sort(t_prog.begin(), t_prog.end());
         std::sort(t_diago.begin(), t_diago.end());
         const double prog = t_prog[t_prog.size() / 2], diago = t_diago[t_diago.size() / 2];
-        state.counters["eigvl_ms"] = 1e3 * prog;
-        state.counters["diago_ms"] = 1e3 * diago;
+        state.counters["eigvl_cpu_ms"] = 1e3 * prog;
+        state.counters["diago_cpu_ms"] = 1e3 * diago;
         state.counters["diago_share"] = diago / prog;
     }
     fs::remove_all(dir);
