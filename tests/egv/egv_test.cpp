@@ -3,6 +3,7 @@
 // Brunzel widths of the heads, and every stop in one table.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -290,6 +291,49 @@ TEST_F(Egv, MissingInputLeavesEarlierOutputs) {
         EXPECT_EQ(get("VP_P1_"), vp);
         EXPECT_EQ(get("ME_P1_"), me);
     }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The inputs of the worked example (examples/egv): polyad P1 with two sublevels, three operators (a
+// vibronic energy, B J(J+1), a coupling of the two functions of block C = 1), J = 0.5..2.5.
+HaFile example_ha() {
+    HaFile f;
+    f.nsv = 2;
+    f.nboph = 3;
+    for (double j = 0.5; j <= 2.5; j += 1.0) {
+        const double jj = j * (j + 1.0);
+        f.add_block(j, 1)
+            .basis({{kSub + 1, 11, 1}, {2 * kSub + 1, 11, 2}})
+            .op(1, {{1, 1, 1.0}, {2, 2, 1.05}})
+            .op(2, {{1, 1, jj}, {2, 2, jj}})
+            .op(3, {{2, 1, std::sqrt(jj)}});
+        f.blocks.back().nelma = 3;
+        f.add_block(j, 2);
+        HaBlock& b = f.add_block(j, 3);
+        if (j >= 1.5) b.basis({{2 * kSub + 2, 13, 3}}).op(1, {{1, 1, 1.1}}).op(2, {{1, 1, jj}});
+    }
+    return f;
+}
+
+// The committed inputs of the worked example are the writers' output (VORN_REGEN_EXAMPLES=1 rewrites
+// them), and egv runs on them.
+TEST_F(Egv, WorkedExampleInputs) {
+    const fs::path ex = fs::path(VORN_SOURCE_DIR) / "examples" / "egv";
+    vorn::test::write_ha(dir_ / "HA_P1_D01_", kEgvForm, example_ha());
+    write_parameter_file(dir_ / "Pa_P1", Package::Brunzel, {1500.5, 0.75, 2.25});
+    for (const char* name : {"HA_P1_D01_", "Pa_P1"}) {
+        if (std::getenv("VORN_REGEN_EXAMPLES")) fs::copy_file(dir_ / name, ex / name, fs::copy_options::overwrite_existing);
+        EXPECT_EQ(get(name), slurp(ex / name)) << name;
+    }
+    fs::copy_file(ex / "control", dir_ / "control", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(run("egv"), 0) << out_;
+    EXPECT_EQ(out_, "\nEGV    : " + pad("HALF-INTEGER LEVELS OF P1", 32) + "\n <  HA_P1_D01_\n <  Pa_P1\n >> EN_P1_\n >> VP_P1_\n"
+                    " >> ME_P1_\n EGV    -> J =   2.5/  3.0\n\n");
 }
 
 }  // namespace
