@@ -4,6 +4,7 @@
 
 #include "common/coupling/facto.hpp"
 #include "common/coupling/o2.hpp"
+#include "common/coupling/tables.hpp"
 
 namespace vorn {
 
@@ -172,7 +173,9 @@ double epskc2_(double k1, double k2, double k3) {
     return coupling::nint(x(k1) + x(k2) + x(k3)) % 2 != 0 ? -1.0 : 1.0;
 }
 
-void troic_(int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag) {
+namespace {
+
+void troic_computed(int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     const double k1 = akic_(s1), k2 = akic_(s2);
@@ -196,7 +199,7 @@ void troic_(int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag
     }
 }
 
-void kiv3c_(double k1, double k2, double k3, int s1, int s2, int s3, double& v, int& flag) {
+void kiv3c_computed(double k1, double k2, double k3, int s1, int s2, int s3, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!kictr_(k1, s1) || !kictr_(k2, s2) || !kictr_(k3, s3)) return;
@@ -217,6 +220,30 @@ void kiv3c_(double k1, double k2, double k3, int s1, int s2, int s3, double& v, 
                     return;
                 }
             }
+}
+
+}  // namespace
+
+void troic_(int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag) {
+    static thread_local coupling::Table<coupling::Value> table("troic_");
+    coupling::Key key;
+    for (int s : {s1, s2, s3}) key.index(s, 3);
+    for (int c : {c1, c2, c3}) key.index(c, 2);
+    coupling::tabled(table, key, v, flag, [&](double& rv, int& rf) { troic_computed(s1, s2, s3, c1, c2, c3, rv, rf); });
+}
+
+void kiv3c_(double k1, double k2, double k3, int s1, int s2, int s3, double& v, int& flag) {
+    // Selection rule first: each label must contain its species.
+    if (!kictr_(k1, s1) || !kictr_(k2, s2) || !kictr_(k3, s3)) {
+        v = 0.0;
+        flag = 0;
+        return;
+    }
+    static thread_local coupling::Table<coupling::Value> table("kiv3c_");
+    coupling::Key key;
+    for (double k : {k1, k2, k3}) key.twice(k, 7);
+    for (int s : {s1, s2, s3}) key.index(s, 3);
+    coupling::tabled(table, key, v, flag, [&](double& rv, int& rf) { kiv3c_computed(k1, k2, k3, s1, s2, s3, rv, rf); });
 }
 
 }  // namespace vorn

@@ -2,6 +2,9 @@
 // symbol and the isoscalar factor of O(2) > C3v (the last step of the chain SU(2) > O(2) > C3v).
 //
 // Species codes: 1 A1, 2 A2, 3 E, 4 and 5 the two one-dimensional species of E3/2, 6 E1/2.
+// troic_ and kiv3c_ compute each argument set once per run and read it back from a table afterwards
+// (coupling/tables.hpp).
+//
 // Components: species 1 and 4 have component 1, species 2 and 5 component 2, species 3 and 6
 // components 1 and 2. Imaginary flags as in o2.hpp (the coefficient is i*V when the flag is 1).
 //

@@ -64,7 +64,12 @@ inline int nint(double x) {
     constexpr double kMax = 268435456.0;
     if (!(x < kMax)) return static_cast<int>(kMax);  // also NaN
     if (!(x > -kMax)) return -static_cast<int>(kMax);
-    return static_cast<int>(std::lround(x));
+    // Truncation and the fractional part are exact below 2^28: halves go away from zero, as lround.
+    int i = static_cast<int>(x);
+    const double f = x - static_cast<double>(i);
+    if (f >= 0.5) ++i;
+    else if (f <= -0.5) --i;
+    return i;
 }
 }  // namespace coupling
 

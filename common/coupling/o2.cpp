@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/coupling/facto.hpp"
+#include "common/coupling/tables.hpp"
 #include "common/coupling/troij.hpp"
 
 namespace vorn {
@@ -162,7 +163,17 @@ double epsjk2_(double j1, double k1, double j2, double k2, double j3, double k3)
     return is_odd(nint(x1 + x2 + x3)) ? -1.0 : 1.0;
 }
 
-void troik_(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag) {
+namespace {
+
+// Key of a list of O(2) labels (2K + 2 in 7 bits: every label code up to 100 fits).
+template <class... K>
+void add_labels(coupling::Key& key, K... k) {
+    (key.twice(k, 7), ...);
+}
+
+// The coefficients as computed; the routines below keep them in their tables.
+
+void troik_computed(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!ktr_(k1, k2, k3)) return;
@@ -179,14 +190,7 @@ void troik_(double k1, double k2, double k3, int n1, int n2, int n3, double& v, 
     flag = eps == -1.0 ? 1 : 0;
 }
 
-void troik_(Package pkg, double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag) {
-    if (pkg == Package::Pyxane)
-        pyxane::troik_(k1, k2, k3, n1, n2, n3, v, flag);
-    else
-        troik_(k1, k2, k3, n1, n2, n3, v, flag);
-}
-
-void ksu2cv_(double j1, double j2, double j3, double k1, double k2, double k3, double& v, int& flag) {
+void ksu2cv_computed(double j1, double j2, double j3, double k1, double k2, double k3, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!ktr_(k1, k2, k3)) return;
@@ -205,7 +209,7 @@ void ksu2cv_(double j1, double j2, double j3, double k1, double k2, double k3, d
             }
 }
 
-void six6k_(double k1, double k2, double k3, double k4, double k5, double k6, double& v, int& flag) {
+void six6k_computed(double k1, double k2, double k3, double k4, double k5, double k6, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!ktr_(k1, k2, k3) || !ktr_(k3, k4, k5) || !ktr_(k1, k5, k6) || !ktr_(k2, k4, k6)) return;
@@ -237,8 +241,8 @@ void six6k_(double k1, double k2, double k3, double k4, double k5, double k6, do
     flag = is_odd(s) ? 1 : 0;
 }
 
-void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
-           double k9, double& v, int& flag) {
+void nf9k_computed(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
+                   double k9, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!ktr_(k1, k2, k3) || !ktr_(k4, k5, k6) || !ktr_(k7, k8, k9) || !ktr_(k1, k4, k7) ||
@@ -277,6 +281,74 @@ void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, dou
     }
     v = sum;
     flag = (s == 1 || s == 3 || s == 5) ? 1 : 0;
+}
+
+}  // namespace
+
+void troik_(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag) {
+    // The selection rule first: a label product that does not hold gives 0 without a look-up.
+    if (!ktr_(k1, k2, k3)) {
+        v = 0.0;
+        flag = 0;
+        return;
+    }
+    static thread_local coupling::Table<coupling::Value> table("troik_");
+    coupling::Key key;
+    add_labels(key, k1, k2, k3);
+    key.index(n1, 2);
+    key.index(n2, 2);
+    key.index(n3, 2);
+    coupling::tabled(table, key, v, flag,
+           [&](double& rv, int& rf) { troik_computed(k1, k2, k3, n1, n2, n3, rv, rf); });
+}
+
+void troik_(Package pkg, double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag) {
+    if (pkg == Package::Pyxane)
+        pyxane::troik_(k1, k2, k3, n1, n2, n3, v, flag);
+    else
+        troik_(k1, k2, k3, n1, n2, n3, v, flag);
+}
+
+void ksu2cv_(double j1, double j2, double j3, double k1, double k2, double k3, double& v, int& flag) {
+    if (!ktr_(k1, k2, k3)) {
+        v = 0.0;
+        flag = 0;
+        return;
+    }
+    static thread_local coupling::Table<coupling::Value> table("ksu2cv_");
+    coupling::Key key;
+    key.twice(j1, 9);
+    key.twice(j2, 9);
+    key.twice(j3, 9);
+    add_labels(key, k1, k2, k3);
+    coupling::tabled(table, key, v, flag, [&](double& rv, int& rf) { ksu2cv_computed(j1, j2, j3, k1, k2, k3, rv, rf); });
+}
+
+void six6k_(double k1, double k2, double k3, double k4, double k5, double k6, double& v, int& flag) {
+    if (!ktr_(k1, k2, k3) || !ktr_(k3, k4, k5) || !ktr_(k1, k5, k6) || !ktr_(k2, k4, k6)) {
+        v = 0.0;
+        flag = 0;
+        return;
+    }
+    static thread_local coupling::Table<coupling::Value> table("six6k_");
+    coupling::Key key;
+    add_labels(key, k1, k2, k3, k4, k5, k6);
+    coupling::tabled(table, key, v, flag, [&](double& rv, int& rf) { six6k_computed(k1, k2, k3, k4, k5, k6, rv, rf); });
+}
+
+void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8, double k9,
+           double& v, int& flag) {
+    if (!ktr_(k1, k2, k3) || !ktr_(k4, k5, k6) || !ktr_(k7, k8, k9) || !ktr_(k1, k4, k7) ||
+        !ktr_(k2, k5, k8) || !ktr_(k3, k6, k9)) {
+        v = 0.0;
+        flag = 0;
+        return;
+    }
+    static thread_local coupling::Table<coupling::Value> table("nf9k_");
+    coupling::Key key;
+    add_labels(key, k1, k2, k3, k4, k5, k6, k7, k8, k9);
+    coupling::tabled(table, key, v, flag,
+           [&](double& rv, int& rf) { nf9k_computed(k1, k2, k3, k4, k5, k6, k7, k8, k9, rv, rf); });
 }
 
 // ---------------------------------------------------------------------------------------------------

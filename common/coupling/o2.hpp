@@ -18,6 +18,9 @@
 //   vorn::troik_(pkg, k1, k2, k3, n1, n2, n3, v, f);        // Pyxane build for Pyxane, else as above
 // Every other package uses the half-integer build (the functions without a package argument).
 // All routines set their outputs on entry and return 0 outside their selection rules.
+// troik_, ksu2cv_, six6k_ and nf9k_ of the half-integer build compute each argument set once per run and
+// read it back from a table afterwards (coupling/tables.hpp); labels failing their triangle rules give 0
+// before any look-up.
 #pragma once
 
 #include <array>

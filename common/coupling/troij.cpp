@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "common/coupling/facto.hpp"
+#include "common/coupling/tables.hpp"
 
 namespace vorn {
 
 using coupling::nint;
 
-double troijd_(double j1, double j2, double j3, double m1, double m2, double m3) {
+namespace {
+
+double troijd_computed(double j1, double j2, double j3, double m1, double m2, double m3) {
     if (nint(m1 + m2 + m3) != 0) return 0.0;
 
     const int a = nint(j1 + j2 - j3);
@@ -41,6 +44,27 @@ double troijd_(double j1, double j2, double j3, double m1, double m2, double m3)
         sum += term;
     }
     return sum;
+}
+
+}  // namespace
+
+double troijd_(double j1, double j2, double j3, double m1, double m2, double m3) {
+    // Key: 2j in 9 bits (j up to 254, beyond the factorial table), 2m in 10 bits.
+    coupling::Key key;
+    key.twice(j1, 9);
+    key.twice(j2, 9);
+    key.twice(j3, 9);
+    key.twice_signed(m1, 10);
+    key.twice_signed(m2, 10);
+    key.twice_signed(m3, 10);
+    if (!key.ok() || !coupling::tables_on()) return troijd_computed(j1, j2, j3, m1, m2, m3);
+    // Doubled projections summing to anything but 0 make m1 + m2 + m3 round to a non-zero integer.
+    if (2.0 * m1 + 2.0 * m2 + 2.0 * m3 != 0.0) return 0.0;
+    static thread_local coupling::Table<double> table("troijd_");
+    if (const double* v = table.find(key.value())) return *v;
+    const double v = troijd_computed(j1, j2, j3, m1, m2, m3);
+    table.insert(key.value(), v);
+    return v;
 }
 
 bool ntrd_(double a, double b, double c) { return c >= std::fabs(a - b) && c <= a + b; }

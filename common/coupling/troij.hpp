@@ -7,7 +7,8 @@
 // troijd_(j1 j2 j3; m1 m2 m3) = (-1)^(j1+j2+j3+2j1) times the Condon-Shortley 3j symbol, for integer
 // and half-integer j, m given as reals. It is 0 when m1+m2+m3 != 0, some |m| > j or the triangle fails.
 // Factorial arguments (j1+j2+j3+1 and the others) are meant to stay at or below 411. The factorial
-// table fills itself on first use.
+// table fills itself on first use. Each argument set is computed once per run and read back from a
+// table afterwards (coupling/tables.hpp).
 #pragma once
 
 namespace vorn {

@@ -2,6 +2,22 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
+
+// How the work is arranged (every element still receives the same operations, in the same order, as in
+// the sweep written out plainly; only the order in which different elements are updated changes):
+//
+// - During the rotations of one row L (pairs (L, M), M = L+1..N), the elements (L, x), x > L, which the
+//   packed columns hold one per column, are gathered into one contiguous row: every rotation then updates
+//   the elements (i, L), (i, M) for i < M with contiguous runs: column L with column M for i < L, and the
+//   gathered row with column M for L < i < M.
+// - The elements (M, x) and (L, x) for x > M, one pair in each later column x, are not touched at the
+//   rotation itself: the rotation (its M, cosine and sine) is recorded, and column x receives all recorded
+//   rotations, in order, just before its own pair (L, x) is examined: until then nothing reads them. The
+//   columns of a block receive them together, so that their chains of dependent updates overlap.
+// - The two-element rotation of contiguous runs (also the eigenvector columns) is compiled for the vector
+//   units the processor offers; each element is still computed by one multiplication per term and one
+//   addition or subtraction, never fused.
 
 namespace vorn {
 namespace {
@@ -11,44 +27,66 @@ using Index = std::ptrdiff_t;
 // Offset of column j (1-based) of the packed triangle: element (i, j) is at col(j) + i - 1.
 inline Index col(Index j) { return j * (j - 1) / 2; }
 
-// One plane rotation of the elements x (pair with L) and y (pair with M), from their old values.
-inline void turn(double& x, double& y, double c, double s) {
-    const double xo = x, yo = y;
-    x = xo * c - yo * s;
-    y = xo * s + yo * c;
-}
-
 bool all_finite(const double* a, Index count) {
     for (Index k = 0; k < count; ++k)
         if (!std::isfinite(a[k])) return false;
     return true;
 }
 
-// Rotation of the pair (l, m), l < m, through the angle whose sine and cosine are s and c: the elements of
-// rows and columns l and m off the 2 x 2 block, the eigenvector columns l and m, and the 2 x 2 block.
-void rotate(double* a, double* r, Index n, bool vectors, Index l, Index m, double s, double c) {
-    const Index cl = col(l), cm = col(m);
-    // i < l: both elements in columns l and m.
-    for (Index i = 1; i < l; ++i) turn(a[cl + i - 1], a[cm + i - 1], c, s);
-    // l < i < m: (l, i) in column i, (i, m) in column m.
-    for (Index i = l + 1; i < m; ++i) turn(a[col(i) + l - 1], a[cm + i - 1], c, s);
-    // i > m: (l, i) and (m, i) both in column i.
-    for (Index i = m + 1; i <= n; ++i) {
-        const Index ci = col(i);
-        turn(a[ci + l - 1], a[ci + m - 1], c, s);
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VORN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VORN_VECTOR_CLONES
+#endif
+
+// x(i), y(i) <- x(i) c - y(i) s, x(i) s + y(i) c for i = 0..n-1, from the old values.
+VORN_VECTOR_CLONES void turn_runs(double* __restrict x, double* __restrict y, Index n, double c, double s) {
+    for (Index i = 0; i < n; ++i) {
+        const double xo = x[i], yo = y[i];
+        x[i] = xo * c - yo * s;
+        y[i] = xo * s + yo * c;
     }
-    if (vectors) {
-        double* rl = r + (l - 1) * n;
-        double* rm = r + (m - 1) * n;
-        for (Index i = 0; i < n; ++i) turn(rl[i], rm[i], c, s);
+}
+
+// The rotations recorded in the current row L, to be applied to the later columns.
+struct Recorded {
+    std::vector<Index> m;
+    std::vector<double> c, s;
+    Index count = 0;
+};
+
+// Applies recorded rotations first..last-1 to column x: the pairs ((L, x), (M, x)); (L, x) is row[x].
+inline void catch_up(double* a, double* row, const Recorded& rec, Index x, Index first, Index last) {
+    double t = row[x];
+    double* cx = a + col(x) - 1;  // cx[i] is element (i, x)
+    for (Index k = first; k < last; ++k) {
+        const double c = rec.c[k], s = rec.s[k];
+        const double y = cx[rec.m[k]];
+        cx[rec.m[k]] = t * s + y * c;
+        t = t * c - y * s;
     }
-    const Index ll = cl + l - 1, mm = cm + m - 1, lm = cm + l - 1;
-    const double all = a[ll], amm = a[mm], alm = a[lm];
-    const double c2 = c * c, s2 = s * s, sc = s * c;
-    const double w = 2.0 * alm * sc;
-    a[ll] = all * c2 + amm * s2 - w;
-    a[mm] = all * s2 + amm * c2 + w;
-    a[lm] = (all - amm) * sc + alm * (c2 - s2);
+    row[x] = t;
+}
+
+// The same for kBlock consecutive columns x0..x0+kBlock-1, interleaved.
+constexpr Index kBlock = 8;
+inline void catch_up_block(double* a, double* row, const Recorded& rec, Index x0, Index last) {
+    double t[kBlock];
+    double* cx[kBlock];
+    for (Index b = 0; b < kBlock; ++b) {
+        t[b] = row[x0 + b];
+        cx[b] = a + col(x0 + b) - 1;
+    }
+    for (Index k = 0; k < last; ++k) {
+        const Index m = rec.m[k];
+        const double c = rec.c[k], s = rec.s[k];
+        for (Index b = 0; b < kBlock; ++b) {
+            const double y = cx[b][m];
+            cx[b][m] = t[b] * s + y * c;
+            t[b] = t[b] * c - y * s;
+        }
+    }
+    for (Index b = 0; b < kBlock; ++b) row[x0 + b] = t[b];
 }
 
 }  // namespace
@@ -72,6 +110,14 @@ bool dmspr_(double* a, double* r, std::int32_t n_in, std::int32_t mv, double eps
 
     const double anorm = std::sqrt(2.0 * sum);
     const double anrmx = anorm * eps / static_cast<double>(n);
+    std::vector<double> row_store(static_cast<std::size_t>(n) + 1);
+    double* row = row_store.data();  // row[x] is element (L, x), x > L, while row L is rotated
+    std::vector<Index> done(static_cast<std::size_t>(n) + 1);
+    Recorded rec;
+    rec.m.resize(static_cast<std::size_t>(n));
+    rec.c.resize(static_cast<std::size_t>(n));
+    rec.s.resize(static_cast<std::size_t>(n));
+
     double thr = anorm;
     do {
         thr = thr / static_cast<double>(n);
@@ -79,20 +125,50 @@ bool dmspr_(double* a, double* r, std::int32_t n_in, std::int32_t mv, double eps
         do {
             rotated = false;
             for (Index l = 1; l < n; ++l) {
-                const Index ll = col(l) + l - 1;
+                const Index cl = col(l), ll = cl + l - 1;
+                for (Index x = l + 1; x <= n; ++x) {
+                    row[x] = a[col(x) + l - 1];
+                    done[x] = 0;
+                }
+                rec.count = 0;
                 for (Index m = l + 1; m <= n; ++m) {
-                    const Index cm = col(m);
-                    const double alm = a[cm + l - 1];
+                    // Column m receives the rotations of this row so far.
+                    if ((m - l - 1) % kBlock == 0 && m + kBlock - 1 <= n && rec.count > 0) {
+                        catch_up_block(a, row, rec, m, rec.count);
+                        for (Index b = 0; b < kBlock; ++b) done[m + b] = rec.count;
+                    } else if (done[m] < rec.count) {
+                        catch_up(a, row, rec, m, done[m], rec.count);
+                        done[m] = rec.count;
+                    }
+                    const Index cm = col(m), mm = cm + m - 1;
+                    const double alm = row[m];
                     if (std::fabs(alm) < thr) continue;
                     rotated = true;
-                    const double x = 0.5 * (a[ll] - a[cm + m - 1]);
+                    const double x = 0.5 * (a[ll] - a[mm]);
                     double y = alm / std::sqrt(alm * alm + x * x);
                     if (x >= eps) y = -y;
                     const double yy = std::fmin(1.0, y * y);
                     const double sinx = y / std::sqrt(2.0 * (1.0 + std::sqrt(1.0 - yy)));
                     const double cosx = std::sqrt(1.0 - sinx * sinx);
-                    rotate(a, r, n, vectors, l, m, sinx, cosx);
+
+                    // i < l: column l with column m; l < i < m: the gathered row with column m.
+                    turn_runs(a + cl, a + cm, l - 1, cosx, sinx);
+                    turn_runs(row + l + 1, a + cm + l, m - l - 1, cosx, sinx);
+                    // i > m: recorded for the later columns.
+                    rec.m[rec.count] = m;
+                    rec.c[rec.count] = cosx;
+                    rec.s[rec.count] = sinx;
+                    ++rec.count;
+                    if (vectors) turn_runs(r + (l - 1) * n, r + (m - 1) * n, n, cosx, sinx);
+
+                    const double c2 = cosx * cosx, s2 = sinx * sinx, sc = sinx * cosx;
+                    const double all = a[ll], amm = a[mm];
+                    const double w = 2.0 * alm * sc;
+                    a[ll] = all * c2 + amm * s2 - w;
+                    a[mm] = all * s2 + amm * c2 + w;
+                    row[m] = (all - amm) * sc + alm * (c2 - s2);
                 }
+                for (Index x = l + 1; x <= n; ++x) a[col(x) + l - 1] = row[x];
             }
         } while (rotated);
     } while (thr > anrmx);

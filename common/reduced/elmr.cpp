@@ -50,11 +50,13 @@ double elmr_(const SublevelCode& bra, const SublevelCode& c, const SublevelCode&
     for (int i = 1; i <= nk; ++i) {
         SublevelCode k{};
         for (int p = 0; p < 7; ++p) k[static_cast<std::size_t>(p)] = lists.sigvi.IPK(p + 1, i);
-        const double x = e1to6_(1, bra, c, k);
-        const double y = e1to6_(-1, k, a, ket);
+        // The 6K symbol first: an intermediate sublevel that fails its triangle rules adds nothing.
         double wk = 0.0;
         int flag = 0;
         six6k_(label(c), label(a), omega, label(ket), label(bra), label(k), wk, flag);
+        if (wk == 0.0) continue;
+        const double x = e1to6_(1, bra, c, k);
+        const double y = e1to6_(-1, k, a, ket);
         sum += phi * wk * x * y;
     }
     return sum;
