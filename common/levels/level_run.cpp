@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -29,6 +30,7 @@ constexpr std::string_view kBadItem = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' :
 constexpr std::string_view kEof = "(' !!! UNEXPECTED EOF IN ',A,' AT RECORD ',I0)";
 constexpr std::string_view kReadError = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 constexpr std::string_view kOpening = "(' !!! ERROR OPENING ',A)";
+constexpr std::string_view kReplacesInput = "(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)";
 constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
 
 constexpr std::int32_t kMaxJ = 200;
@@ -160,11 +162,23 @@ private:
         }
     }
 
-    // The inputs first, so that a missing one leaves every earlier output as it was.
+    // An output that is one of the run's inputs (the same file, whatever its name's spelling).
+    static bool same_file(const std::string& output, const std::string& input) {
+        std::error_code ec;
+        return std::filesystem::equivalent(output, input, ec) && !ec;
+    }
+
+    // The inputs first, so that a missing one leaves every earlier output as it was; no output may
+    // replace an input.
     void open_files() {
         if (!ha_.open(ha_name_)) fail({fio::format(kOpening, ha_name_)});
         const std::string pname = trimmed(param_name_);
         if (!pa_.open(pname)) fail({fio::format(kOpening, pname)});
+        for (const std::string* out : {&en_name_, &vp_name_, &me_name_}) {
+            if (out == &me_name_ && !p_.matrix_file) continue;
+            for (const std::string& in : {std::string("control"), ha_name_, pname})
+                if (same_file(*out, in)) fail({fio::format(kReplacesInput, *out)});
+        }
         if (!en_.open(en_name_)) fail({fio::format(kOpening, en_name_)});
         if (!vp_.open(vp_name_)) fail({fio::format(kOpening, vp_name_)});
         if (p_.matrix_file && !me_.open(me_name_)) fail({fio::format(kOpening, me_name_)});

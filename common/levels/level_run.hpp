@@ -23,7 +23,8 @@
 // Stops: the " !!! " lines, the stop line, the J line (last J reached, -1 before the first block; JMAX, 0
 // before it is read) and an empty line, exit status 1. An end of the parameter file inside the copier
 // stops there with the copier's own lines. The inputs (HA_, parameter file) are opened before any output
-// is created; every count and index read from HA_ is checked before it sizes an array or indexes one
+// is created, and an output that would replace an input (the parameter file named like VP_) stops the
+// run first (" !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : <name>"); every count and index read from HA_ is checked before it sizes an array or indexes one
 // (" !!! BAD <ITEM> IN <HA_> RECORD <n> : <value>"); an HA_ that ends early or holds a record too short
 // for its items stops with " !!! UNEXPECTED EOF IN <HA_> AT RECORD <n>" or
 // " !!! ERROR READING <HA_> RECORD <n>".

@@ -237,6 +237,10 @@ TEST_F(Egv, EveryStop) {
          head + " !!! BAD NVCOD IN HA_P1_D0_ RECORD 19 : 999999\n" + kStop + " EGV    -> J =   0.5/  3.0\n\n"},
         {"LI above NFB", control_text("3.0"), ha([](HaFile& f) { f.blocks[0].op(1, {{2, 2, 1.0}}); }),
          head + " !!! BAD LI IN HA_P1_D0_ RECORD 21 : 2\n" + kStop + " EGV    -> J =   0.5/  3.0\n\n"},
+        {"parameter file named like ME_", kTitle + "\nP1\nN01\nD0\n3.0\nME_P1_\n",
+         [](Egv& t) { write_parameter_file(t.dir_ / "ME_P1_", Package::Brunzel, {2.0}); },
+         kBanner + " <  HA_P1_D0_\n <  ME_P1_\n >> EN_P1_\n >> VP_P1_\n >> ME_P1_\n" +
+             " !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ME_P1_\n" + kStop + before_blocks},
         {"parameter file cut", control_text("3.0"),
          [](Egv& t) { t.put_text("Pa_P1", join_lines({"h1", "h2", "h3", "h4", "   1 ops", "h6"})); },
          head + " !!! UNEXPECTED EOF IN IOPAB\n" + kStop + "\n"},

@@ -241,6 +241,10 @@ TEST_F(Eigvl, EveryStop) {
          head + " !!! ERROR OPENING HA_P1_D0_\n" + kStop + before_blocks},
         {"missing parameter file", control_text("3"), [](Eigvl& t) { fs::remove(t.dir_ / "Pa_P1"); },
          head + " !!! ERROR OPENING Pa_P1\n" + kStop + before_blocks},
+        {"parameter file named like VP_", kTitle + "\nP1\nN01\nD0\n3\nVP_P1_\n",
+         [](Eigvl& t) { write_parameter_file(t.dir_ / "VP_P1_", Package::Pyxane, {5.0}); },
+         kBanner + " <  HA_P1_D0_\n <  VP_P1_\n >> ED_P1_\n >> VP_P1_\n !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : VP_P1_\n" +
+             kStop + before_blocks},
         {"parameter file cut", control_text("3"),
          [](Eigvl& t) { t.put_text("Pa_P1", join_lines({"h1", "h2", "h3", "h4", "   2 ops", "h6", "h7", "x"})); },
          head + " !!! UNEXPECTED EOF IN IOPAB\n" + kStop + "\n"},
