@@ -111,27 +111,23 @@ void Record::skip(std::size_t n) {
 // ---------------------------------------------------------------------------------------------------
 // RecordWriter
 
-bool RecordWriter::open(const std::string& path) {
-    close();
+bool RecordWriter::open(const std::string& path, Mode mode) {
+    file_.close();
     name_ = path;
-    f_ = std::fopen(path.c_str(), "wb");
-    return f_ != nullptr;
-}
-
-void RecordWriter::close() {
-    if (f_) std::fclose(f_);
-    f_ = nullptr;
+    return file_.open(path, mode);
 }
 
 void RecordWriter::write(const RecordBuilder& rec) {
-    if (!f_) throw RecordError("record file not open: " + name_);
+    std::FILE* f = file_.stream();
+    if (!f) throw RecordError("record file not open: " + name_);
     if (rec.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw RecordError("record too long: " + name_);
     std::vector<unsigned char> frame;
     put_le(frame, rec.size(), 4);
-    const bool ok = std::fwrite(frame.data(), 1, 4, f_) == 4 &&
-                    (rec.size() == 0 || std::fwrite(rec.data().data(), 1, rec.size(), f_) == rec.size()) &&
-                    std::fwrite(frame.data(), 1, 4, f_) == 4;
+    const bool ok = std::fwrite(frame.data(), 1, 4, f) == 4 &&
+                    (rec.size() == 0 || std::fwrite(rec.data().data(), 1, rec.size(), f) == rec.size()) &&
+                    std::fwrite(frame.data(), 1, 4, f) == 4;
+    if (!ok) file_.mark_failed();
     if (!ok) throw RecordError("error writing record: " + name_);
 }
 

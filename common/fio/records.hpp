@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fio/output.hpp"
+
 namespace fio {
 
 // Raised for a malformed file or a read past the end of a record; what() names the file.
@@ -57,21 +59,26 @@ private:
     std::string file_;
 };
 
-// Sequential unformatted writer (creates or replaces the file).
+// Sequential unformatted writer. A file opened in the default mode is written under a temporary name and
+// replaces the earlier file only once closed on the normal path (see output.hpp).
 class RecordWriter {
 public:
+    using Mode = OpenMode;
     RecordWriter() = default;
-    ~RecordWriter() { close(); }
+    ~RecordWriter() = default;  // the file closes itself: committed, or discarded while unwinding
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
-    bool open(const std::string& path);
-    bool is_open() const { return f_ != nullptr; }
-    void close();
+    bool open(const std::string& path, Mode mode = Mode::Replace);
+    bool is_open() const { return file_.is_open(); }
+    // Closes the file; for a Replace file, false when it could not take its real name.
+    bool close() { return file_.close(); }
     void write(const RecordBuilder& rec);
     const std::string& name() const { return name_; }
+    // The name the records are written under right now (the temporary of a Replace file while open).
+    const std::string& disk_name() const { return file_.is_open() ? file_.disk_name() : name_; }
 
 private:
-    std::FILE* f_ = nullptr;
+    OutputFile file_;
     std::string name_;
 };
 

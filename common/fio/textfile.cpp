@@ -61,47 +61,41 @@ void TextReader::rewind() { pos_ = 0; }
 
 TextWriter& TextWriter::console() {
     static TextWriter out;
-    if (!out.f_) {
-        out.f_ = stdout;
-        out.owned_ = false;
-    }
+    out.console_ = true;
     return out;
 }
 
 bool TextWriter::open(const std::string& path, Mode mode) {
     close();
     name_ = path;
-    f_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-    owned_ = f_ != nullptr;
     failed_ = false;
-    return f_ != nullptr;
+    return file_.open(path, mode);
 }
 
-void TextWriter::close() {
-    if (!f_) return;
-    if (owned_) {
-        std::fclose(f_);
-    } else {
-        std::fflush(f_);  // standard output stays open for the rest of the run
-        return;
+bool TextWriter::close() {
+    if (console_) {
+        std::fflush(stdout);  // standard output stays open for the rest of the run
+        return true;
     }
-    f_ = nullptr;
-    owned_ = false;
+    if (failed_) file_.mark_failed();
+    return file_.close();
 }
 
 void TextWriter::flush() {
-    if (f_) std::fflush(f_);
+    if (std::FILE* f = stream()) std::fflush(f);
 }
 
 bool TextWriter::flush_ok() {
-    if (!f_) return false;
-    if (std::fflush(f_) != 0 || std::ferror(f_)) failed_ = true;
+    std::FILE* f = stream();
+    if (!f) return false;
+    if (std::fflush(f) != 0 || std::ferror(f)) failed_ = true;
     return !failed_;
 }
 
 void TextWriter::write_record(std::string_view rec) {
-    if (!f_) return;
-    if (std::fwrite(rec.data(), 1, rec.size(), f_) != rec.size() || std::fputc('\n', f_) == EOF) failed_ = true;
+    std::FILE* f = stream();
+    if (!f) return;
+    if (std::fwrite(rec.data(), 1, rec.size(), f) != rec.size() || std::fputc('\n', f) == EOF) failed_ = true;
 }
 
 }  // namespace fio

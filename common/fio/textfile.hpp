@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/output.hpp"
 
 namespace fio {
 
@@ -40,33 +41,42 @@ private:
     bool open_ = false;
 };
 
-// Writes text records, each followed by '\n'.
+// Writes text records, each followed by '\n'. A file opened in the default mode is written under a
+// temporary name and replaces the earlier file only once closed on the normal path (see output.hpp).
 class TextWriter {
 public:
-    enum class Mode { Replace, Append };
+    using Mode = OpenMode;
     TextWriter() = default;
-    ~TextWriter() { close(); }
+    ~TextWriter() = default;  // the file closes itself: committed, or discarded while unwinding
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
     // Standard output.
     static TextWriter& console();
 
-    // Creates (or replaces, or appends to) the file; false if it cannot be opened.
+    // Creates or replaces the file (Replace, Direct) or appends to it (Append); false if it cannot be
+    // opened.
     bool open(const std::string& path, Mode mode = Mode::Replace);
-    bool is_open() const { return f_ != nullptr; }
-    void close();
+    bool is_open() const { return stream() != nullptr; }
+    // Closes the file; for a Replace file, false when it could not take its real name (the earlier
+    // file is then left as it was).
+    bool close();
     void flush();
     // Flushes the lines written so far; false when a line or the flush could not be written (a full
     // disk, say) or the file is not open: what a program reports as a write error on the file.
     bool flush_ok();
     const std::string& name() const { return name_; }
+    // The name the lines are written under right now (the temporary of a Replace file while open).
+    const std::string& disk_name() const { return file_.is_open() ? file_.disk_name() : name_; }
 
     void write_record(std::string_view rec);
 
 private:
-    std::FILE* f_ = nullptr;
-    bool owned_ = false;
+    // The stream written to: standard output, or the file while it is open (the registry of output
+    // files may close it at a stop or at the normal end).
+    std::FILE* stream() const { return console_ ? stdout : file_.stream(); }
+    bool console_ = false;
+    OutputFile file_;
     bool failed_ = false;
     std::string name_;
 };

@@ -1,5 +1,10 @@
 #include "common/frame/run.hpp"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "common/fio/output.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn {
@@ -13,6 +18,7 @@ std::string_view trim_right(std::string_view s) {
 
 void debug_(std::string_view label, std::int32_t value) {
     fio::TextWriter w;
+    // Appended to, line by line: the file keeps its name, and the lines of a run that stops later stay.
     if (!w.open("debug.t", fio::TextWriter::Mode::Append)) return;
     fio::write(w, "(a,' ',i0)", label, value);
     w.close();
@@ -92,7 +98,29 @@ void RunFrame::j_line(double j, double jmax) {
     fio::print("(' ',A,' -> J = ',F5.1,'/',F5.1)", j_name_, j, jmax);
 }
 
+void RunFrame::check_output_name(std::string_view output, const std::vector<std::string>& inputs) {
+    const std::string out(trim_right(output));
+    auto same = [&out](std::string_view in) {
+        std::error_code ec;
+        const std::string name(trim_right(in));
+        return !name.empty() && (name == out || std::filesystem::equivalent(out, name, ec));
+    };
+    bool clash = same(control_path_);
+    for (const std::string& in : inputs) clash = clash || same(in);
+    if (clash) stop({fio::format("(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)", out)});
+}
+
+void RunFrame::check_outputs() {
+    const std::vector<std::string> failed = fio::failed_outputs();
+    if (failed.empty()) return;
+    control_.close();
+    for (const std::string& name : failed) fio::print("(' !!! ERROR WRITING ',A)", trim_right(name));
+    stop();
+}
+
 int RunFrame::finish() {
+    fio::commit_outputs();
+    check_outputs();
     fio::TextWriter::console().write_record("");  // an empty list-directed write: one empty line
     return 0;
 }

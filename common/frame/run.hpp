@@ -15,6 +15,10 @@
 //         run.close_control();
 //         if (nlev < 0) run.stop({" !!! BAD LEVEL COUNT"}); // messages, stop line, empty line, exit 1
 //         run.output_file(name);                           // " >> name"
+//         fio::TextWriter out;
+//         if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
+//         ...                                              // a stop removes the unfinished file
+//         out.close();                                     // the file replaces the earlier one
 //         ...
 //         vorn::debug_("ENFORM => MXSNV=", mark_snv.value);
 //         return run.finish();                             // empty line, exit 0
@@ -26,6 +30,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
@@ -102,7 +107,17 @@ public:
     void j_line(std::int32_t j, std::int32_t jmax);
     void j_line(double j, double jmax);
 
-    // Normal end: one empty line; returns the exit status 0.
+    // Stops the run before an output is written over one of the run's inputs: when `output` names the
+    // same file as the control file or one of `inputs` (existing files compared as files, whatever the
+    // spelling of their names), " !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : <output>", then stop().
+    void check_output_name(std::string_view output, const std::vector<std::string>& inputs);
+
+    // Stops the run when an output file could not take its real name since the last check: one line
+    // " !!! ERROR WRITING <name>" per file (the earlier file of that name is left as it was), then stop().
+    void check_outputs();
+
+    // Normal end: the output files still open take their real names (check_outputs), then one empty
+    // line; returns the exit status 0.
     int finish();
 
 private:

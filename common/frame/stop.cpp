@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "common/fio/output.hpp"
 #include "common/fio/textfile.hpp"
 
 namespace vorn {
 
 void stop_run(int status) {
+    // Outputs still being written are incomplete: their temporaries go, the earlier files stay.
+    fio::discard_outputs();
     fio::TextWriter::console().flush();
     std::fflush(stdout);
     throw StopRun{status};
@@ -18,6 +21,9 @@ int run_program(int (*body)()) {
         status = body();
     } catch (const StopRun& s) {
         status = s.status;
+    } catch (...) {
+        fio::discard_outputs();
+        throw;
     }
     fio::TextWriter::console().flush();
     std::fflush(stdout);

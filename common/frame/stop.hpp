@@ -8,7 +8,8 @@ struct StopRun {
     int status;
 };
 
-// Ends the run: standard output is flushed and the program exits with the status (1 after an error).
+// Ends the run: the output files still open are removed (their earlier files stay as they were),
+// standard output is flushed and the program exits with the status (1 after an error).
 [[noreturn]] void stop_run(int status = 1);
 
 // Runs a program body, turning a stop into its exit status. Returns the body's status otherwise.

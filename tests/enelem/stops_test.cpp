@@ -32,7 +32,7 @@ struct Case {
     std::string name;
     std::function<void(ProgramRun&, const fs::path&)> setup;
     std::string out;
-    bool ha;  // the matrix-element file exists after the stop
+    bool ha;  // the run stopped after it had opened the matrix-element file
 };
 
 void standard(const fs::path& d, const TolvanModel& m, int fn_jmax, const std::string& jmax) {
@@ -109,9 +109,13 @@ TEST_F(EveryStop, ExactLinesAndStatus) {
         SCOPED_TRACE(c.name);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         c.setup(*this, dir_);
+        put("HA_P0_D0_", "matrix elements of an earlier run\n");
         EXPECT_EQ(run("enelem"), 1);
         EXPECT_EQ(out_, c.out);
-        EXPECT_EQ(exists("HA_P0_D0_"), c.ha);
+        // Whether it stopped before or after opening it (c.ha), the earlier file keeps its bytes and no
+        // temporary is left.
+        EXPECT_EQ(get("HA_P0_D0_"), "matrix elements of an earlier run\n") << c.ha;
+        for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().filename().string()[0], '.');
     }
 }
 

@@ -346,7 +346,7 @@ TEST_F(Enform, EveryStop) {
 }
 
 // Stops once the model file is open: a packed code that would not decode is refused, never written as
-// asterisks; the file stays as written so far.
+// asterisks; the unfinished file is removed and an earlier model file of that name keeps its bytes.
 TEST_F(Enform, CodesTooWideForTheirDigitsStop) {
     struct Case {
         const char* what;
@@ -361,13 +361,16 @@ TEST_F(Enform, CodesTooWideForTheirDigitsStop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         control(control_text(c.polyads));
-        EXPECT_EQ(run("enform"), 1);
         const std::string name = name_of(c.polyads);
+        put(name, "model file of an earlier run\n");
+        EXPECT_EQ(run("enform"), 1);
         EXPECT_EQ(out_, kBanner + " >> " + name + "\n" + c.messages);
-        ASSERT_TRUE(exists(name));
-        EXPECT_EQ(get(name).find("*****"), std::string::npos);
-        EXPECT_EQ(get(name).find(" ROVIBRONIC OPERATORS"), std::string::npos);
+        EXPECT_EQ(get(name), "model file of an earlier run\n");
+        for (const auto& e : fs::directory_iterator(dir_))  // no temporary left behind
+            EXPECT_TRUE(std::set<std::string>({"control", name}).count(e.path().filename().string()))
+                << e.path();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "common/fio/textfile.hpp"
@@ -15,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::slurp;
+using test::split_lines;
 
 class Probe : public test::ProgramRun {
 protected:
@@ -108,6 +110,39 @@ TEST_F(Probe, BadControlValues) {
     control(kTitle + "\n  1X\n");
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(out_, kBanner + " !!! ERROR READING control LINE 2\n" + kStop);
+}
+
+// A run that stops while its output is being written leaves the earlier output as it was and no
+// temporary; debug.t, appended to, keeps the lines of earlier runs.
+TEST_F(Probe, StopWhileWritingKeepsTheEarlierOutput) {
+    control(kTitle + "\n   3\n   2\n         1\n  5\n");
+    put("probe.t", "output of an earlier run\n");
+    put("debug.t", "marks of an earlier run\n");
+    EXPECT_EQ(run("VORN_PROBE_STOP_WRITING=1"), 1);
+    EXPECT_EQ(out_, kBanner + " >> probe.t\n !!! PROBE STOPPED WHILE WRITING probe.t\n" + kStop);
+    EXPECT_EQ(get("probe.t"), "output of an earlier run\n");
+    EXPECT_EQ(get("debug.t"), "marks of an earlier run\n");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"control", "probe.t", "debug.t"}));
+
+    // The same run without the stop replaces it.
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(split_lines(get("probe.t")).size(), 6u);
+}
+
+// The output cannot take its name at the end (a directory took it meanwhile): a " !!! " line naming the
+// file, the stop line, exit status 1; the directory is left as it is and no temporary stays.
+TEST_F(Probe, OutputThatCannotTakeItsNameStops) {
+    control(kTitle + "\n   1\n   0\n         1\n  1\n");
+    EXPECT_EQ(run("VORN_PROBE_NAME_TAKEN=1"), 1);
+    EXPECT_EQ(out_, kBanner + " >> probe.t\n PROBE  -> J =   1/  1\n PROBE  -> J =   0.5/  1.0\n"
+                              " !!! ERROR WRITING probe.t\n" + kStop);
+    EXPECT_TRUE(fs::is_directory(dir_ / "probe.t"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "probe.t"));
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"control", "probe.t", "debug.t"}));
 }
 
 // debug_ writes the label at its full length, trailing blanks kept, and closes the file after each line.

@@ -314,6 +314,23 @@ TEST_F(Chain, FailuresLeaveTheJobDescriptionAsWritten) {
          " !!! ERROR READING Pa_max LINE 3\n", true},
         {"polyad label without number", "jobh", "FAIL\nskel/Pa_skel\nPa_label\n20\n", false,
          " !!! ERROR READING Pa_label LINE 3\n", true},
+        // Numbers that would be copied into the chain as they cannot be read back.
+        {"frequency NaN", "jobh", "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n20\n1.\nNaN\n3.\n4.\n5.\n", false,
+         " !!! ERROR READING control_argu LINE 6\n", true},
+        {"temperature Infinity", "jobl", "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n20\n1.\n2.\nInf\n4.\n5.\n", false,
+         " !!! ERROR READING control_argu LINE 7\n", true},
+        {"intensity limit beyond the range of a real", "jobh",
+         "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n20\n1.\n2.\n3.\n4.\n1e400\n", false,
+         " !!! ERROR READING control_argu LINE 9\n", true},
+        {"fpvib value NaN", "jobh", kLong + "fpvib\nnan\n", false, " !!! ERROR READING control_argu LINE 11\n", true},
+        {"abund value -Infinity", "jobl", kLong + "abund\n-Infinity\n", false,
+         " !!! ERROR READING control_argu LINE 11\n", true},
+        {"spin value Infinity", "jobh", kLong + "7\n1\nInfinity\n", false, " !!! ERROR READING control_argu LINE 12\n",
+         true},
+        {"molecule number beyond an integer", "jobh", kLong + "99999999999\n", false,
+         " !!! ERROR READING control_argu LINE 10\n", true},
+        {"J limit whose extended limit does not fit", "jobh", "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n2147483647\n", false,
+         " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 2147483647\n", true},
     };
     const std::string good = split_lines(slurp(kData / "params" / "Pa_P2mP2_dip")).at(2);
     for (const Failure& f : cases) {
@@ -347,6 +364,30 @@ TEST_F(Chain, ControlFileThatCannotBeWrittenStopsBeforeTheAnswer) {
     EXPECT_EQ(written(), (std::set<std::string>{"control_enform_sup", "control_opscan_h", "control_rdux_sup",
                                                 "control_qnsets_sup"}));
     EXPECT_EQ(get("control_rdux_sup"), slurp(kData / "expected" / "long_dip_inter" / "control_rdux_sup"));
+}
+
+// A parameter file named like a control file that the run would write stops the run before anything is
+// written; one named like a file of the chain that this run does not write is read as usual.
+TEST_F(Chain, ParameterFileNamedLikeAChainFile) {
+    const std::string param = slurp(kData / "params" / "Pa_P2mP2_dip");
+    put("control_opscan_h", param);
+    const std::string argu = "CLASH\nskel/Pa_skel\ncontrol_opscan_h\n20\n1.\n2.\n3.\n4.\n5.\n";
+    put("control_argu", argu);
+    EXPECT_EQ(run("jobh"), 1);
+    EXPECT_EQ(out_, banner("JOBH", "CLASH") + " !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : control_opscan_h\n"
+                                              " !!! JOBH   : STOP ON ERROR\n\n");
+    EXPECT_EQ(get("control_argu"), argu);
+    EXPECT_EQ(get("control_opscan_h"), param);
+    EXPECT_EQ(written(), std::set<std::string>{"control_opscan_h"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+
+    // The short form writes files 1-6 only: control_trans is not among them.
+    fs::remove(dir_ / "control_opscan_h");
+    put("control_trans", param);
+    put("control_argu", "SHORT\nskel/Pa_skel\ncontrol_trans\n20\n");
+    EXPECT_EQ(run("jobh"), 0);
+    EXPECT_EQ(get("control_trans"), param);
+    EXPECT_EQ(get("control_argu"), "intra dip\n");
 }
 
 TEST_F(Chain, SecondRunOnTheAnswerIsIncomplete) {

@@ -3,6 +3,7 @@
 // and the skeleton it was made from; then every failure, which must leave no parameter file behind.
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "common/fio/textfile.hpp"
@@ -287,6 +288,24 @@ TEST_F(Opgen, OutputThatCannotBeWritten) {
     EXPECT_EQ(run("opgen"), 1);
     EXPECT_EQ(out_, kBanner + " <  MH_P2_D446\n <  MH_P3_D4466\n <  ./Pa_skel\n >> /dev/full\n <  MP_P3mP2_D122\n" +
                         " !!! ERROR WRITING FINAL PARAMETER FILE\n" + kStop);
+}
+
+// An output named like one of the run's inputs (the control file included, whatever the spelling of the
+// name) stops before anything is written: every input keeps its bytes and no temporary is left.
+TEST_F(Opgen, OutputNamedLikeAnInputStops) {
+    const std::string in = kBanner + " <  MH_P2_D446\n <  MH_P3_D4466\n <  ./Pa_skel\n";
+    for (const std::string name : {"MH_P2_D446", "MH_P3_D4466", "Pa_skel", "./Pa_skel", "MP_P3mP2_D122", "control",
+                                   "./control"}) {
+        SCOPED_TRACE(name);
+        control(control8("pol", name));
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(dir_)) before[e.path().filename().string()] = get(e.path().filename().string());
+        EXPECT_EQ(run("opgen"), 1);
+        EXPECT_EQ(out_, in + " >> " + name + "\n !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : " + name + "\n" + kStop);
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::directory_iterator(dir_)) after[e.path().filename().string()] = get(e.path().filename().string());
+        EXPECT_EQ(after, before);
+    }
 }
 
 }  // namespace

@@ -110,18 +110,19 @@ std::string write_input(const vorn::test::ScratchDir& dir, const Copier& c, int 
 }
 
 // Calls the member on its input with the given output (none when `to` is empty); returns the count read
-// and leaves the input positioned after the part, checking that the next part is the T part.
+// and leaves the input positioned after the part, checking that the next part is the T part. The output
+// keeps its name from the start (Direct), so that a test sees what the member wrote before a stop.
 int call_member(const Copier& c, const std::string& from, const std::string& to, const Targets& t, int flag) {
     int nb = 0;
     if (text_input(c)) {
         fio::TextReader in(from);
         if (c.direction == Direction::TextToBlock) {
             fio::RecordWriter out;
-            if (!to.empty()) out.open(to);
+            if (!to.empty()) out.open(to, fio::OpenMode::Direct);
             nb = iopab_(c, in, to.empty() ? nullptr : &out, t, flag);
         } else {
             fio::TextWriter out;
-            if (!to.empty()) out.open(to);
+            if (!to.empty()) out.open(to, fio::OpenMode::Direct);
             fio::TextWriter* o = to.empty() ? nullptr : &out;
             nb = c.routine == Routine::iopaa ? iopaa_(c, in, o, t) : iopab_(c, in, o, t, flag);
         }
@@ -134,11 +135,11 @@ int call_member(const Copier& c, const std::string& from, const std::string& to,
     in.open(from);
     if (c.direction == Direction::BlockToBlock) {
         fio::RecordWriter out;
-        if (!to.empty()) out.open(to);
+        if (!to.empty()) out.open(to, fio::OpenMode::Direct);
         nb = iopbb0_(c, in, to.empty() ? nullptr : &out);
     } else {
         fio::TextWriter out;
-        if (!to.empty()) out.open(to);
+        if (!to.empty()) out.open(to, fio::OpenMode::Direct);
         nb = iopba0_(c, in, to.empty() ? nullptr : &out);
     }
     Part next;

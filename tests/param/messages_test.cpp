@@ -297,14 +297,15 @@ TEST(Messages, TruncatedAndMalformedFiles) {
     mod_par_qzr.reset();
 }
 
-// What was written before the end of the input stays written.
+// What was written before the end of the input reaches the file (one that keeps its name from the start;
+// the default, a temporary, is removed by the stop).
 TEST(Messages, OutputWrittenBeforeTheEndStays) {
     vorn::test::ScratchDir dir;
     ptest::write_lines(dir.path("in"), first_lines(8));
     const auto o = vorn::test::capture_stop([&] {
         fio::TextReader in(dir.path("in"));
         fio::RecordWriter b;
-        b.open(dir.path("b"));
+        b.open(dir.path("b"), fio::OpenMode::Direct);
         iopab_(in, &b, shape_m(), with_stop("EIGVL"));
     });
     EXPECT_EQ(o.status, 1);

@@ -394,8 +394,8 @@ std::vector<Failure> failures() {
     };
 }
 
-// Every failure stops with exit status 1 and its console lines, removes the list of an earlier run and
-// leaves every other file as it was: the inputs, and work files of an earlier run, are not touched.
+// Every failure stops with exit status 1 and its console lines and leaves every file as it was: the
+// inputs, and the work files and list of an earlier run, are not touched (nor is a temporary left).
 TEST(RduxFailures, TableOfCases) {
     for (const Failure& c : failures()) {
         SCOPED_TRACE(c.name);
@@ -405,11 +405,9 @@ TEST(RduxFailures, TableOfCases) {
         f.put(kPar + "_rdux_temp", "work file of an earlier run\n");
         f.put(kModel + "_rdux_temp", "work file of an earlier run\n");
         c.setup(f);
-        auto before = f.snapshot();
-        before.erase("rdux_temp");
+        const auto before = f.snapshot();
         EXPECT_EQ(f.run("rdux"), 1);
         EXPECT_EQ(f.out_, c.console);
-        EXPECT_FALSE(f.exists("rdux_temp"));
         EXPECT_EQ(f.snapshot(), before);
         f.TearDown();
     }

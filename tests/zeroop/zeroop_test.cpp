@@ -133,8 +133,8 @@ TEST_F(ZeroOp, EveryDigitIsACode) {
 
 TEST_F(ZeroOp, CodeColumnWithoutDigitStops) {
     // A control file of another descriptor width (code in column 48, column 46 blank), and single
-    // operator lines whose code column holds a blank or another character: the run stops on that line
-    // and the parameter file is left unchanged.
+    // operator lines whose code column holds a blank or another character: the run stops on that line;
+    // the parameter file and an earlier output file are left unchanged.
     struct Case {
         std::string name;
         std::optional<char> code;  // replaces column 46 of operator 3 of ctl_H (line 10)
@@ -151,14 +151,12 @@ TEST_F(ZeroOp, CodeColumnWithoutDigitStops) {
             put("ctl_H", join_lines(edited));
         }
         control("H", c.name);
+        put("Pa_out", "output of an earlier run\n");
         EXPECT_EQ(run("zeroop"), 1);
         EXPECT_EQ(out_, kBanner + echo(c.name) + " !!! NO FIT CODE IN COLUMN 46 OF LINE " + std::to_string(c.line) +
                             " OF PARAMETER CONTROL FILE : " + c.name + "\n" + kStop);
         EXPECT_EQ(get("Pa_z"), data_text("Pa_z"));
-        // What was written before the stop stays: the header lines and the operators before that line.
-        const auto want = split_lines(data_text("expected_H"));
-        const std::size_t kept = c.line == 8 ? 7 : 9;
-        EXPECT_EQ(get("Pa_out"), join_lines(std::vector<std::string>(want.begin(), want.begin() + kept)));
+        EXPECT_EQ(get("Pa_out"), "output of an earlier run\n");
     }
 }
 

@@ -7,9 +7,12 @@
 //   line 4  edge of a seven-dimensional work block (I10), created in one piece
 //   line 5  JMAX (I3), for the two J lines
 // Writes probe.t (one line per level and per sublevel, from the arrays after all growth) and appends three
-// high-water marks to debug.t. VORN_PROBE_FAIL_ALLOC, when set, names an allocation label that fails.
+// high-water marks to debug.t. VORN_PROBE_FAIL_ALLOC, when set, names an allocation label that fails;
+// VORN_PROBE_STOP_WRITING stops the run once the level lines of probe.t are written; VORN_PROBE_NAME_TAKEN
+// puts a directory named probe.t in its place before the file is closed.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/fio/textfile.hpp"
 #include "common/frame/alloc.hpp"
@@ -75,8 +78,10 @@ int body() {
     fio::TextWriter out;
     out.open("probe.t");
     for (std::int32_t i = 1; i <= nlev; ++i) fio::write(out, "(I6,1X,A)", p.NVIB(1, i, 1), p.V1234(1, i).str());
+    if (std::getenv("VORN_PROBE_STOP_WRITING")) run.stop({" !!! PROBE STOPPED WHILE WRITING probe.t"});
     for (std::int32_t s = 1; s <= nsub; ++s) fio::write(out, "(I6,I6)", p.IFF(7, s), p.IFF(1, s));
     fio::write(out, "('MXNIV=',I0,' MXSNV=',I0)", qzr.mxniv, qzr.mxsnv);
+    if (std::getenv("VORN_PROBE_NAME_TAKEN")) std::filesystem::create_directory("probe.t");
     out.close();
 
     vorn::debug_("PROBE  => MXNIV=", mark_niv.value);

@@ -13,7 +13,6 @@
 // (blank, or any other character) stops the run: it is what a control file written for another
 // descriptor width shows there, and reading it as 0 would silently zero every parameter.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -54,10 +53,8 @@ public:
         run_.input_file(par_name_);
         if (!par_.open(par_name_)) run_.stop({" !!! ERROR OPENING PARAMETER FILE"});
         run_.output_file(out_path);
-        // The inputs are read while the output is written: the output may replace neither of them.
-        std::error_code ec1, ec2;
-        if (std::filesystem::equivalent(out_path, ctl_name_, ec1) || std::filesystem::equivalent(out_path, par_name_, ec2))
-            fail("(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)", out_path);
+        // The output may replace none of the inputs, the control file included.
+        run_.check_output_name(out_path, {ctl_name_, par_name_});
         if (!out_.open(out_path)) run_.stop({" !!! ERROR OPENING OUTPUT PARAMETER FILE"});
 
         if (part == "T") copy_part();

@@ -1,9 +1,13 @@
 #include "packages/Kalt/prog/ssp/job_chain.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
@@ -43,6 +47,7 @@ struct Job {
     std::string skeleton_path = blanks(kPathWidth);
     std::string param_file = blanks(kPathWidth);
     std::int32_t jmax = 0;
+    long jmax_line = 0;                  // its line in control_argu
     std::int64_t jext = 0;               // extended J limit
     bool short_form = true;              // NBARG2 = 1
     std::array<double, 5> reals{};       // frequency limits, temperatures, intensity lower limit
@@ -60,11 +65,15 @@ struct Job {
     bool niv = false;                    // levels-only mode
 };
 
-// Reads one free-form number from the next line(s) of control_argu. False at end of file.
+// Reads one free-form number from the next line(s) of control_argu. False at end of file. A real that
+// is not a finite number (NaN, Infinity, or beyond the range of a real) is a read error: it would be
+// copied into the control files of the chain.
 template <class T>
 bool read_number(RunFrame& run, T& v) {
     const fio::ReadStatus st = fio::read_list(run.control(), v);
-    if (st == fio::ReadStatus::Error) run.stop_read_error(kArgu, run.control().line_number());
+    bool bad = st == fio::ReadStatus::Error;
+    if constexpr (std::is_floating_point_v<T>) bad = bad || (st == fio::ReadStatus::Ok && !std::isfinite(v));
+    if (bad) run.stop_read_error(kArgu, run.control().line_number());
     return st == fio::ReadStatus::Ok;
 }
 
@@ -87,6 +96,7 @@ void read_job_description(RunFrame& run, ChainEnd end, Job& job) {
     run.read_control("(20A)", job.skeleton_path);
     run.read_control("(20A)", job.param_file);
     if (!read_number(run, job.jmax)) run.stop({kIncomplete});
+    job.jmax_line = run.control().line_number();
 
     // Line 5 decides the form: the short form ends after line 4.
     if (!read_number(run, job.reals[0])) return;
@@ -142,6 +152,9 @@ void read_scheme_line(RunFrame& run, Job& job) {
         job.jext = static_cast<std::int64_t>(job.jmax) + 2;
     else
         run.stop({" !!! NEITHER dip NOR pol NOR str"});
+    // The extended J limit is read back as an integer of the same width as the J limit.
+    if (job.jext > std::numeric_limits<std::int32_t>::max())
+        run.stop({fio::format("(' !!! J LIMIT TOO LARGE IN ',A,' LINE ',I0,' : ',I0)", kArgu, job.jmax_line, job.jmax)});
 
     // The polyad number (column 2 of the label, "(I1)") and the maxima ("(I2)") must read as numbers.
     for (Polyad* p : {&up, &lo}) {
@@ -158,12 +171,21 @@ void read_scheme_line(RunFrame& run, Job& job) {
     job.niv = job.short_form && job.kind != "str";
 }
 
+// Where the control files of a chain go: written, or only listed by name (a dry run, `plan` set).
+struct ChainTarget {
+    RunFrame& run;
+    std::vector<std::string>* plan = nullptr;
+};
+
 // A control file of the chain: one value per line, texts at their full width with "(20A)", numbers
-// list-directed.
+// list-directed. Nothing is written in a dry run.
 class ChainFile {
 public:
-    ChainFile(RunFrame& run, const std::string& name) {
-        if (!w_.open(name)) run.stop({" !!! OUTPUT CONTROL FILE ERROR"});
+    ChainFile(ChainTarget& to, const std::string& name) {
+        if (to.plan)
+            to.plan->push_back(name);
+        else if (!w_.open(name))
+            to.run.stop({" !!! OUTPUT CONTROL FILE ERROR"});
     }
     void text(std::string_view s) { fio::write(w_, "(20A)", s); }
     void integer(std::int64_t v) { fio::write_list(w_, static_cast<long long>(v)); }
@@ -188,7 +210,7 @@ void polyad_block(mod_main_job& m, ChainFile& f, const Polyad& p, bool order_lin
     }
 }
 
-void write_chain(RunFrame& run, mod_main_job& m, ChainEnd end, const Job& job) {
+void write_chain(ChainTarget& run, mod_main_job& m, ChainEnd end, const Job& job) {
     const std::string& title = mod_com_fdate::FDATE;
     const Polyad& up = job.upper;
     const Polyad& lo = job.lower;
@@ -335,7 +357,15 @@ int run_job_chain(ChainEnd end) {
     cv1234_(m, job.upper.number, job.upper.vmax, job.upper.count_label, nlev);
     cv1234_(m, job.lower.number, job.lower.vmax, job.lower.count_label, nlev);
 
-    write_chain(run, m, end, job);
+    // No control file of the chain may replace the parameter file it is made from.
+    std::vector<std::string> plan;
+    ChainTarget dry{run, &plan};
+    write_chain(dry, m, end, job);
+    for (const std::string& name : plan) run.check_output_name(name, {std::string(trimmed(job.param_file))});
+
+    ChainTarget files{run};
+    write_chain(files, m, end, job);
+    run.check_outputs();
 
     // The answer to the caller replaces the job description once the whole chain is written.
     fio::TextWriter answer;

@@ -51,9 +51,6 @@ public:
         m_.alloc_all();
         read_control();
         check_names();
-        // A run that does not finish must not leave the list of an earlier run next to new work files.
-        std::error_code ec;
-        fs::remove(std::string(FOUT), ec);
 
         read_model();
         read_parameters();
@@ -67,10 +64,12 @@ public:
         return run_.finish();
     }
 
-    // The list file may be removed after a stop unless it is one of the inputs.
-    bool list_is_input() const {
+    // A run that stops after a work file took its name must not leave the list of an earlier run next
+    // to it: the list is then removed, unless it is one of the inputs. A run that stops before leaves
+    // every earlier file as it was.
+    bool list_is_stale() const {
         const std::string list(FOUT);
-        return (!par_name_.empty() && same_file(list, par_name_)) || (!model_name_.empty() && same_file(list, model_name_));
+        return replaced_work_ && !(same_file(list, par_name_) || same_file(list, model_name_));
     }
 
 private:
@@ -239,8 +238,8 @@ private:
         if (!w.open(name)) fail(" !!! ERROR OPENING " + name);
     }
     void close_output(fio::TextWriter& w, const std::string& name) {
-        if (!w.flush_ok()) fail(" !!! ERROR WRITING " + name);
-        w.close();
+        if (!w.flush_ok() || !w.close()) fail(" !!! ERROR WRITING " + name);
+        if (name != FOUT) replaced_work_ = true;
     }
 
     void write_parameter_work() {
@@ -293,6 +292,7 @@ private:
     std::optional<param::Part> t_;
     std::int32_t nboph_ = 0;         // operators of the H part
     std::int32_t kept_ = 0;          // of which kept
+    bool replaced_work_ = false;     // a work file of this run has taken its name
 };
 
 }  // namespace
@@ -302,7 +302,7 @@ int run() {
     try {
         return r.run();
     } catch (const StopRun&) {
-        if (!r.list_is_input()) {
+        if (r.list_is_stale()) {
             std::error_code ec;
             fs::remove(std::string(FOUT), ec);
         }

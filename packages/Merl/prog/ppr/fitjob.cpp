@@ -338,6 +338,7 @@ private:
             if (has_file(k) && std::filesystem::equivalent(path, std::string(trim(fpara(k))), ec))
                 fail("(' !!! PARAMETER CONTROL FILE WOULD REPLACE PARAMETER FILE : ',A)", trim(fpara(k)));
         }
+        run_.check_output_name(path, {});  // nor the control file
         fio::TextWriter out;
         if (!out.open(path)) fail("(' !!! ERROR OPENING PARAMETER CONTROL FILE : ',A)", out_name_);
         const std::string& fdate = vorn::mod_com_fdate::FDATE;

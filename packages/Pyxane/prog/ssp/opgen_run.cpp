@@ -56,8 +56,10 @@ int run(const param::OpColumns& cols) {
     // The lower polyad of a transition: its mode maxima, from its model file named with the order
     // label cut to that polyad.
     std::vector<int> lower_vmax;
+    std::vector<std::string> inputs;  // the output may replace none of them
     if (c.transition) {
         const std::string name = param::mh_name(c.lower, param::cut_order(c.order, c.lower_number));
+        inputs.push_back(name);
         frame.input_file(name);
         fio::TextReader in;
         if (!in.open(name)) frame.stop({kOpenH});
@@ -69,6 +71,7 @@ int run(const param::OpColumns& cols) {
     Operators h;
     {
         const std::string name = param::mh_name(c.polyad, c.order);
+        inputs.push_back(name);
         frame.input_file(name);
         fio::TextReader in;
         if (!in.open(name)) frame.stop({kOpenH});
@@ -80,6 +83,7 @@ int run(const param::OpColumns& cols) {
     param::Skeleton sk;
     {
         const std::string name = param::op_skeleton_path(c.skeleton_dir);
+        inputs.push_back(name);
         frame.input_file(name);
         fio::TextReader in;
         if (!in.open(name)) frame.stop({kOpenSkeleton});
@@ -95,6 +99,7 @@ int run(const param::OpColumns& cols) {
         const std::string kind = param::kind3(c);
         if (kind != "dip" && kind != "pol") frame.stop({kKind});
         moment_name = param::moment_model_name(kind == "dip" ? "MD_" : "MP_", c);
+        inputs.push_back(moment_name);
         fio::TextReader in;
         if (!in.open(moment_name)) {
             frame.input_file(moment_name);
@@ -109,6 +114,7 @@ int run(const param::OpColumns& cols) {
 
     const std::string out_name(trim(c.file));
     frame.output_file(out_name);
+    frame.check_output_name(out_name, inputs);
     fio::TextWriter out;
     if (!out.open(out_name)) frame.stop({kOpenOutput});
 

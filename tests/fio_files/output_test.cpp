@@ -1,0 +1,228 @@
+// Output files that never damage an earlier file: written under a temporary name beside the real one,
+// renamed over it when closed on the normal path, removed when the run stops or the writer unwinds.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "common/fio/output.hpp"
+#include "common/fio/records.hpp"
+#include "common/fio/textfile.hpp"
+#include "tests/support/scratch.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorn::test::ScratchDir;
+using vorn::test::slurp;
+using vorn::test::spill;
+
+// The names in a directory (hidden temporaries included).
+std::set<std::string> names(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+const std::string kEarlier = "earlier file, to be kept until the new one is complete\n";
+
+// A text file and a record file: the earlier file is untouched while the new one is written, the new
+// one takes the name at close, and the temporary lives beside it meanwhile.
+TEST(OutputFile, EarlierFileKeptUntilTheNewOneIsClosed) {
+    ScratchDir d;
+    const std::string text = d.path("out.t"), rec = d.path("out.bin");
+    spill(text, kEarlier);
+    spill(rec, kEarlier);
+    fio::TextWriter w;
+    fio::RecordWriter r;
+    ASSERT_TRUE(w.open(text));
+    ASSERT_TRUE(r.open(rec));
+    w.write_record("new line");
+    w.flush();
+    r.write(fio::RecordBuilder().i32(7));
+    EXPECT_EQ(slurp(text), kEarlier);
+    EXPECT_EQ(slurp(rec), kEarlier);
+    EXPECT_NE(w.disk_name(), text);
+    EXPECT_EQ(fs::path(w.disk_name()).parent_path(), d.path());  // beside the real name
+    EXPECT_EQ(slurp(w.disk_name()), "new line\n");               // a program may read what it wrote
+    EXPECT_EQ(names(d.path()).size(), 4u);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(r.close());
+    EXPECT_EQ(slurp(text), "new line\n");
+    EXPECT_EQ(slurp(rec), std::string("\4\0\0\0\7\0\0\0\4\0\0\0", 12));
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"out.t", "out.bin"}));
+    EXPECT_EQ(w.disk_name(), text);
+    EXPECT_TRUE(fio::failed_outputs().empty());
+}
+
+// The stop path removes every temporary of the process; the normal end renames every one still open.
+TEST(OutputFile, StopDiscardsAndNormalEndCommitsWhatIsStillOpen) {
+    ScratchDir d;
+    spill(d.path("a"), kEarlier);
+    {
+        fio::TextWriter a, b;
+        fio::RecordWriter c;
+        ASSERT_TRUE(a.open(d.path("a")));
+        ASSERT_TRUE(b.open(d.path("b")));
+        ASSERT_TRUE(c.open(d.path("c")));
+        a.write_record("x");
+        c.write(fio::RecordBuilder().i32(1));
+        fio::discard_outputs();
+        EXPECT_FALSE(a.is_open());
+        EXPECT_FALSE(c.is_open());
+        a.write_record("lost");  // a discarded writer writes nothing and does not crash
+        EXPECT_THROW(c.write(fio::RecordBuilder().i32(1)), fio::RecordError);
+    }
+    EXPECT_EQ(names(d.path()), std::set<std::string>{"a"});
+    EXPECT_EQ(slurp(d.path("a")), kEarlier);
+    {
+        fio::TextWriter a, b;
+        ASSERT_TRUE(a.open(d.path("a")));
+        ASSERT_TRUE(b.open(d.path("b")));
+        a.write_record("new a");
+        b.write_record("new b");
+        fio::commit_outputs();
+        EXPECT_FALSE(a.is_open());
+        EXPECT_EQ(slurp(d.path("a")), "new a\n");
+        EXPECT_EQ(slurp(d.path("b")), "new b\n");
+    }
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_TRUE(fio::failed_outputs().empty());
+}
+
+// A writer that goes out of scope on the normal path closes its file; one unwound by an exception (a
+// stop, or any failure) removes it.
+TEST(OutputFile, ScopeEndCommitsAndUnwindingDiscards) {
+    ScratchDir d;
+    spill(d.path("kept"), kEarlier);
+    spill(d.path("new"), kEarlier);
+    try {
+        fio::TextWriter w;
+        ASSERT_TRUE(w.open(d.path("kept")));
+        w.write_record("half");
+        throw std::runtime_error("failure while writing");
+    } catch (const std::runtime_error&) {
+    }
+    {
+        fio::RecordWriter r;
+        ASSERT_TRUE(r.open(d.path("new")));
+        r.write(fio::RecordBuilder().i32(2));
+    }
+    EXPECT_EQ(slurp(d.path("kept")), kEarlier);
+    EXPECT_EQ(slurp(d.path("new")).size(), 12u);
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"kept", "new"}));
+}
+
+// A write failure on the final rename (here a directory that took the name while the file was
+// written) leaves the directory and removes the temporary; the close reports it and names the file.
+TEST(OutputFile, RenameFailureKeepsWhatHasTheName) {
+    ScratchDir d;
+    fio::TextWriter w;
+    ASSERT_TRUE(w.open(d.path("late")));
+    w.write_record("text");
+    fs::create_directory(d.path("late"));
+    spill(d.path("late") / fs::path("inside"), kEarlier);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(fs::is_directory(d.path("late")));
+    EXPECT_EQ(slurp(d.path("late") + "/inside"), kEarlier);
+    EXPECT_EQ(names(d.path()), std::set<std::string>{"late"});
+    EXPECT_EQ(fio::failed_outputs(), std::vector<std::string>{d.path("late")});
+    EXPECT_TRUE(fio::failed_outputs().empty());  // reported once
+}
+
+// Lines that did not reach the temporary (a full disk) never replace the earlier file.
+TEST(OutputFile, FailedWriteNeverReplaces) {
+    ScratchDir d;
+    spill(d.path("full"), kEarlier);
+    fio::OutputFile f;
+    ASSERT_TRUE(f.open(d.path("full"), fio::OpenMode::Replace));
+    std::fputs("part", f.stream());
+    f.mark_failed();
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(slurp(d.path("full")), kEarlier);
+    EXPECT_EQ(names(d.path()), std::set<std::string>{"full"});
+    EXPECT_EQ(fio::failed_outputs().size(), 1u);
+}
+
+// What a plain create refuses is refused at open: a directory of that name, a missing directory, a
+// read-only file (when the permission is enforced). Nothing is left behind.
+TEST(OutputFile, OpenRefusals) {
+    ScratchDir d;
+    fs::create_directory(d.path("dir"));
+    fio::TextWriter w;
+    EXPECT_FALSE(w.open(d.path("dir")));
+    EXPECT_FALSE(w.open(d.path("missing/out")));
+    fio::RecordWriter r;
+    EXPECT_FALSE(r.open(d.path("dir")));
+    EXPECT_EQ(names(d.path()), std::set<std::string>{"dir"});
+    spill(d.path("ro"), kEarlier);
+    fs::permissions(d.path("ro"), fs::perms::owner_read);
+    if (::geteuid() != 0) {  // the superuser writes anywhere
+        EXPECT_FALSE(w.open(d.path("ro")));
+        EXPECT_EQ(names(d.path()), (std::set<std::string>{"dir", "ro"}));
+    }
+}
+
+// The new file keeps the permissions of the file it replaces; a symbolic link is written through (the
+// file it points to is replaced, the link stays).
+TEST(OutputFile, PermissionsAndLinksAsAPlainCreateKeepsThem) {
+    ScratchDir d;
+    spill(d.path("p"), kEarlier);
+    fs::permissions(d.path("p"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        fio::TextWriter w;
+        ASSERT_TRUE(w.open(d.path("p")));
+        w.write_record("p");
+    }
+    EXPECT_EQ(fs::status(d.path("p")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    fs::create_directory(d.path("sub"));
+    spill(d.path("sub/real"), kEarlier);
+    fs::create_symlink("sub/real", d.path("link"));
+    {
+        fio::TextWriter w;
+        ASSERT_TRUE(w.open(d.path("link")));
+        w.write_record("through the link");
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d.path("link"))));
+    EXPECT_EQ(slurp(d.path("sub/real")), "through the link\n");
+    EXPECT_EQ(names(d.path("sub")), std::set<std::string>{"real"});
+}
+
+// Direct and Append keep the real name from the start (files appended to, files read back, dumps whose
+// partial content is the point): what was written stays when the run stops.
+TEST(OutputFile, DirectAndAppendKeepTheNameFromTheStart) {
+    ScratchDir d;
+    spill(d.path("log"), "first\n");
+    fio::TextWriter a, b;
+    ASSERT_TRUE(a.open(d.path("log"), fio::OpenMode::Append));
+    ASSERT_TRUE(b.open(d.path("dump"), fio::OpenMode::Direct));
+    EXPECT_EQ(b.disk_name(), d.path("dump"));
+    a.write_record("second");
+    b.write_record("partial");
+    a.flush();
+    b.flush();
+    fio::discard_outputs();  // a stop: nothing of these is removed
+    EXPECT_EQ(slurp(d.path("log")), "first\nsecond\n");
+    EXPECT_EQ(slurp(d.path("dump")), "partial\n");
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"log", "dump"}));
+}
+
+// A device is written into, never replaced.
+TEST(OutputFile, DeviceIsWrittenIntoNotReplaced) {
+    if (!fs::exists("/dev/null")) GTEST_SKIP() << "no /dev/null";
+    fio::TextWriter w;
+    ASSERT_TRUE(w.open("/dev/null"));
+    w.write_record("gone");
+    EXPECT_EQ(w.disk_name(), "/dev/null");
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+}  // namespace
