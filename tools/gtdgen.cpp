@@ -61,11 +61,13 @@ constexpr double kTol = 1e-9;
 int g_argc = 0;
 char** g_argv = nullptr;
 
-[[noreturn]] void fail(std::string_view what) {
-    fio::print("(' !!! GTDGEN : ',A)", what);
-    fio::print("(' !!! GTDGEN : STOP ON ERROR')");
-    vorn::stop_run();
+// " !!! GTDGEN : STOP ON ERROR", nothing after it.
+const vorn::Stop& gtdgen_stop() {
+    static const vorn::Stop stop("GTDGEN", 6, vorn::Stop::End::Bare);
+    return stop;
 }
+
+[[noreturn]] void fail(std::string_view what) { gtdgen_stop()({fio::format("(' !!! GTDGEN : ',A)", what)}); }
 
 // Wigner's d^J(pi/2) as a dense (2J+1) x (2J+1) matrix, element (M', M) at [(M'+J)(2J+1) + M+J].
 class SmallD {
@@ -389,9 +391,7 @@ bool parse_int(std::string_view s, int& v) {
 
 int body() {
     if (g_argc < 2 || g_argc > 3) {
-        fio::print("(' USAGE : GTDGEN OUTDIR [JMAX]')");
-        fio::print("(' !!! GTDGEN : STOP ON ERROR')");
-        vorn::stop_run();
+        gtdgen_stop()({" USAGE : GTDGEN OUTDIR [JMAX]"});
     }
     const std::filesystem::path outdir(g_argv[1]);
     int jmax = kJmaxFull;

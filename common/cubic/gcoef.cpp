@@ -5,6 +5,7 @@
 #include "common/cubic/octahedral.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
 
@@ -18,19 +19,8 @@ namespace mod_com_lg {
 
 namespace {
 
-[[noreturn]] void stop_lectg() {
-    fio::print("(' !!! STOP ON ERROR')");
-    fio::print("()");
-    vorn::stop_run();
-}
-
 constexpr std::size_t kRecord = 12;  // bytes of one entry: int32 key, double value
 constexpr long kBlock = 4096;         // entries read at once
-
-std::string_view trim_right(std::string_view s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
-}
 
 }  // namespace
 
@@ -39,17 +29,17 @@ std::string package_folder(vorn::Package p) {
 }
 
 void lectg(int jgli, std::string_view basd) {
+    const Stop stop;  // " !!! STOP ON ERROR", an empty line
     if (jgli > MXJG) {
-        fio::print("(' !!! LECTG : JGLI TOO LARGE'          ,/,   ' !!! MXJG   EXCEEDED : ',I10,' > ',I10   )",
-                   jgli, MXJG);
-        stop_lectg();
+        stop({fio::format("(' !!! LECTG : JGLI TOO LARGE'          ,/,   ' !!! MXJG   EXCEEDED : ',I10,' > ',I10   )",
+                   jgli, MXJG)});
     }
     // A new load replaces whatever an earlier one left.
     IN.fill(0);
     ICOD.clear();
     GJ.clear();
 
-    const std::string folder(trim_right(basd));
+    const std::string folder(fio::trim(basd));
     const std::string nbg = folder + "/gtd/nbg199";
     const std::string gjc = folder + "/gtd/gjc199.bd";
 
@@ -58,18 +48,15 @@ void lectg(int jgli, std::string_view basd) {
     {
         fio::TextReader rd;
         if (!rd.open(nbg)) {
-            fio::print("(' !!! LECTG : CANNOT OPEN FILE ',A)", nbg);
-            stop_lectg();
+            stop({fio::format("(' !!! LECTG : CANNOT OPEN FILE ',A)", nbg)});
         }
         for (std::size_t k = 0; k < in.size(); ++k) {
             std::string rec;
             if (!rd.next_record(rec)) {
-                fio::print("(' !!! LECTG : END OF FILE AFTER LINE ',I0,' OF ',A)", static_cast<int>(k), nbg);
-                stop_lectg();
+                stop({fio::format("(' !!! LECTG : END OF FILE AFTER LINE ',I0,' OF ',A)", static_cast<int>(k), nbg)});
             }
             if (fio::read_str(rec, "(I10)", in[k]) != fio::ReadStatus::Ok) {
-                fio::print("(' !!! LECTG : ERROR READING ',A,' LINE ',I0)", nbg, static_cast<int>(k + 1));
-                stop_lectg();
+                stop({fio::format("(' !!! LECTG : ERROR READING ',A,' LINE ',I0)", nbg, static_cast<int>(k + 1))});
             }
         }
         rd.close();
@@ -77,23 +64,20 @@ void lectg(int jgli, std::string_view basd) {
     IN = in;
 
     if (IN[MXJG + 1] != MXG + 1) {
-        fio::print("(' !!! LECTG : INCOMPATIBLE MXJG, MXG or IN :',3I10)", MXJG, MXG, IN[MXJG + 1] - 1);
-        stop_lectg();
+        stop({fio::format("(' !!! LECTG : INCOMPATIBLE MXJG, MXG or IN :',3I10)", MXJG, MXG, IN[MXJG + 1] - 1)});
     }
     // Every section must lie within records 1 .. MXG, each starting where the one before ends or later:
     // a start out of order would index outside the tables.
     for (int k = 0; k <= MXJG; ++k) {
         if ((k == 0 && IN[0] < 1) || IN[k] > IN[k + 1]) {
-            fio::print("(' !!! LECTG : BAD SECTION START ',I0,' ON LINE ',I0,' OF ',A)", IN[k], k + 1, nbg);
-            stop_lectg();
+            stop({fio::format("(' !!! LECTG : BAD SECTION START ',I0,' ON LINE ',I0,' OF ',A)", IN[k], k + 1, nbg)});
         }
     }
 
     const long count = jgli < 0 ? 0L : static_cast<long>(IN[jgli + 1]) - 1;
     fio::DirectFile df;
     if (!df.open(gjc, kRecord)) {
-        fio::print("(' !!! LECTG : CANNOT OPEN FILE ',A)", gjc);
-        stop_lectg();
+        stop({fio::format("(' !!! LECTG : CANNOT OPEN FILE ',A)", gjc)});
     }
     // The same file seen as records of kBlock entries: whole blocks are read at once, the rest (and a
     // block that cannot be read whole) entry by entry.
@@ -117,8 +101,7 @@ void lectg(int jgli, std::string_view basd) {
             n = 0;
         }
         if (n == 0) {
-            fio::print("(' !!! LECTG : RECORD ',I0,' MISSING IN ',A)", static_cast<int>(r), gjc);
-            stop_lectg();
+            stop({fio::format("(' !!! LECTG : RECORD ',I0,' MISSING IN ',A)", static_cast<int>(r), gjc)});
         }
         r += n;
     }

@@ -25,11 +25,6 @@ constexpr double kKeepThreshold = 1e-10;
 // The table that calkm_ filled last, read by xmkub_ without a table argument.
 const mod_com_ckmo* g_last_table = nullptr;
 
-[[noreturn]] void stop_with_empty_line() {
-    fio::write_list(fio::TextWriter::console());
-    stop_run();
-}
-
 int jkey(int j1, int j2, int j3, int g1, int g2, int g3) {
     return j1 * 100000 + j2 * 10000 + j3 * 1000 + g1 * 100 + g2 * 10 + g3;
 }
@@ -67,9 +62,7 @@ int mmaxs_(int j, int c, int s) {
     else if (c == F1 && s == 3) cls = 0;
     else if (c == F2 && s == 3) cls = 2;
     if (cls < 0) {
-        fio::print("(' !!! INVALID VALUE FOR J,IC,IS :',3I3)", j, c, s);
-        fio::print("(' !!! MMAXS : STOP ON ERROR')");
-        stop_with_empty_line();
+        Stop("MMAXS", 0)({fio::format("(' !!! INVALID VALUE FOR J,IC,IS :',3I3)", j, c, s)});
     }
     if (cls == 0) return j < 0 ? 0 : (j / 4) * 4;
     if (cls == 2) {
@@ -206,9 +199,7 @@ void kcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int 
 
 void calkm_(int jmaxk, mod_com_ckmo& ckmo, GrowthModule& growth) {
     if (jmaxk > kMaxJ) {
-        fio::print("(' !!! CALKM  : JMAXK TOO LARGE ',I5,' > ',I5)", jmaxk, kMaxJ);
-        fio::print("(' !!! CALKM  : STOP ON ERROR')");
-        stop_with_empty_line();
+        Stop("CALKM")({fio::format("(' !!! CALKM  : JMAXK TOO LARGE ',I5,' > ',I5)", jmaxk, kMaxJ)});
     }
     auto& IKINIC = ckmo.IKINIC;
     auto& IKJUG = ckmo.IKJUG;
@@ -239,9 +230,7 @@ void calkm_(int jmaxk, mod_com_ckmo& ckmo, GrowthModule& growth) {
             VK(nbkli, row) = k;
         } else {
             if (IKINIC(row - 1) >= c) {
-                fio::print("(' !!! CALKM  : CODING ERROR')");
-                fio::print("(' !!! CALKM  : STOP ON ERROR')");
-                stop_with_empty_line();
+                Stop("CALKM")({fio::format("(' !!! CALKM  : CODING ERROR')")});
             }
             for (int r = nbkco; r >= row; --r) {
                 IKINIC(r + 1) = IKINIC(r);

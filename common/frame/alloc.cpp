@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "common/fio/textfile.hpp"
+#include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn::mod_alloc {
@@ -22,12 +23,9 @@ std::int32_t mxres(std::int32_t n) {
 }
 
 void err_alloc(int status, std::string_view label) {
-    const auto end = label.find_last_not_of(' ');
-    const std::string_view trimmed = end == std::string_view::npos ? std::string_view() : label.substr(0, end + 1);
-    fio::print("(  ' !!! ERROR : ',i0,/,                '     WHILE ALLOCATING ARRAY : ',a)", status,
-               trimmed);
-    fio::print("(  ' !!! ERR_ALLOC : STOP ON ERROR')");
-    stop_run(1);
+    const Stop stop("ERR_ALLOC", 0, Stop::End::Bare);  // " !!! ERR_ALLOC : STOP ON ERROR", nothing after it
+    stop({fio::format("(  ' !!! ERROR : ',i0,/,                '     WHILE ALLOCATING ARRAY : ',a)", status,
+                      fio::trim(label))});
 }
 
 void fail_allocation(std::string label) { failing_label() = std::move(label); }

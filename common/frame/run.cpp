@@ -1,20 +1,15 @@
 #include "common/frame/run.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "common/fio/output.hpp"
+#include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn {
-
-namespace {
-std::string_view trim_right(std::string_view s) {
-    const auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-}  // namespace
 
 void debug_(std::string_view label, std::int32_t value) {
     fio::TextWriter w;
@@ -24,18 +19,9 @@ void debug_(std::string_view label, std::int32_t value) {
     w.close();
 }
 
-namespace {
-std::string padded(const std::string& name, int pad) {
-    std::string s = name;
-    if (static_cast<int>(s.size()) < pad) s.resize(static_cast<std::size_t>(pad), ' ');
-    return s;
-}
-}  // namespace
+RunFrame::RunFrame(std::string name, int pad) : name_(std::move(name)), stop_(name_, pad), j_name_(stop_.name()) {}
 
-RunFrame::RunFrame(std::string name, int pad)
-    : name_(std::move(name)), padded_(padded(name_, pad)), j_name_(padded_) {}
-
-void RunFrame::set_j_pad(int pad) { j_name_ = padded(name_, pad); }
+void RunFrame::set_j_pad(int pad) { j_name_ = fio::pad(name_, std::max(pad, static_cast<int>(name_.size()))); }
 
 void RunFrame::open_control(const std::string& path) {
     control_path_ = path;
@@ -48,7 +34,7 @@ void RunFrame::read_title() {
     check_control_read(fio::read(control_, "(A)", fdate));
 }
 
-void RunFrame::banner() { fio::print("(/,A,' : ',A)", padded_, mod_com_fdate::FDATE); }
+void RunFrame::banner() { fio::print("(/,A,' : ',A)", stop_.name(), mod_com_fdate::FDATE); }
 
 void RunFrame::start(const std::string& path) {
     open_control(path);
@@ -67,28 +53,21 @@ void RunFrame::check_control_read(fio::ReadStatus st) {
     if (st == fio::ReadStatus::Error) stop_read_error(control_path_, control_.line_number());
 }
 
-void RunFrame::input_file(std::string_view name) { fio::print("(' <  ',A)", trim_right(name)); }
+void RunFrame::input_file(std::string_view name) { fio::print("(' <  ',A)", fio::trim(name)); }
 
 void RunFrame::output_file(std::string_view name) { fio::print("(' >> ',A)", name); }
 
 void RunFrame::stop(std::initializer_list<std::string_view> messages) {
     control_.close();
-    for (std::string_view m : messages) fio::print("(A)", m);
-    stop_line();
-    halt();
+    stop_(messages);
 }
 
 void RunFrame::stop_read_error(std::string_view file, long line) {
-    fio::print("(' !!! ERROR READING ',A,' LINE ',I0)", trim_right(file), line);
-    stop();
+    control_.close();
+    stop_.read_error(file, line);
 }
 
-void RunFrame::stop_line() { fio::print("(' !!! ',A,' : STOP ON ERROR')", padded_); }
-
-void RunFrame::halt() {
-    fio::TextWriter::console().write_record("");  // an empty list-directed write: one empty line
-    stop_run(1);
-}
+void RunFrame::stop_line() { fio::print("(A)", stop_.line()); }
 
 void RunFrame::j_line(std::int32_t j, std::int32_t jmax) {
     fio::print("(' ',A,' -> J = ',I3,'/',I3)", j_name_, j, jmax);
@@ -99,10 +78,10 @@ void RunFrame::j_line(double j, double jmax) {
 }
 
 void RunFrame::check_output_name(std::string_view output, const std::vector<std::string>& inputs) {
-    const std::string out(trim_right(output));
+    const std::string out(fio::trim(output));
     auto same = [&out](std::string_view in) {
         std::error_code ec;
-        const std::string name(trim_right(in));
+        const std::string name(fio::trim(in));
         return !name.empty() && (name == out || std::filesystem::equivalent(out, name, ec));
     };
     bool clash = same(control_path_);
@@ -114,7 +93,7 @@ void RunFrame::check_outputs() {
     const std::vector<std::string> failed = fio::failed_outputs();
     if (failed.empty()) return;
     control_.close();
-    for (const std::string& name : failed) fio::print("(' !!! ERROR WRITING ',A)", trim_right(name));
+    for (const std::string& name : failed) fio::print("(' !!! ERROR WRITING ',A)", fio::trim(name));
     stop();
 }
 

@@ -34,6 +34,7 @@
 
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/stop.hpp"
 
 namespace vorn {
 
@@ -62,7 +63,9 @@ public:
     // stop line and the J line (6 for most programs).
     explicit RunFrame(std::string name, int pad = 6);
 
-    const std::string& padded_name() const { return padded_; }
+    const std::string& padded_name() const { return stop_.name(); }
+    // The program's stop value, for routines that stop the run under the program's name.
+    const Stop& stopper() const { return stop_; }
     // A J line whose name is padded to another width than the banner (default: the same width).
     void set_j_pad(int pad);
 
@@ -92,16 +95,13 @@ public:
     void input_file(std::string_view name);
     void output_file(std::string_view name);
 
-    // Stop path of the main program: each message line as given, the stop line, an empty line, then the
-    // run ends with exit status 1. The control file is closed first.
+    // Stop path of the main program (stopper() after closing the control file): each message line as
+    // given, the stop line, an empty line, then the run ends with exit status 1.
     [[noreturn]] void stop(std::initializer_list<std::string_view> messages = {});
-    // " !!! ERROR READING <file> LINE <n>", then stop().
+    // " !!! ERROR READING <file> LINE <n>", then as stop().
     [[noreturn]] void stop_read_error(std::string_view file, long line);
-    // The parts of the stop path, for programs that print more between them:
-    // " !!! <NAME padded> : STOP ON ERROR" ...
+    // The stop line alone: " !!! <NAME padded> : STOP ON ERROR".
     void stop_line();
-    // ... and the end after it: an empty line, exit status 1.
-    [[noreturn]] void halt();
 
     // J line, integer J: "(' ',A,' -> J = ',I3,'/',I3)"; half-integer J: "(' ',A,' -> J = ',F5.1,'/',F5.1)".
     void j_line(std::int32_t j, std::int32_t jmax);
@@ -123,7 +123,7 @@ public:
 private:
     void check_control_read(fio::ReadStatus st);
     std::string name_;
-    std::string padded_;
+    Stop stop_;
     std::string j_name_;
     fio::TextReader control_;
     std::string control_path_ = "control";

@@ -1,8 +1,11 @@
 #include "common/frame/stop.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "common/fio/format.hpp"
 #include "common/fio/output.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 
 namespace vorn {
@@ -28,6 +31,26 @@ int run_program(int (*body)()) {
     fio::TextWriter::console().flush();
     std::fflush(stdout);
     return status;
+}
+
+Stop::Stop(End end) : line_(" !!! STOP ON ERROR"), end_(end) {}
+
+Stop::Stop(std::string_view name, int pad, End end)
+    : name_(fio::pad(name, std::max(pad, static_cast<int>(name.size())))),
+      line_(fio::format("(' !!! ',A,' : STOP ON ERROR')", name_)),
+      end_(end) {}
+
+void Stop::operator()(std::initializer_list<std::string_view> before,
+                      std::initializer_list<std::string_view> after) const {
+    for (std::string_view l : before) fio::print("(A)", l);
+    fio::print("(A)", line_);
+    for (std::string_view l : after) fio::print("(A)", l);
+    if (end_ == End::EmptyLine) fio::TextWriter::console().write_record("");
+    stop_run(1);
+}
+
+void Stop::read_error(std::string_view file, long line) const {
+    (*this)({fio::format("(' !!! ERROR READING ',A,' LINE ',I0)", fio::trim(file), line)});
 }
 
 }  // namespace vorn

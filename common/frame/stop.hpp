@@ -1,6 +1,24 @@
-// The stop path shared by every program: a routine prints its " !!! " lines through fio, then calls
-// stop_run(), which unwinds to the program's main (run_program) and ends the run with exit status 1.
+// The stop path shared by every program.
+//
+// A run stops in one way: a `Stop` value prints the " !!! " lines that explain the stop, its stop line
+// (" !!! <NAME padded> : STOP ON ERROR"), and, for most names, one empty line; then stop_run() unwinds
+// to the program's main (run_program), which ends the run with exit status 1.
+//
+// The run frame hands out the program's own value (RunFrame::stopper()); a routine that stops under
+// its own name builds its value itself; shared code takes the caller's value as a parameter.
+//
+//     const vorn::Stop calkm("CALKM");                    // " !!! CALKM  : STOP ON ERROR", empty line
+//     if (jmax > 9) calkm({" !!! CALKM  : JMAXK TOO LARGE"});
+//     const vorn::Stop mmaxs("MMAXS", 0);                 // " !!! MMAXS : STOP ON ERROR" (no padding)
+//     const vorn::Stop lectg;                             // " !!! STOP ON ERROR" (no name)
+//     const vorn::Stop sigvi("SIGVI", 6, vorn::Stop::End::Bare);   // no empty line after the stop line
+//     sigvi({}, {"              IKX UNEXPECTED"});        // lines may follow the stop line
+//     run.stopper().read_error("MH_P2_D1", 12);          // " !!! ERROR READING MH_P2_D1 LINE 12" first
 #pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -14,5 +32,32 @@ struct StopRun {
 
 // Runs a program body, turning a stop into its exit status. Returns the body's status otherwise.
 int run_program(int (*body)());
+
+class Stop {
+public:
+    // What follows the stop line (and the lines after it): one empty line, or nothing.
+    enum class End { EmptyLine, Bare };
+
+    // The stop without a name: " !!! STOP ON ERROR".
+    Stop() : Stop(End::EmptyLine) {}
+    explicit Stop(End end);
+    // name: the upper-case name, blank-padded to `pad` characters (never cut).
+    explicit Stop(std::string_view name, int pad = 6, End end = End::EmptyLine);
+
+    // The padded name ("" for the stop without a name) and the stop line.
+    const std::string& name() const { return name_; }
+    const std::string& line() const { return line_; }
+
+    // Each line of `before` with "(A)", the stop line, each line of `after`, the end, exit status 1.
+    [[noreturn]] void operator()(std::initializer_list<std::string_view> before = {},
+                                 std::initializer_list<std::string_view> after = {}) const;
+    // " !!! ERROR READING <file, trailing blanks trimmed> LINE <n>", then as above.
+    [[noreturn]] void read_error(std::string_view file, long line) const;
+
+private:
+    std::string name_;
+    std::string line_;
+    End end_;
+};
 
 }  // namespace vorn

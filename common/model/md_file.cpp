@@ -39,10 +39,10 @@ std::string md_operator_line(int number, const MdOperator& op) {
                        op.rot, op.vib, op.spin, op.orb);
 }
 
-MdWriter::MdWriter(fio::TextWriter& w, Overflow on_overflow) : w_(w), overflow_(on_overflow), mh_(w, on_overflow) {}
+MdWriter::MdWriter(fio::TextWriter& w, const Stop& stop) : w_(w), stop_(stop), mh_(w, stop) {}
 
 void MdWriter::fit(std::string_view what, long long value, long long max) {
-    if (value > max) overflow_(text::field_overflow(what, value, max));
+    if (value > max) stop_({text::field_overflow(what, value, max)});
 }
 
 void MdWriter::head(std::string_view stamp, int upper, int lower, const std::vector<LevelQuanta>& upper_levels,

@@ -59,9 +59,8 @@ std::string md_operator_line(int number, const MdOperator& op);
 
 class MdWriter {
 public:
-    using Overflow = MhWriter::Overflow;
-
-    MdWriter(fio::TextWriter& w, Overflow on_overflow);
+    // stop: as for MhWriter.
+    MdWriter(fio::TextWriter& w, const Stop& stop);
 
     // Header, title stamp, polyad line and one level line per level of Pu, then of Pl.
     void head(std::string_view stamp, int upper, int lower, const std::vector<LevelQuanta>& upper_levels,
@@ -88,7 +87,7 @@ public:
 private:
     void fit(std::string_view what, long long value, long long max);
     fio::TextWriter& w_;
-    Overflow overflow_;
+    Stop stop_;
     MhWriter mh_;
 };
 

@@ -96,7 +96,7 @@ std::string operator_line(int number, const MhOperator& op) {
 }
 
 void MhWriter::fit(std::string_view what, long long value, long long max) {
-    if (value > max) overflow_(text::field_overflow(what, value, max));
+    if (value > max) stop_({text::field_overflow(what, value, max)});
 }
 
 void MhWriter::head(std::string_view stamp, int polyad, const std::vector<LevelQuanta>& levels) {

@@ -8,7 +8,7 @@
 // Writing (the model builder):
 //
 //     fio::TextWriter w; w.open(vorn::model::mh_file_name(n, orders));
-//     vorn::model::MhWriter mh(w, [&](const std::string& msg) { run.stop({msg}); });
+//     vorn::model::MhWriter mh(w, run.stopper());
 //     mh.head(FDATE, n, levels);
 //     mh.sublevel_count(nse);
 //     mh.sublevel_line(i, iff_code, ke, k);                       // once per vibronic sublevel
@@ -18,19 +18,19 @@
 //     mh.block_rotational_count(nr);
 //     mh.operator_list(ops);
 //
-// A count or code wider than its fixed column is never written as asterisks: the writer passes a
-// " !!! " message naming the value to the overflow handler, which is expected to stop the run.
+// A count or code wider than its fixed column is never written as asterisks: the writer stops the run
+// with a " !!! " message naming the value, then the stop it was given.
 //
 // Reading (programs that take the model): read_mh() parses the whole file back into MhFile.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/frame/stop.hpp"
 #include "common/fio/textfile.hpp"
 
 namespace vorn::model {
@@ -80,10 +80,8 @@ std::string operator_line(int number, const MhOperator& op);
 
 class MhWriter {
 public:
-    // Receives the " !!! " line of a value too wide for its field; should not return (stop the run).
-    using Overflow = std::function<void(const std::string& message)>;
-
-    MhWriter(fio::TextWriter& w, Overflow on_overflow) : w_(w), overflow_(std::move(on_overflow)) {}
+    // stop: what a value too wide for its field stops the run with, after its " !!! " line.
+    MhWriter(fio::TextWriter& w, const Stop& stop) : w_(w), stop_(stop) {}
 
     // Lines 1 to 7 and one level line per level of the polyad.
     void head(std::string_view stamp, int polyad, const std::vector<LevelQuanta>& levels);
@@ -107,7 +105,7 @@ public:
 private:
     void fit(std::string_view what, long long value, long long max);
     fio::TextWriter& w_;
-    Overflow overflow_;
+    Stop stop_;
 };
 
 // ---------------------------------------------------------------------------------------------------

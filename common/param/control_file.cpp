@@ -17,25 +17,25 @@ constexpr std::string_view kFreshFmt = "(A,5X,'1',1X,E18.11,E14.7)";
 
 struct Writer {
     mod_main_fitjob& m;
-    std::string_view stop;
+    const Stop& stop;
     fio::TextReader in;
 
     void open(std::int32_t entry) {
-        m.fitjob.FPARAC = padded(m.xtran.FPARA.at(entry).view(), 120);
-        if (!in.open(std::string(trim(m.fitjob.FPARAC)))) stop_with({" !!! ERROR OPENING PARAMETER FILE"}, stop);
+        m.fitjob.FPARAC = fio::pad(m.xtran.FPARA.at(entry).view(), 120);
+        if (!in.open(std::string(fio::trim(m.fitjob.FPARAC)))) stop({" !!! ERROR OPENING PARAMETER FILE"});
     }
     // The control file must be open for writing; the text writer reports no later write failure.
     void check_output(const fio::TextWriter& out) {
-        if (!out.is_open()) stop_with({" !!! ERROR WRITING PARAMETER CONTROL FILE"}, stop);
+        if (!out.is_open()) stop({" !!! ERROR WRITING PARAMETER CONTROL FILE"});
     }
     void check(ReadStatus st) {
-        if (st != ReadStatus::Ok) stop_with({" !!! ERROR READING PARAMETER FILE"}, stop);
+        if (st != ReadStatus::Ok) stop({" !!! ERROR READING PARAMETER FILE"});
     }
     // Title line and the operator lines: the first NCL1 characters of each, code 1, zero numbers.
     void operators(std::int32_t n, std::string_view fdate, fio::TextWriter& out) {
         std::string line;
         check(fio::read(in, kTextFmt, line));  // column headings of the parameter file
-        fio::write(out, kTitleFmt, padded(fdate, 32));
+        fio::write(out, kTitleFmt, fio::pad(fdate, 32));
         std::string desc;
         for (std::int32_t i = 0; i < n; ++i) {
             desc.assign(static_cast<std::size_t>(std::max(m.fitjob.NCL1, 0)), ' ');
@@ -48,8 +48,8 @@ struct Writer {
 
 }  // namespace
 
-void setch_(mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out, std::string_view stop_line) {
-    Writer w{m, stop_line, {}};
+void setch_(mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out, const Stop& stop) {
+    Writer w{m, stop, {}};
     w.open(m.xtran.ITRHT.at(0));
     w.check_output(out);
     std::int32_t n = 0;
@@ -59,8 +59,8 @@ void setch_(mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out, st
 }
 
 void setct_(std::int32_t it, mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out,
-            std::string_view stop_line) {
-    Writer w{m, stop_line, {}};
+            const Stop& stop) {
+    Writer w{m, stop, {}};
     w.open(m.xtran.ITRHT.at(it));
     w.check_output(out);
     std::int32_t n = 0;
@@ -70,7 +70,7 @@ void setct_(std::int32_t it, mod_main_fitjob& m, std::string_view fdate, fio::Te
     std::string text(112, ' ');
     std::int32_t nt = 0;
     w.check(fio::read(w.in, kHeadTFmt, text, nt));
-    fio::write(out, kHeadTFmt, trim(text), nt);
+    fio::write(out, kHeadTFmt, fio::trim(text), nt);
     w.operators(nt, fdate, out);
 }
 
@@ -112,7 +112,7 @@ ReadStatus read_control_part(fio::TextReader& in, const Layout& lay, Road road, 
         ControlOp op;
         line.clear();
         if (auto st = fio::read(in, kTextFmt, line); st != ReadStatus::Ok) return st;
-        op.name = padded(line, lay.name_width());
+        op.name = fio::pad(line, lay.name_width());
         const auto code = fit_code(op.name, lay);
         if (!code) return ReadStatus::Error;
         op.code = *code;

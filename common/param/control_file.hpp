@@ -31,13 +31,11 @@ namespace vorn::param {
 // Writes the H part of the control file on `out` from the H part of the reference H parameter file
 // FPARA(ITRHT(0)) (its name copied into FPARAC first). Title line from the 32-character stamp `fdate`.
 // Failures: " !!! ERROR OPENING PARAMETER FILE" / " !!! ERROR READING PARAMETER FILE" / " !!! ERROR
-// WRITING PARAMETER CONTROL FILE" (`out` not open), the stop line, an empty line, stop (what was
-// written stays written).
-void setch_(mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out,
-            std::string_view stop_line = " !!! FITJOB : STOP ON ERROR");
+// WRITING PARAMETER CONTROL FILE" (`out` not open), then the caller's `stop` (what was written stays
+// written).
+void setch_(mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out, const Stop& stop);
 // Writes the T part of type it from the T part of FPARA(ITRHT(it)).
-void setct_(std::int32_t it, mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out,
-            std::string_view stop_line = " !!! FITJOB : STOP ON ERROR");
+void setct_(std::int32_t it, mod_main_fitjob& m, std::string_view fdate, fio::TextWriter& out, const Stop& stop);
 
 // The road on which a control file is read decides which lines count as dependency lines.
 enum class Road {

@@ -57,11 +57,11 @@ bool storing(const Copier& c, int store) {
     return c.stores == Stores::Always || (c.stores == Stores::WhenAsked && store == 1);
 }
 
-// The hooks of one call: the row's stop line, growth of its limit through the program's growth module,
+// The hooks of one call: the row's stop, growth of its limit through the program's growth module,
 // the values into the program's array.
 Hooks hooks(const Copier& c, const Targets& t, int store) {
     Hooks h;
-    h.stop_line = stop_line(c);
+    h.stop = stop(c);
     if (c.grows) {
         if (!t.growth) throw std::logic_error(label(c) + " needs the program's growth module");
         GrowthModule* g = t.growth;
@@ -90,9 +90,7 @@ void check_output(const Copier& c, const Out* out) {
 
 }  // namespace
 
-std::string stop_line(const Copier& c) {
-    return c.stop_name.empty() ? std::string(" !!! STOP ON ERROR") : param::stop_line(c.stop_name);
-}
+Stop stop(const Copier& c) { return c.stop_name.empty() ? Stop() : Stop(c.stop_name); }
 
 std::span<const Copier> copiers() { return kTable; }
 

@@ -83,8 +83,8 @@ struct Copier {
     bool always_writes;          // no output-unit test: the output must be given
 };
 
-// The stop line of a row: " !!! EIGVL  : STOP ON ERROR", or " !!! STOP ON ERROR" without a name.
-std::string stop_line(const Copier& c);
+// The stop of a row: " !!! EIGVL  : STOP ON ERROR", or " !!! STOP ON ERROR" without a name.
+Stop stop(const Copier& c);
 
 // Every row, in the order of Member.
 std::span<const Copier> copiers();

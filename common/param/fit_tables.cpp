@@ -232,22 +232,22 @@ namespace {
 struct Loader {
     fio::TextReader& in;
     std::string_view member;  // "IOPH" / "IOPT"
-    std::string_view stop;
+    const Stop& stop;
 
     void check(ReadStatus st) const {
         if (st == ReadStatus::Ok) return;
         if (st == ReadStatus::End) {
             const std::string msg = fio::format("(' !!! UNEXPECTED EOF IN ',A)", member);
-            stop_with({msg}, stop);
+            stop({msg});
         }
-        stop_read_error(in.name(), in.line_number(), stop);
+        stop.read_error(in.name(), in.line_number());
     }
     // A count below 0 would put the next part before the start of the table.
     void check_count(std::int32_t n) const {
         if (n >= 0) return;
-        const std::string msg = fio::format("(' !!! BAD OPERATOR COUNT IN ',A,' LINE ',I0,' : ',I0)", trim(in.name()),
+        const std::string msg = fio::format("(' !!! BAD OPERATOR COUNT IN ',A,' LINE ',I0,' : ',I0)", fio::trim(in.name()),
                                             in.line_number(), n);
-        stop_with({msg}, stop);
+        stop({msg});
     }
     // Reads `count` operator lines into positions first+1 .. first+count of the flat table.
     void operators(mod_com_xpara& xp, std::int32_t first, std::int32_t count) const {
@@ -264,8 +264,8 @@ struct Loader {
 
 }  // namespace
 
-void ioph_(fio::TextReader& in, mod_main_fitjob& m, std::string_view stop_line) {
-    const Loader ld{in, "IOPH", stop_line};
+void ioph_(fio::TextReader& in, mod_main_fitjob& m, const Stop& stop) {
+    const Loader ld{in, "IOPH", stop};
     std::string text;
     std::string h112(112, ' ');
     ld.check(fio::read(in, kTextFmt, text));
@@ -283,8 +283,8 @@ void ioph_(fio::TextReader& in, mod_main_fitjob& m, std::string_view stop_line) 
     ld.operators(m.xpara, 0, n);
 }
 
-void iopt_(fio::TextReader& in, std::int32_t it, mod_main_fitjob& m, std::string_view stop_line) {
-    const Loader ld{in, "IOPT", stop_line};
+void iopt_(fio::TextReader& in, std::int32_t it, mod_main_fitjob& m, const Stop& stop) {
+    const Loader ld{in, "IOPT", stop};
     std::int32_t n = 0;
     ld.check(fio::read(in, "(////,                 I4,//)", n));
     std::string text;
@@ -300,9 +300,9 @@ void iopt_(fio::TextReader& in, std::int32_t it, mod_main_fitjob& m, std::string
 }
 
 int ioaas_(fio::TextReader& in, fio::TextWriter& out, const mod_com_xpara& xp, const Shape& shape,
-           std::string_view stop_line) {
+           const Stop& stop) {
     Hooks h;
-    h.stop_line = std::string(stop_line);
+    h.stop = stop;
     h.keep = [&xp](int i) {
         if (i < 1 || i > xp.ICNTRL.upper(1)) return false;
         const std::int32_t c = xp.ICNTRL(i);
@@ -312,9 +312,9 @@ int ioaas_(fio::TextReader& in, fio::TextWriter& out, const mod_com_xpara& xp, c
 }
 
 int ioaax_(fio::TextReader& in, fio::TextWriter& out, std::int32_t itr, const mod_com_xpara& xp, const Shape& shape,
-           std::string_view stop_line) {
+           const Stop& stop) {
     Hooks h;
-    h.stop_line = std::string(stop_line);
+    h.stop = stop;
     const std::int64_t first = xp.INPHT.at(itr);
     const std::int64_t count = xp.NBOHT.at(itr);
     h.keep = [&xp, first, count](int i) {

@@ -130,19 +130,18 @@ struct mod_main_fitjob {
 };
 
 // Loads the H part of the parameter file open on `in` as part 0 of the flat table, growing MXOPH until
-// it holds the count. End of file: " !!! UNEXPECTED EOF IN IOPH", the stop line, an empty line, stop.
+// it holds the count. End of file: " !!! UNEXPECTED EOF IN IOPH", then the caller's `stop`.
 // A negative count or a field that does not read as a number stops the run with its " !!! " line.
-void ioph_(fio::TextReader& in, mod_main_fitjob& m, std::string_view stop_line = " !!! FITJOB : STOP ON ERROR");
+void ioph_(fio::TextReader& in, mod_main_fitjob& m, const Stop& stop);
 // Loads the T part of the file as part it (1, 2, .. after ioph_, in increasing order), growing MXOPT.
 // End of file: " !!! UNEXPECTED EOF IN IOPT".
-void iopt_(fio::TextReader& in, std::int32_t it, mod_main_fitjob& m,
-           std::string_view stop_line = " !!! FITJOB : STOP ON ERROR");
+void iopt_(fio::TextReader& in, std::int32_t it, mod_main_fitjob& m, const Stop& stop);
 
 // The fit's copies of the adjusted parameter file into its listings (see param_block.hpp): the count
 // written is NBXOHT(0) (NBXOHT(itr)), an operator is written when its fit code ICNTRL is 2 or 4.
 int ioaas_(fio::TextReader& in, fio::TextWriter& out, const mod_com_xpara& xp, const Shape& shape,
-           std::string_view stop_line);
+           const Stop& stop);
 int ioaax_(fio::TextReader& in, fio::TextWriter& out, std::int32_t itr, const mod_com_xpara& xp, const Shape& shape,
-           std::string_view stop_line);
+           const Stop& stop);
 
 }  // namespace vorn::param

@@ -28,7 +28,7 @@ std::string read_text(RunFrame& run, int width) {
 
 // A label that becomes part of a file name keeps the file in the working directory.
 void check_file_label(RunFrame& run, const std::string& label) {
-    const std::string_view t = trim(label);
+    const std::string_view t = fio::trim(label);
     if (t.find('/') == std::string_view::npos && t.find('\\') == std::string_view::npos &&
         t.find("..") == std::string_view::npos)
         return;
@@ -62,8 +62,8 @@ OpControl read_op_control(RunFrame& run) {
     c.file = read_text(run, 120);
     run.close_control();
     // Of a polyad label only its first three characters count, in the file names as in the scheme line.
-    c.polyad = padded(c.polyad, 3);
-    if (c.transition) c.lower = padded(c.lower, 3);
+    c.polyad = fio::pad(c.polyad, 3);
+    if (c.transition) c.lower = fio::pad(c.lower, 3);
 
     check_file_label(run, c.polyad);
     check_file_label(run, c.order);
@@ -81,23 +81,23 @@ OpControl read_op_control(RunFrame& run) {
 }
 
 std::string mh_name(std::string_view polyad, std::string_view order) {
-    return "MH_" + std::string(trim(polyad)) + "_" + std::string(trim(order));
+    return "MH_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order));
 }
 
 std::string cut_order(std::string_view order, int lower_number) {
-    return padded(padded(order, std::clamp(lower_number + 2, 0, 12)), 12);
+    return fio::pad(fio::pad(order, std::clamp(lower_number + 2, 0, 12)), 12);
 }
 
 std::string moment_model_name(std::string_view prefix, const OpControl& c) {
-    return std::string(prefix) + std::string(trim(c.polyad)) + "m" + std::string(trim(c.lower)) + "_" +
-           std::string(trim(c.moment_order));
+    return std::string(prefix) + std::string(fio::trim(c.polyad)) + "m" + std::string(fio::trim(c.lower)) + "_" +
+           std::string(fio::trim(c.moment_order));
 }
 
 std::string op_skeleton_path(std::string_view dir) {
     return skeleton_path(dir);
 }
 
-std::string kind3(const OpControl& c) { return padded(c.kind, 3); }
+std::string kind3(const OpControl& c) { return fio::pad(c.kind, 3); }
 
 ReadStatus skip_lines(fio::TextReader& in, long n) {
     std::string rec;

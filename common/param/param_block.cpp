@@ -110,7 +110,7 @@ public:
     void text(int i, const std::string& s) override { fio::write(out_, kTextFmt, form(s, head_width(sh_, i))); }
     void count(int n, const std::string& s) override { fio::write(out_, kCountFmt, n, form(s, sh_.line5_width)); }
     void op(const Op& op) override {
-        const std::string name = padded(op.name, sh_.name_width);
+        const std::string name = fio::pad(op.name, sh_.name_width);
         if (sh_.with_sdev)
             fio::write(out_, sh_.op_format(), name, op.value, op.sdev);
         else
@@ -119,8 +119,8 @@ public:
 
 private:
     std::string form(const std::string& s, int width) const {
-        std::string full = padded(s, width);
-        return h_ == Headers::Trimmed ? std::string(trim(full)) : full;
+        std::string full = fio::pad(s, width);
+        return h_ == Headers::Trimmed ? std::string(fio::trim(full)) : full;
     }
     fio::TextWriter& out_;
     Shape sh_;
@@ -156,9 +156,9 @@ private:
 [[noreturn]] void fail(ReadStatus st, const Source& src, std::string_view member, const Hooks& hooks) {
     if (st == ReadStatus::End) {
         const std::string msg = fio::format("(' !!! UNEXPECTED EOF IN ',A)", member);
-        stop_with({msg}, hooks.stop_line);
+        hooks.stop({msg});
     }
-    stop_read_error(src.file(), src.position(), hooks.stop_line);
+    hooks.stop.read_error(src.file(), src.position());
 }
 
 struct Plan {
@@ -277,7 +277,7 @@ int iopaab_(fio::TextReader& in, fio::TextWriter* text, fio::RecordWriter* out, 
 int iopa0_(fio::TextReader& in, const Shape& shape, const Hooks& hooks) {
     TextSource src(in, shape);
     Hooks quiet;  // reads past: stores and grows nothing
-    quiet.stop_line = hooks.stop_line;
+    quiet.stop = hooks.stop;
     return copy(src, {}, shape, quiet, Plan{"IOPA0", {}, false});
 }
 
@@ -331,7 +331,7 @@ int iopbax_(fio::RecordReader& in, fio::TextWriter* out, const Shape& shape, con
     std::int32_t n = 0;
     check(src.count(0, n, s));  // the count alone
     check(src.text(shape.header_width, s));
-    if (out) fio::write(*out, kTextFmt, trim(s));
+    if (out) fio::write(*out, kTextFmt, fio::trim(s));
     check(src.skip());
     for (int i = 1; i <= n; ++i) check(src.skip());
     return n;

@@ -13,21 +13,21 @@
 // The text form of a block is the parameter-file part itself (param_file.hpp).
 //
 // The io routines are written once for every package: each takes the Shape of its package (widths,
-// Shape::of(Layout::of(profile))) and Hooks that carry what a program adds to the copy — its stop line,
+// Shape::of(Layout::of(profile))) and Hooks that carry what a program adds to the copy — its stop,
 // the growth of its operator arrays, where it stores the values and, for the filtering routines, which
 // operators it keeps. Every routine reads and writes record by record, so what was written before an
 // early end of the input stays written. A routine whose output may be 0 takes a pointer: nullptr turns
 // it into a reader that skips one part or block.
 //
-// End of the input before the part or block is complete: " !!! UNEXPECTED EOF IN <ROUTINE>", the stop
-// line of Hooks, an empty line, and the run stops (exit status 1). A number that does not read (text
+// End of the input before the part or block is complete: " !!! UNEXPECTED EOF IN <ROUTINE>", then the
+// stop of Hooks (its stop line, an empty line, exit status 1). A number that does not read (text
 // input) or a record that is too short or badly framed (block input): " !!! ERROR READING <file> LINE
 // <n>" (n the line or record number), then the same.
 //
 // Example (momc: copy the H block of an eigenvector file to the listing, skipping nothing):
 //
 //     vorn::param::Hooks h;
-//     h.stop_line = " !!! MOMC   : STOP ON ERROR";
+//     h.stop = run.stopper();                               // " !!! MOMC   : STOP ON ERROR"
 //     vorn::param::iopba0_(vp_file, &listing, vorn::param::Shape::of(lay), vorn::param::Headers::FullWidth, h);
 #pragma once
 
@@ -37,6 +37,7 @@
 
 #include "common/fio/records.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/stop.hpp"
 #include "common/param/param_file.hpp"
 
 namespace vorn::param {
@@ -65,8 +66,9 @@ struct Shape {
 
 // What a program adds to a copy.
 struct Hooks {
-    // The program's stop line, e.g. " !!! EIGVL  : STOP ON ERROR" (stop_line("EIGVL")).
-    std::string stop_line = " !!! STOP ON ERROR";
+    // The program's stop, e.g. vorn::Stop("EIGVL") (" !!! EIGVL  : STOP ON ERROR"); by default the
+    // stop without a name (" !!! STOP ON ERROR").
+    Stop stop;
     // Growth of the operator arrays: called with the count before it is written; the program grows its
     // limit until it is at least the count. A block count beyond any count a text part can hold (9999)
     // is not trusted for growth: grow is then called with each operator number as it arrives.

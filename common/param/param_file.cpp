@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/frame/stop.hpp"
-
 namespace vorn::param {
 
 using fio::ReadStatus;
-
-std::string padded(std::string_view s, int n) {
-    const auto w = static_cast<std::size_t>(std::max(n, 0));
-    std::string out(s.substr(0, std::min(s.size(), w)));
-    out.resize(w, ' ');
-    return out;
-}
-
-std::string_view trim(std::string_view s) {
-    const auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
+using fio::trim;
 
 namespace {
 
@@ -70,13 +57,13 @@ ReadStatus read_file(fio::TextReader& in, const Layout& lay, ParamFile& pf) {
 
 void write_part(fio::TextWriter& out, const Layout& lay, const Part& part, Headers headers) {
     auto text = [&](const std::string& s) -> std::string {
-        std::string full = padded(s, lay.header_width);
+        std::string full = fio::pad(s, lay.header_width);
         return headers == Headers::Trimmed ? std::string(trim(full)) : full;
     };
     for (int i = 0; i < 4; ++i) fio::write(out, kTextFmt, text(part.head[i]));
     fio::write(out, kCountFmt, part.count, text(part.head[4]));
     for (int i = 5; i < 7; ++i) fio::write(out, kTextFmt, text(part.head[i]));
-    for (const Op& op : part.ops) fio::write(out, kOpFmt, padded(op.name, lay.name_width()), op.value, op.sdev);
+    for (const Op& op : part.ops) fio::write(out, kOpFmt, fio::pad(op.name, lay.name_width()), op.value, op.sdev);
 }
 
 void write_file(fio::TextWriter& out, const Layout& lay, const ParamFile& pf, Headers headers) {
@@ -85,7 +72,7 @@ void write_file(fio::TextWriter& out, const Layout& lay, const ParamFile& pf, He
 }
 
 std::string fresh_op_line(const Layout& lay, std::string_view descriptor) {
-    return fio::format("(A,I6,1X,E18.11,E14.7)", padded(descriptor, lay.descriptor_width), 0, 0.0, 0.0);
+    return fio::format("(A,I6,1X,E18.11,E14.7)", fio::pad(descriptor, lay.descriptor_width), 0, 0.0, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -98,16 +85,16 @@ std::string mode_field(int vmax) {
 std::string scheme_line(std::string_view polyad, std::string_view order, const std::vector<int>& vmax,
                         const std::optional<SchemeLower>& lower) {
     std::vector<std::string> fields;
-    fields.push_back(padded(polyad, 3));
-    fields.push_back(padded(order, 12));
+    fields.push_back(fio::pad(polyad, 3));
+    fields.push_back(fio::pad(order, 12));
     for (int v : vmax) fields.push_back(mode_field(v));
     if (lower) {
-        fields.push_back(padded(lower->polyad, 3));
+        fields.push_back(fio::pad(lower->polyad, 3));
         const int cut = std::clamp(lower->polyad_number + 2, 0, 12);
-        fields.push_back(padded(padded(order, cut), 12));
+        fields.push_back(fio::pad(fio::pad(order, cut), 12));
         for (int v : lower->vmax) fields.push_back(mode_field(v));
-        fields.push_back(padded(lower->moment_order, 12));
-        fields.push_back(padded(lower->kind, 3));
+        fields.push_back(fio::pad(lower->moment_order, 12));
+        fields.push_back(fio::pad(lower->kind, 3));
     }
     // "(20A)" reverts onto a new record past twenty fields; the line is one record whatever N is.
     std::string line;
@@ -122,7 +109,7 @@ std::string scheme_line(std::string_view polyad, std::string_view order, const s
 std::optional<std::string> make_descriptor(std::string_view model_line, const Layout& lay,
                                            const std::vector<int>& power_columns) {
     const int w = lay.descriptor_width;
-    const std::string src = padded(model_line, std::max(w, 7));
+    const std::string src = fio::pad(model_line, std::max(w, 7));
     int degree = 0;
     for (int col : power_columns) {
         if (col < 1) return std::nullopt;
@@ -134,9 +121,9 @@ std::optional<std::string> make_descriptor(std::string_view model_line, const La
         if (fio::read_str(digit, "(I1)", d) != ReadStatus::Ok) return std::nullopt;
         degree += d;
     }
-    std::string desc = padded(src, w - 3) + " " + fio::format("(I1)", degree);
+    std::string desc = fio::pad(src, w - 3) + " " + fio::format("(I1)", degree);
     desc += src[6];
-    return padded(desc, w);
+    return fio::pad(desc, w);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -167,16 +154,16 @@ ReadStatus read_skeleton(fio::TextReader& in, Skeleton& sk, int need) {
 
 std::string adjusted_name(std::string_view name, int limit) {
     std::string adj = std::string(trim(name)) + "_adj";
-    return std::string(trim(padded(adj, limit)));
+    return std::string(trim(fio::pad(adj, limit)));
 }
 
-std::string checked_adjusted_name(std::string_view name, std::string_view stop, int limit) {
+std::string checked_adjusted_name(std::string_view name, const Stop& stop, int limit) {
     // A name at its length limit loses the whole suffix: writing the "adjusted" file would replace the
     // input it is made from.
     if (static_cast<int>(trim(name).size()) >= limit) {
         const std::string msg =
             fio::format("(' !!! ADJUSTED FILE NAME EQUALS PARAMETER FILE NAME : ',A)", trim(name));
-        stop_with({msg}, stop);
+        stop({msg});
     }
     return adjusted_name(name, limit);
 }
@@ -186,7 +173,7 @@ std::string adjusted_heading(const Layout& lay, std::string_view fdate) {
     // columns leaves no room for the whole stamp, which is then cut.
     const int blanks = lay.descriptor_width - 35;
     const std::string lead =
-        blanks >= 0 ? padded(fdate, 32) + std::string(static_cast<std::size_t>(blanks), ' ') : padded(fdate, 32 + blanks);
+        blanks >= 0 ? fio::pad(fdate, 32) + std::string(static_cast<std::size_t>(blanks), ' ') : fio::pad(fdate, 32 + blanks);
     return fio::format("(A,'Hmn  Frdm         Value/cm-1  St.Dev./cm-1')", lead);
 }
 
@@ -200,25 +187,7 @@ std::string normal_summary_line(int ndata, int jmax, double previous, double pre
 }
 
 std::string adjusted_op_line(const Layout& lay, std::string_view descriptor, int freedom, double value, double sdev) {
-    return fio::format("(A,2X,I4,1X,E18.11,E14.7)", padded(descriptor, lay.descriptor_width), freedom, value, sdev);
-}
-
-// ---------------------------------------------------------------------------------------------------
-
-std::string stop_line(std::string_view program) {
-    return fio::format("(' !!! ',A,' : STOP ON ERROR')", padded(program, std::max<int>(6, static_cast<int>(program.size()))));
-}
-
-void stop_with(std::initializer_list<std::string_view> lines, std::string_view stop) {
-    for (std::string_view l : lines) fio::print(kTextFmt, l);
-    fio::print(kTextFmt, stop);
-    fio::print(kTextFmt, std::string_view());
-    stop_run(1);
-}
-
-void stop_read_error(std::string_view file, long line, std::string_view stop) {
-    const std::string msg = fio::format("(' !!! ERROR READING ',A,' LINE ',I0)", trim(file), line);
-    stop_with({msg}, stop);
+    return fio::format("(A,2X,I4,1X,E18.11,E14.7)", fio::pad(descriptor, lay.descriptor_width), freedom, value, sdev);
 }
 
 }  // namespace vorn::param

@@ -23,8 +23,8 @@
 //     fio::TextWriter out; out.open(other);
 //     vorn::param::write_file(out, lay, pf);
 //
-// Helpers for the stop path of the routines of this family (a " !!! " line, the program's stop line,
-// one empty line, exit status 1) are at the end of this header.
+// Text assignment (TRIM, cut or pad to a width) is fio::trim / fio::pad (common/fio/text.hpp); the stop
+// path is the caller's vorn::Stop (common/frame/stop.hpp).
 #pragma once
 
 #include <array>
@@ -34,8 +34,10 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/profile.hpp"
+#include "common/frame/stop.hpp"
 
 namespace vorn::param {
 
@@ -79,11 +81,6 @@ struct ParamFile {
     Part h;
     std::optional<Part> t;
 };
-
-// Text cut or blank-padded to n characters (a Fortran assignment to a CHARACTER*n variable).
-std::string padded(std::string_view s, int n);
-// Text without trailing blanks.
-std::string_view trim(std::string_view s);
 
 // Header lines at full width T, or trimmed of trailing blanks.
 enum class Headers { Trimmed, FullWidth };
@@ -159,9 +156,8 @@ fio::ReadStatus read_skeleton(fio::TextReader& in, Skeleton& sk, int need = 14);
 // characters (the length of the name variable).
 std::string adjusted_name(std::string_view name, int limit = 120);
 // adjusted_name(name, limit), or a stop when it would be the input's own name (a name already at its
-// length limit): " !!! ADJUSTED FILE NAME EQUALS PARAMETER FILE NAME : " and the name, the stop line,
-// an empty line.
-std::string checked_adjusted_name(std::string_view name, std::string_view stop_line, int limit = 120);
+// length limit): " !!! ADJUSTED FILE NAME EQUALS PARAMETER FILE NAME : " and the name, then `stop`.
+std::string checked_adjusted_name(std::string_view name, const Stop& stop, int limit = 120);
 
 // The heading line of an adjusted part: the 32-character title stamp, W-35 blanks and
 // "Hmn  Frdm         Value/cm-1  St.Dev./cm-1".
@@ -174,16 +170,5 @@ std::string normal_summary_line(int ndata, int jmax, double previous, double pre
 // An adjusted operator line of the fit: "(A,2X,I4,1X,E18.11,E14.7)" with the W-character descriptor,
 // the freedom of the parameter, the value and its standard deviation.
 std::string adjusted_op_line(const Layout& lay, std::string_view descriptor, int freedom, double value, double sdev);
-
-// ---------------------------------------------------------------------------------------------------
-// Stop path of the routines of this family.
-
-// " !!! " + name padded to six characters + " : STOP ON ERROR" (" !!! FITJOB : STOP ON ERROR").
-std::string stop_line(std::string_view program);
-// Prints each line with "(A)", then the stop line and one empty line, and ends the run (status 1).
-[[noreturn]] void stop_with(std::initializer_list<std::string_view> lines, std::string_view stop_line);
-// " !!! ERROR READING " followed by the trimmed file name, " LINE " and the line number, then as
-// stop_with.
-[[noreturn]] void stop_read_error(std::string_view file, long line, std::string_view stop_line);
 
 }  // namespace vorn::param

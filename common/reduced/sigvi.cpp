@@ -5,6 +5,8 @@
 
 #include "common/coupling/facto.hpp"
 #include "common/coupling/o2.hpp"
+#include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
 #include "common/reduced/oscillator.hpp"
@@ -22,23 +24,16 @@ std::vector<int> product(int a, int b) {
     return out;
 }
 
-[[noreturn]] void stop_sigvi() {
-    fio::print("(' !!! SIGVI  : STOP ON ERROR')");
-    stop_run();
-}
-
 // A value that the one decimal digit of its code position cannot hold.
 void check_digit(std::string_view what, int value) {
     if (value >= 0 && value <= 9) return;
-    fio::print("(' !!! SIGVI  : ',A,' =',I4,' DOES NOT FIT IN ONE DIGIT OF A SUBLEVEL CODE')", what, value);
-    stop_sigvi();
+    sigvi_stop()({fio::format("(' !!! SIGVI  : ',A,' =',I4,' DOES NOT FIT IN ONE DIGIT OF A SUBLEVEL CODE')", what, value)});
 }
 
 }  // namespace
 
 void sigvi_(const std::array<int, 6>& v, std::string_view name, int start, int& nb, SigviLists& lists) {
-    std::string_view key = name;
-    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    const std::string_view key = fio::trim(name);
     GArray<std::int32_t, 2>* list = nullptr;
     Limit limit = Limit::MXSNB;
     if (key == "IFF") {
@@ -51,14 +46,8 @@ void sigvi_(const std::array<int, 6>& v, std::string_view name, int start, int& 
     } else if (key == "IPK") {
         list = &lists.sigvi.IPK;
     }
-    if (list == nullptr) {
-        fio::print("(' !!! SIGVI  : STOP ON ERROR'   ,/,   '              ',A,' UNEXPECTED'   )", name);
-        stop_run();
-    }
-    if (start < 0) {
-        fio::print("(' !!! SIGVI  : START =',I6,' IS NEGATIVE')", start);
-        stop_sigvi();
-    }
+    if (list == nullptr) sigvi_unexpected(name);
+    if (start < 0) sigvi_stop()({fio::format("(' !!! SIGVI  : START =',I6,' IS NEGATIVE')", start)});
 
     int n4 = 0, n5 = 0, n6 = 0;
     std::vector<int> c4, c5, c6;
@@ -90,6 +79,12 @@ void sigvi_(const std::array<int, 6>& v, std::string_view name, int start, int& 
             }
         }
     }
+}
+
+Stop sigvi_stop() { return Stop("SIGVI", 6, Stop::End::Bare); }
+
+void sigvi_unexpected(std::string_view name) {
+    sigvi_stop()({}, {fio::format("('              ',A,' UNEXPECTED')", name)});
 }
 
 }  // namespace vorn

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "common/frame/module.hpp"
+#include "common/frame/stop.hpp"
 
 namespace vorn {
 
@@ -47,5 +48,12 @@ struct SigviLists {
 // grows when an entry lies beyond it. An unknown name, a negative start, or a sublevel whose l or
 // K + 2 needs more than the one digit of its code stops the run.
 void sigvi_(const std::array<int, 6>& v, std::string_view name, int start, int& nb, SigviLists& lists);
+
+// The stop of every sublevel-list routine (this one and the packages' own): " !!! SIGVI  : STOP ON
+// ERROR", nothing after it.
+Stop sigvi_stop();
+// A list name the routine does not know: the stop line, then 14 blanks, the name as passed and
+// " UNEXPECTED".
+[[noreturn]] void sigvi_unexpected(std::string_view name);
 
 }  // namespace vorn

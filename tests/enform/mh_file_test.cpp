@@ -8,6 +8,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/model/mh_file.hpp"
 #include "tests/support/scratch.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace vorn::model {
 namespace {
@@ -19,8 +20,6 @@ std::vector<std::string> lines_of(const std::string& path) {
     while (r.next_record(l)) out.push_back(l);
     return out;
 }
-
-struct Overflowed {};
 
 class MhFileTest : public ::testing::Test {
 protected:
@@ -59,7 +58,7 @@ TEST_F(MhFileTest, LayoutAndReadBack) {
     {
         fio::TextWriter w;
         ASSERT_TRUE(w.open(path_));
-        MhWriter mh(w, [](const std::string& m) { FAIL() << m; });
+        MhWriter mh(w, Stop("TEST"));
         mh.head("A STAMP", 1, {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 0}});
         mh.sublevel_count(3);
         const SublevelCode v4 = {0, 0, 0, 11, 0, 0, 33};
@@ -153,7 +152,7 @@ TEST_F(MhFileTest, EmptyModelAndTruncatedFiles) {
     {
         fio::TextWriter w;
         ASSERT_TRUE(w.open(path_));
-        MhWriter mh(w, [](const std::string& m) { FAIL() << m; });
+        MhWriter mh(w, Stop("TEST"));
         mh.head("S", 0, {});
         mh.sublevel_count(0);
         mh.order_line({0});
@@ -183,7 +182,7 @@ TEST_F(MhFileTest, EmptyModelAndTruncatedFiles) {
     }
 }
 
-TEST_F(MhFileTest, TooWideValuesGoToTheHandlerNotAsterisks) {
+TEST_F(MhFileTest, TooWideValuesStopTheRunNotAsterisks) {
     struct Case {
         const char* what;
         std::function<void(MhWriter&)> write;
@@ -206,13 +205,10 @@ TEST_F(MhFileTest, TooWideValuesGoToTheHandlerNotAsterisks) {
         {
             fio::TextWriter w;
             ASSERT_TRUE(w.open(path_));
-            MhWriter mh(w, [&](const std::string& m) {
-                got = m;
-                throw Overflowed{};
-            });
-            EXPECT_THROW(c.write(mh), Overflowed);
+            MhWriter mh(w, Stop("TEST"));
+            got = test::stop_output([&] { c.write(mh); });
         }
-        EXPECT_EQ(got, c.message);
+        EXPECT_EQ(got, std::string(c.message) + "\n !!! TEST   : STOP ON ERROR\n\n");
         EXPECT_EQ(std::string(lines_of(path_).empty() ? "" : lines_of(path_).back()).find('*'), std::string::npos);
     }
 }

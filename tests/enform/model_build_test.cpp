@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "packages/Brunzel/prog/ssp/model_build.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace vorn::brunzel {
 namespace {
-
-struct Stopped {
-    std::string message;
-};
 
 class ModelBuildTest : public ::testing::Test {
 protected:
@@ -28,7 +25,7 @@ protected:
     }
     mod_com_model model;
     GrowthModule g{Package::Brunzel};
-    ModelBuild mb{g, model, [](const std::string& m) { throw Stopped{m}; }};
+    ModelBuild mb{g, model, Stop("TEST")};
 };
 
 TEST_F(ModelBuildTest, ElectronicListsGrowTheLimitOneEntryAtATime) {
@@ -87,23 +84,16 @@ TEST_F(ModelBuildTest, RanksAndComponentsAboveOneDigitStopWhenKept) {
     for (int r = 1; r <= nr && r11 == 0; ++r)
         if (mb.parts[static_cast<std::size_t>(r - 1)].first == 11) r11 = r;
     ASSERT_GT(r11, 0);
-    try {
-        mb.check_rotational(r11);
-        ADD_FAILURE() << "no stop";
-    } catch (const Stopped& s) {
-        EXPECT_EQ(s.message, " !!! ROTATIONAL RANK 11 DOES NOT FIT ONE DIGIT OF THE OPERATOR CODE");
-    }
+    EXPECT_EQ(test::stop_output([&] { mb.check_rotational(r11); }),
+              " !!! ROTATIONAL RANK 11 DOES NOT FIT ONE DIGIT OF THE OPERATOR CODE\n !!! TEST   : STOP ON ERROR\n\n");
     // K = 9 with component 8: code 10.
     int r98 = 0;
     for (int r = 1; r <= nr && r98 == 0; ++r)
         if (mb.parts[static_cast<std::size_t>(r - 1)] == std::pair<int, int>{9, 8}) r98 = r;
     ASSERT_GT(r98, 0);
-    try {
-        mb.check_rotational(r98);
-        ADD_FAILURE() << "no stop";
-    } catch (const Stopped& s) {
-        EXPECT_EQ(s.message, " !!! CODE OF THE ROTATIONAL COMPONENT 10 DOES NOT FIT ONE DIGIT OF THE OPERATOR CODE");
-    }
+    EXPECT_EQ(test::stop_output([&] { mb.check_rotational(r98); }),
+              " !!! CODE OF THE ROTATIONAL COMPONENT 10 DOES NOT FIT ONE DIGIT OF THE OPERATOR CODE\n"
+              " !!! TEST   : STOP ON ERROR\n\n");
 }
 
 }  // namespace

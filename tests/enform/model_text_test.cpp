@@ -32,7 +32,7 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
     for (const std::string& l : lines) f << l << '\n';
 }
 
-auto no_overflow = [](const std::string& m) { ADD_FAILURE() << m; };
+const Stop no_overflow("TEST");  // a stop fails the test
 
 const SublevelCode kGround = {0, 0, 0, 0, 0, 0, 22};
 const SublevelCode kBend = {0, 0, 0, 10, 0, 0, 22};

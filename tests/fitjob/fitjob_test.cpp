@@ -69,7 +69,7 @@ std::size_t check_part(const std::vector<std::string>& ctl, std::size_t at, cons
     EXPECT_EQ(ctl[at], "");
     EXPECT_EQ(ctl[at + 1], "");
     EXPECT_EQ(ctl[at + 2], "");
-    EXPECT_EQ(ctl[at + 3], t_part ? std::string(vorn::param::trim(part.head[3])) : "");
+    EXPECT_EQ(ctl[at + 3], t_part ? std::string(fio::trim(part.head[3])) : "");
     const std::string count = std::to_string(n);
     EXPECT_EQ(ctl[at + 4], std::string(4 - count.size(), ' ') + count);
     EXPECT_EQ(ctl[at + 5], "");

@@ -105,7 +105,7 @@ TEST_F(LineTableTest, SelectionComparesTheFieldWithTheBlankPaddedText) {
         {"...", "", true},
     };
     for (const Case& c : cases) {
-        t.ligne = param::padded(c.line, t.width);
+        t.ligne = fio::pad(c.line, t.width);
         EXPECT_EQ(fenrik::valide_(t, c.test), c.valid) << c.line << " / " << c.test;
     }
 }

@@ -8,6 +8,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/model/md_file.hpp"
 #include "tests/support/scratch.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace vorn::model {
 namespace {
@@ -19,7 +20,7 @@ protected:
     test::ScratchDir dir_;
 };
 
-auto no_overflow = [](const std::string& m) { ADD_FAILURE() << m; };
+const Stop no_overflow("TEST");  // a stop fails the test
 
 TEST(MdFileName, PolyadAndOrderDigits) {
     EXPECT_EQ(md_file_name(1, 0, {4}), "MD_P1mP0_D4");
@@ -146,11 +147,11 @@ TEST_F(MdFileTest, RoundTrip) {
 TEST_F(MdFileTest, CountBeyondItsFieldIsReported) {
     fio::TextWriter w;
     ASSERT_TRUE(w.open(path("MD")));
-    std::string msg;
-    MdWriter md(w, [&](const std::string& m) { msg = m; });
-    md.sublevel_count(true, 10000);
+    MdWriter md(w, Stop("TEST"));
+    const std::string msg = test::stop_output([&] { md.sublevel_count(true, 10000); });
     EXPECT_NE(msg.find("10000"), std::string::npos) << msg;
     EXPECT_EQ(msg.rfind(" !!! ", 0), 0u);
+    EXPECT_NE(msg.find("\n !!! TEST   : STOP ON ERROR\n\n"), std::string::npos) << msg;
 }
 
 TEST_F(MdFileTest, ReaderRejectsBrokenFiles) {

@@ -137,7 +137,7 @@ TEST_F(Opgen, DipoleKindTakesTheDipoleModel) {
     ASSERT_EQ(run("opgen"), 0);
     EXPECT_EQ(out_, kBanner + " <  MH_P2_D446\n <  MH_P3_D4466\n <  ./Pa_skel\n >> Pa_P3mP2\n <  MD_P3mP2_D122\n\n");
     const param::ParamFile pf = parse_back((dir_ / "Pa_P3mP2").string());
-    EXPECT_EQ(param::trim(pf.h.head[2]).substr(66), "dip");
+    EXPECT_EQ(fio::trim(pf.h.head[2]).substr(66), "dip");
     ASSERT_TRUE(pf.t.has_value());
     expect_operators(*pf.t, model_operators(get("MD_P3mP2_D122")));
 }

@@ -45,12 +45,12 @@ TEST_F(ControlFile, WrittenPartsForTheFitJob) {
     {
         fio::TextWriter out;
         ASSERT_TRUE(out.open(dir.path("ctl")));
-        setch_(*m, kStamp, out);
-        setct_(1, *m, kStamp, out);
-        EXPECT_EQ(trim(m->fitjob.FPARAC), dir.path("PaT"));
+        setch_(*m, kStamp, out, Stop("FITJOB"));
+        setct_(1, *m, kStamp, out, Stop("FITJOB"));
+        EXPECT_EQ(fio::trim(m->fitjob.FPARAC), dir.path("PaT"));
         m->xtran.FPARA(1) = dir.path("Pa0");
         m->xtran.ITRHT(1) = 1;
-        setct_(1, *m, kStamp, out);  // a T part without operators and with an empty line 4
+        setct_(1, *m, kStamp, out, Stop("FITJOB"));  // a T part without operators and with an empty line 4
     }
     const std::vector<std::string> want = {
         "", "", "", "", "   2", "", kTitle, desc('a') + kZeros, desc('b') + kZeros,

@@ -3,6 +3,7 @@
 // program's widths, and every member's end-of-file stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "common/param/copiers.hpp"
 #include "common/param/param_file.hpp"
 #include "helpers.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/stop_capture.hpp"
 
 using namespace vorn;
@@ -183,9 +185,9 @@ std::vector<std::string> expected_text(const Copier& c, const std::vector<std::s
         std::string l = input[static_cast<std::size_t>(i)];
         if (i == 4) {  // the count and the text of the member's line 5 width
             l = l.substr(0, 4 + static_cast<std::size_t>(c.in.line5_width));
-            l = full ? padded(l, static_cast<int>(t) + 4) : std::string(trim(l));
+            l = full ? fio::pad(l, static_cast<int>(t) + 4) : std::string(fio::trim(l));
         } else {
-            l = full ? padded(l, static_cast<int>(t)) : std::string(trim(l));
+            l = full ? fio::pad(l, static_cast<int>(t)) : std::string(fio::trim(l));
         }
         out.push_back(l);
     }
@@ -227,9 +229,9 @@ TEST(Copiers, EveryMemberCopiesItsPart) {
             const Part want = sample_part(c, 'H', nh);
             EXPECT_EQ(back.count, nh);
             for (int i : {0, 1, 2, 3, 5})
-                EXPECT_EQ(back.head[i], padded(want.head[i], c.out.header_width)) << "line " << i + 1;
-            EXPECT_EQ(back.head[4], padded(want.head[4], c.out.line5_width));
-            EXPECT_EQ(back.head[6], padded(padded(want.head[6], c.in.line7_width), c.out.line7_width));
+                EXPECT_EQ(back.head[i], fio::pad(want.head[i], c.out.header_width)) << "line " << i + 1;
+            EXPECT_EQ(back.head[4], fio::pad(want.head[4], c.out.line5_width));
+            EXPECT_EQ(back.head[6], fio::pad(fio::pad(want.head[6], c.in.line7_width), c.out.line7_width));
             for (int k = 0; k < nh; ++k) {
                 EXPECT_EQ(back.ops[k].name, want.ops[k].name);
                 EXPECT_EQ(back.ops[k].value, want.ops[k].value);
@@ -344,7 +346,7 @@ TEST(Copiers, StarkCoefficientWidths) {
     // iopba0_ takes the first 112 and 41 characters.
     {
         Part p;
-        for (int i = 0; i < 7; ++i) p.head[static_cast<std::size_t>(i)] = padded(part[static_cast<std::size_t>(i)], 140);
+        for (int i = 0; i < 7; ++i) p.head[static_cast<std::size_t>(i)] = fio::pad(part[static_cast<std::size_t>(i)], 140);
         p.head[4] = " " + std::string(50, 'c');
         p.head[6] = line7 + std::string(20, 'x');
         p.count = 1;
@@ -468,6 +470,52 @@ TEST(Copiers, EndOfFileStopsWithTheMembersLines) {
         }
     }
     mod_par_qzr.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A program that stops inside a copier leaves no output half written: the earlier file of the output's
+// name keeps its bytes and no temporary is left; a complete run replaces it.
+TEST(Copiers, AStoppedRunLeavesNoOutputHalfWritten) {
+    for (std::size_t r = 0; r < copiers().size(); ++r) {
+        const Copier& c = copiers()[r];
+        SCOPED_TRACE(name_of(c));
+        for (bool cut : {true, false}) {
+            vorn::test::ScratchDir dir;
+            const std::string in = write_input(dir, c, 4);
+            if (cut && text_input(c)) {
+                auto lines = ptest::read_lines(in);
+                lines.resize(9);
+                ptest::write_lines(in, lines);
+            } else if (cut) {
+                ptest::copy_records(in, dir.path("cut"), 9);
+                std::filesystem::rename(dir.path("cut"), in);
+            }
+            const std::string earlier = "earlier output\n";
+            ptest::write_lines(dir.path("out"), {"earlier output"});
+            const std::string in_name = std::filesystem::path(in).filename().string();
+            ptest::write_lines(dir.path("control"), {"title", fio::format("(I4)", static_cast<int>(r)), in_name, "out"});
+            const auto res = vorn::test::run_program(dir.path(), "copier_probe", vorn::test::Stderr::must_be_empty);
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> want_names = {"control", in_name, "out"};
+            std::sort(want_names.begin(), want_names.end());
+            EXPECT_EQ(names, want_names);
+            if (cut) {
+                EXPECT_EQ(res.status, 1);
+                EXPECT_TRUE(res.out.ends_with(stop(c).line() + "\n\n")) << res.out;
+                EXPECT_EQ(vorn::test::slurp(dir.path("out")), earlier);
+            } else {
+                EXPECT_EQ(res.status, 0) << res.out;
+                const std::size_t items = text_output(c) ? ptest::read_lines(dir.path("out")).size()
+                                                         : ptest::record_lengths(dir.path("out")).size();
+                EXPECT_EQ(items, 11u);
+            }
+        }
+    }
 }
 
 }  // namespace

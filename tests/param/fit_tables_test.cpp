@@ -80,7 +80,7 @@ TEST_F(FitTables, GrowthExample) {
     mod_main_fitjob m(42);
     m.alloc_all();
     fio::TextReader in(dir.path("Pa"));
-    ioph_(in, m);
+    ioph_(in, m, Stop("FITJOB"));
     EXPECT_EQ(mod_par_qzr.mxoph, 139);
     EXPECT_EQ(m.x.MXOP, 140);
     EXPECT_EQ(m.x.MXOBZ, 142);
@@ -108,7 +108,7 @@ TEST_F(FitTables, CountAgainstLimit) {
         mod_main_fitjob m(42);
         m.alloc_all();
         fio::TextReader in(dir.path("Pa"));
-        ioph_(in, m);
+        ioph_(in, m, Stop("FITJOB"));
         EXPECT_EQ(mod_par_qzr.mxoph, r.mxoph) << r.count;
         EXPECT_EQ(m.x.MXOP, r.mxoph + 1) << r.count;
         EXPECT_EQ(m.xpara.NBOHT(0), r.count);
@@ -125,15 +125,15 @@ TEST_F(FitTables, PartsFollowEachOther) {
     m.resize_mxatrt();  // two transition types
     {
         fio::TextReader in(dir.path("Pa1"));
-        ioph_(in, m);
+        ioph_(in, m, Stop("FITJOB"));
     }
     {
         fio::TextReader in(dir.path("Pa1"));
-        iopt_(in, 1, m);
+        iopt_(in, 1, m, Stop("FITJOB"));
     }
     {
         fio::TextReader in(dir.path("Pa2"));
-        iopt_(in, 2, m);
+        iopt_(in, 2, m, Stop("FITJOB"));
     }
     const auto& xp = m.xpara;
     EXPECT_EQ(xp.INPHT(1), 12);
@@ -152,7 +152,7 @@ TEST_F(FitTables, PartsFollowEachOther) {
     write_file(dir.path("Pa3"), 0, 0, 3);
     m.resize_mxatrt();
     fio::TextReader in(dir.path("Pa3"));
-    iopt_(in, 3, m);
+    iopt_(in, 3, m, Stop("FITJOB"));
     EXPECT_EQ(xp.INPHT(3), 26);
     EXPECT_EQ(xp.NBOHT(3), 0);
 }
@@ -187,11 +187,11 @@ TEST_F(FitTables, GrowthKeepsContents) {
     EXPECT_EQ(m.xtran.ITRHT.upper(1), 2);
     EXPECT_EQ(m.xtran.ITRHT(1), 5);
     EXPECT_EQ(m.xpara.CTRIBT.extent(1), 2);
-    EXPECT_EQ(trim(m.xpara.COPAJ(2).view()), "kept");
+    EXPECT_EQ(fio::trim(m.xpara.COPAJ(2).view()), "kept");
     EXPECT_EQ(m.xpara.COPAJ(3).view(), std::string(61, ' '));
     EXPECT_EQ(m.xpara.COV(2, 2), 7.0);
     EXPECT_EQ(m.xpara.COV(3, 3), 0.0);
-    EXPECT_EQ(trim(m.xtran.FPARA(2).view()), "Pa_kept");
+    EXPECT_EQ(fio::trim(m.xtran.FPARA(2).view()), "Pa_kept");
 
     // MXOBS is the fit's: the derived limits follow it when recomputed.
     mod_par_qzr.mxobs = 10;
@@ -245,7 +245,7 @@ TEST_F(FitTables, ListingCopiesOfTheAdjustedFile) {
         fio::TextReader in(dir.path("Pa_adj"));
         fio::TextWriter out;
         ASSERT_TRUE(out.open(dir.path("h")));
-        EXPECT_EQ(ioaas_(in, out, xp, sh, " !!! XWF    : STOP ON ERROR"), 4);
+        EXPECT_EQ(ioaas_(in, out, xp, sh, Stop("XWF")), 4);
     }
     EXPECT_EQ(ptest::read_lines(dir.path("h")),
               (std::vector<std::string>{"h1", "h2", "h3", "h4", "   2 H", "h6", "h7", op(0, 1), op(0, 3)}));
@@ -253,7 +253,7 @@ TEST_F(FitTables, ListingCopiesOfTheAdjustedFile) {
         fio::TextReader in(dir.path("Pa_adj"));
         fio::TextWriter out;
         ASSERT_TRUE(out.open(dir.path("t")));
-        EXPECT_EQ(ioaax_(in, out, 1, xp, sh, " !!! XWS    : STOP ON ERROR"), 3);
+        EXPECT_EQ(ioaax_(in, out, 1, xp, sh, Stop("XWS")), 3);
     }
     EXPECT_EQ(ptest::read_lines(dir.path("t")),
               (std::vector<std::string>{"t1", "t2", "t3", "t4", "   1 T", "t6", "t7", op(1, 2)}));

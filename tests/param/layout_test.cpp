@@ -128,7 +128,7 @@ TEST(Layout, AdjustedHeadingAndLines) {
 TEST(Layout, AdjustedName) {
     EXPECT_EQ(adjusted_name("Pa_P2  "), "Pa_P2_adj");
     EXPECT_EQ(adjusted_name(std::string(118, 'p')), std::string(118, 'p') + "_a");
-    EXPECT_EQ(checked_adjusted_name(std::string(119, 'p'), " !!! X"), std::string(119, 'p') + "_");
+    EXPECT_EQ(checked_adjusted_name(std::string(119, 'p'), Stop("X")), std::string(119, 'p') + "_");
 }
 
 TEST(Layout, Skeleton) {
@@ -146,7 +146,7 @@ TEST(Layout, Skeleton) {
     ASSERT_EQ(read_skeleton(full, sk, 14), fio::ReadStatus::Ok);
     EXPECT_EQ(sk.lines_read, 14);
     EXPECT_EQ(sk.line[6], std::string(32, ' ') + std::string(80, 'k'));
-    EXPECT_EQ(trim(sk.line[13]), "skeleton line 14");
+    EXPECT_EQ(fio::trim(sk.line[13]), "skeleton line 14");
 
     fio::TextReader h1(dir.path("short"));
     EXPECT_EQ(read_skeleton(h1, sk, 7), fio::ReadStatus::Ok);  // a Hamiltonian file needs lines 1-7 only
@@ -175,7 +175,7 @@ TEST(Parts, CountZero) {
         ParamFile pf;
         ASSERT_EQ(read_file(in, lay, pf), fio::ReadStatus::Ok);
         ASSERT_TRUE(pf.t.has_value());
-        EXPECT_EQ(trim(pf.t->head[0]), "t1");
+        EXPECT_EQ(fio::trim(pf.t->head[0]), "t1");
         EXPECT_TRUE(pf.t->ops.empty());
     }
     {
@@ -219,7 +219,7 @@ TEST(Members, SkipStoreAndGrow) {
     EXPECT_EQ(stored, (std::vector<std::pair<int, double>>{{1, 1.5}, {2, 3.0}, {3, 4.5}}));
     Part t;
     ASSERT_EQ(read_part(in, lay, t), fio::ReadStatus::Ok);
-    EXPECT_EQ(trim(t.head[0]), "t1");
+    EXPECT_EQ(fio::trim(t.head[0]), "t1");
     EXPECT_EQ(t.ops.at(0).value, 9.0);
 
     // Block form: iopba0_ and iopbb0_ with no output, iopbax_ reading the count alone.

@@ -49,7 +49,7 @@ void write_block_cut(const vorn::test::ScratchDir& dir, const std::string& name,
 
 Hooks with_stop(const std::string& program) {
     Hooks h;
-    h.stop_line = program.empty() ? " !!! STOP ON ERROR" : stop_line(program);
+    h.stop = program.empty() ? Stop() : Stop(program);
     return h;
 }
 
@@ -182,19 +182,19 @@ TEST(Messages, TruncatedAndMalformedFiles) {
         {"ioph_, cut inside the operators",
          on_text(8, [](auto& in, auto&, auto& dir) {
              fresh_job(dir.path("in"));
-             ioph_(in, *g_job);
+             ioph_(in, *g_job, Stop("FITJOB"));
          }),
          fixed(" !!! UNEXPECTED EOF IN IOPH\n" + kFitjob + "\n\n")},
         {"iopt_, cut inside the T part",
          on_text(12, [](auto& in, auto&, auto& dir) {
              fresh_job(dir.path("in"));
-             iopt_(in, 1, *g_job);
+             iopt_(in, 1, *g_job, Stop("FITJOB"));
          }),
          fixed(" !!! UNEXPECTED EOF IN IOPT\n" + kFitjob + "\n\n")},
         {"iopt_, no T part at all",
          on_text(9, [](auto& in, auto&, auto& dir) {
              fresh_job(dir.path("in"));
-             iopt_(in, 1, *g_job);
+             iopt_(in, 1, *g_job, Stop("FITJOB"));
          }),
          fixed(" !!! UNEXPECTED EOF IN IOPT\n" + kFitjob + "\n\n")},
         {"setch_, parameter file missing",
@@ -202,21 +202,21 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              auto& m = fresh_job(dir.path("nowhere"));
              fio::TextWriter out;
              out.open(dir.path("ctl"));
-             setch_(m, "stamp", out);
+             setch_(m, "stamp", out, Stop("FITJOB"));
          },
          fixed(" !!! ERROR OPENING PARAMETER FILE\n" + kFitjob + "\n\n")},
         {"setch_, parameter file cut inside the operators",
-         on_text(8, [](auto&, auto& out, auto& dir) { setch_(fresh_job(dir.path("in")), "stamp", out); }),
+         on_text(8, [](auto&, auto& out, auto& dir) { setch_(fresh_job(dir.path("in")), "stamp", out, Stop("FITJOB")); }),
          fixed(" !!! ERROR READING PARAMETER FILE\n" + kFitjob + "\n\n")},
         {"setch_, control file not open for writing",
          [](const vorn::test::ScratchDir& dir) {
              ptest::write_lines(dir.path("in"), full_file());
              fio::TextWriter out;
-             setch_(fresh_job(dir.path("in")), "stamp", out);
+             setch_(fresh_job(dir.path("in")), "stamp", out, Stop("FITJOB"));
          },
          fixed(" !!! ERROR WRITING PARAMETER CONTROL FILE\n" + kFitjob + "\n\n")},
         {"setct_, parameter file without a T part",
-         on_text(9, [](auto&, auto& out, auto& dir) { setct_(1, fresh_job(dir.path("in")), "stamp", out); }),
+         on_text(9, [](auto&, auto& out, auto& dir) { setct_(1, fresh_job(dir.path("in")), "stamp", out, Stop("FITJOB")); }),
          fixed(" !!! ERROR READING PARAMETER FILE\n" + kFitjob + "\n\n")},
         {"setct_, count of the T part not a number",
          [](const vorn::test::ScratchDir& dir) {
@@ -225,7 +225,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              ptest::write_lines(dir.path("in"), lines);
              fio::TextWriter out;
              out.open(dir.path("ctl"));
-             setct_(1, fresh_job(dir.path("in")), "stamp", out);
+             setct_(1, fresh_job(dir.path("in")), "stamp", out, Stop("FITJOB"));
          },
          fixed(" !!! ERROR READING PARAMETER FILE\n" + kFitjob + "\n\n")},
         {"a value field that is not a number",
@@ -244,7 +244,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              ptest::write_lines(dir.path("in"), lines);
              fio::TextReader in(dir.path("in"));
              fresh_job(dir.path("in"));
-             ioph_(in, *g_job);
+             ioph_(in, *g_job, Stop("FITJOB"));
          },
          [](const vorn::test::ScratchDir& dir) { return " !!! ERROR READING " + dir.path("in") + " LINE 5\n" + kFitjob + "\n\n"; }},
         {"a negative H count, which would put the T parts before the table",
@@ -254,7 +254,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              ptest::write_lines(dir.path("in"), lines);
              fio::TextReader in(dir.path("in"));
              fresh_job(dir.path("in"));
-             ioph_(in, *g_job);
+             ioph_(in, *g_job, Stop("FITJOB"));
          },
          [](const vorn::test::ScratchDir& dir) {
              return " !!! BAD OPERATOR COUNT IN " + dir.path("in") + " LINE 5 : -3\n" + kFitjob + "\n\n";
@@ -284,7 +284,7 @@ TEST(Messages, TruncatedAndMalformedFiles) {
              return " !!! ERROR READING " + dir.path("in") + " LINE 8\n !!! LNS    : STOP ON ERROR\n\n";
          }},
         {"an adjusted-file name that would be the parameter file's own",
-         [](const vorn::test::ScratchDir&) { checked_adjusted_name(std::string(120, 'p'), kFitjob); },
+         [](const vorn::test::ScratchDir&) { checked_adjusted_name(std::string(120, 'p'), Stop("FITJOB")); },
          fixed(" !!! ADJUSTED FILE NAME EQUALS PARAMETER FILE NAME : " + std::string(120, 'p') + "\n" + kFitjob +
                "\n\n")},
     };

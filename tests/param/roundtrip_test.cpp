@@ -95,7 +95,7 @@ TEST_P(RoundTrip, TextBlockTextAndTextText) {
     const std::string src = dir.path("Pa_src");
     ptest::write_lines(src, s.input);
     Hooks h;
-    h.stop_line = stop_line("TEST");
+    h.stop = Stop("TEST");
 
     // text -> block, both parts
     {

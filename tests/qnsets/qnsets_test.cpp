@@ -47,7 +47,7 @@ void write_model(const std::string& path, int polyad, const std::vector<model::L
                  const std::vector<Vibronic>& subs, const std::vector<int>& orders) {
     fio::TextWriter w;
     ASSERT_TRUE(w.open(path));
-    model::MhWriter mh(w, [](const std::string& m) { FAIL() << m; });
+    model::MhWriter mh(w, Stop("TEST"));
     mh.head(kStamp, polyad, levels);
     mh.sublevel_count(static_cast<int>(subs.size()));
     for (std::size_t i = 0; i < subs.size(); ++i) mh.sublevel_line(static_cast<int>(i + 1), subs[i].s, subs[i].ke, subs[i].k);

@@ -68,7 +68,7 @@ int body() {
     facto_();
     fio::TextWriter out;
     if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
-    auto stop = [&run](const std::string& msg) { run.stop({msg}); };
+    const Stop& stop = run.stopper();
     model::MhWriter mh(out, stop);
 
     const int top = po.n + 1;

@@ -162,7 +162,7 @@ int body() {
     facto_();
     fio::TextWriter out;
     if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
-    auto stop = [&run](const std::string& msg) { run.stop({msg}); };
+    const Stop& stop = run.stopper();
     model::MdWriter md(out, stop);
 
     const std::vector<model::LevelQuanta> upper =

@@ -13,6 +13,7 @@
 
 #include "common/coupling/irder.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -25,21 +26,11 @@ namespace {
 using namespace vorn;
 using namespace vorn::brunzel;
 
-std::string trim_right(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-std::string padded(std::string s, std::size_t w) {
-    s.resize(w, ' ');
-    return s;
-}
-
 // A label that becomes part of a file name may not leave the working directory.
 void check_label(RunFrame& run, const std::string& label) {
     if (label.find('/') != std::string::npos || label.find('\\') != std::string::npos ||
         label.find("..") != std::string::npos)
-        run.stop({" !!! INVALID LABEL IN A FILE NAME : " + trim_right(label)});
+        run.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(label))});
 }
 
 // Largest sublevel index whose function code isv 10^6 + IKE 10^4 + ICV 100 + IAV fits 4 bytes.
@@ -54,11 +45,11 @@ int body() {
 
     RunFrame run("QNSETS");
     run.start();
-    const std::string polyad = padded(run.control_line(), 11);
+    const std::string polyad = fio::pad(run.control_line(), 11);
     std::int32_t nlev = 0;
     run.read_control("(1X,I2)", nlev);
     const long nlev_line = run.control().line_number();
-    const std::string order = padded(run.control_line(), 11);
+    const std::string order = fio::pad(run.control_line(), 11);
     double jmax = 0.0;
     switch (fio::read_list(run.control(), jmax)) {
         case fio::ReadStatus::Ok: break;
@@ -70,8 +61,8 @@ int body() {
     if (nlev < 0)
         run.stop({fio::format("(' !!! BAD NUMBER OF LEVELS IN CONTROL LINE ',I0,' : ',I0)", nlev_line, nlev)});
 
-    const std::string mh_name = "MH_" + trim_right(polyad) + "_" + trim_right(order);
-    const std::string fn_name = "FN_" + trim_right(polyad) + "_";
+    const std::string mh_name = "MH_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order));
+    const std::string fn_name = "FN_" + std::string(fio::trim(polyad)) + "_";
     run.close_control();
     run.input_file(mh_name);
     run.output_file(fn_name);
@@ -107,7 +98,7 @@ int body() {
     for (int isv = 1; isv <= head.nsv; ++isv) {
         std::string l;
         line(l);
-        l = padded(l, 122);
+        l = fio::pad(l, 122);
         head.sublevels.push_back(l);
         // Labels: vibrational (columns 77-79), electronic (110-114) and vibronic (116-120).
         for (int i = 1; i <= 100; ++i) {

@@ -43,9 +43,8 @@ struct DipoleBuild::Pair {
     std::vector<char> known;
 };
 
-DipoleBuild::DipoleBuild(mod_main_muform& m, model::MdWriter& writer, std::function<void(const std::string&)> stop,
-                         DipoleMarks& marks)
-    : m_(m), w_(writer), stop_(std::move(stop)), marks_(marks), mb_{m_, m_.model, stop_} {}
+DipoleBuild::DipoleBuild(mod_main_muform& m, model::MdWriter& writer, const Stop& stop, DipoleMarks& marks)
+    : m_(m), w_(writer), marks_(marks), mb_{m_, m_.model, stop} {}
 
 int DipoleBuild::build(const DipoleSets& s) {
     nv_ = 0;

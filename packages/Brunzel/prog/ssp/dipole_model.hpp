@@ -51,8 +51,7 @@ struct DipoleSets {
 
 class DipoleBuild {
 public:
-    DipoleBuild(mod_main_muform& m, model::MdWriter& writer, std::function<void(const std::string&)> stop,
-                DipoleMarks& marks);
+    DipoleBuild(mod_main_muform& m, model::MdWriter& writer, const Stop& stop, DipoleMarks& marks);
     // Writes the vibronic-operator blocks and fills the operator arrays; returns the number of vibronic
     // operators (blocks).
     int build(const DipoleSets& s);
@@ -68,7 +67,6 @@ private:
 
     mod_main_muform& m_;
     model::MdWriter& w_;
-    std::function<void(const std::string&)> stop_;
     DipoleMarks& marks_;
     ModelBuild mb_;
     ComponentCounter counter_{};  // filled by the rotational enumeration; not used by the dipole model

@@ -17,9 +17,9 @@ int parity_sign(int sum) { return (sum % 2 == 0) ? 1 : -1; }
 
 }  // namespace
 
-HamiltonianBuild::HamiltonianBuild(mod_main_enform& m, model::MhWriter& writer,
-                                   std::function<void(const std::string&)> stop, HamiltonianMarks& marks)
-    : m_(m), w_(writer), stop_(std::move(stop)), marks_(marks), mb_{m_, m_.model, stop_} {}
+HamiltonianBuild::HamiltonianBuild(mod_main_enform& m, model::MhWriter& writer, const Stop& stop,
+                                   HamiltonianMarks& marks)
+    : m_(m), w_(writer), marks_(marks), mb_{m_, m_.model, stop} {}
 
 // The reduced elements are pure functions of their labels and are met again and again (both signs of an
 // operator, every electronic operator on one vibrational pair): each is computed once.

@@ -54,8 +54,7 @@ private:
 
 class HamiltonianBuild {
 public:
-    HamiltonianBuild(mod_main_enform& m, model::MhWriter& writer, std::function<void(const std::string&)> stop,
-                     HamiltonianMarks& marks);
+    HamiltonianBuild(mod_main_enform& m, model::MhWriter& writer, const Stop& stop, HamiltonianMarks& marks);
     // Writes the vibronic-operator blocks, fills the final operator arrays; returns the number of
     // retained vibronic operators.
     int build(const PolyadOrders& po);
@@ -75,7 +74,6 @@ private:
 
     mod_main_enform& m_;
     model::MhWriter& w_;
-    std::function<void(const std::string&)> stop_;
     HamiltonianMarks& marks_;
     int nvo_ = 0;
     int nop_ = 0;

@@ -71,7 +71,7 @@ void ModelBuild::check_rotational(int r) const {
 
 void ModelBuild::digit(std::string_view what, int value) const {
     if (value >= 0 && value <= 9) return;
-    stop(fio::format("(' !!! ',A,' ',I0,' DOES NOT FIT ONE DIGIT OF THE OPERATOR CODE')", what, value));
+    stop({fio::format("(' !!! ',A,' ',I0,' DOES NOT FIT ONE DIGIT OF THE OPERATOR CODE')", what, value)});
 }
 
 }  // namespace vorn::brunzel

@@ -2,7 +2,7 @@
 // model and the dipole model): the electronic operator lists, the rotational operators of one
 // combination, and the checks that keep packed codes decodable.
 //
-//     vorn::brunzel::ModelBuild mb{growth, model, [&](const std::string& m) { run.stop({m}); }};
+//     vorn::brunzel::ModelBuild mb{growth, model, run.stopper()};
 //     mb.electronic_lists(mark_spin, mark_orbital);        // IELCOS = 2 111 113, IELCOL = 2 111 ... 224
 //     ComponentCounter counter{};                          // cleared per (Omega_v, sign)
 //     int nr = mb.rotational_operators(budget, parity, skip_trivial, kel, counter, mark_rot);
@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +17,7 @@
 
 #include "common/frame/module.hpp"
 #include "common/frame/run.hpp"
+#include "common/frame/stop.hpp"
 #include "packages/Brunzel/prog/mod/mod_com_model.hpp"
 
 namespace vorn::brunzel {
@@ -36,13 +36,12 @@ std::array<int, 3> label_product(double a, double b, int& count);
 inline int rotational_component(int code) { return (code / 10) % 10 - 2; }
 
 struct ModelBuild {
-    ModelBuild(GrowthModule& g, mod_com_model& m, std::function<void(const std::string&)> s)
-        : growth(g), model(m), stop(std::move(s)) {}
+    ModelBuild(GrowthModule& g, mod_com_model& m, const Stop& s) : growth(g), model(m), stop(s) {}
 
     GrowthModule& growth;
     mod_com_model& model;
-    // Receives a " !!! " line and stops the run.
-    std::function<void(const std::string&)> stop;
+    // The stop after a " !!! " line.
+    Stop stop;
 
     // Rebuilds IELCOS (2, 111, 113) and IELCOL (2, 111, 113, 222, 223, 224), one entry at a time,
     // growing MXOPR when an entry is beyond it; raises the two marks to the list lengths.

@@ -26,7 +26,7 @@
 namespace {
 
 using fio::ReadStatus;
-using vorn::param::trim;
+using fio::trim;
 
 constexpr int kRecord = 120;  // file names of the control file
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -25,8 +26,7 @@
 
 namespace {
 
-using vorn::param::padded;
-using vorn::param::trim;
+using fio::trim;
 
 constexpr int kNameLength = 120;  // the file name on control line 3
 
@@ -82,7 +82,7 @@ private:
     void extract() {
         t_.set_fields({{74, 103}});
         for (const std::string& line : scratch_a_) {
-            t_.ligne = padded(line, t_.width);
+            t_.ligne = fio::pad(line, t_.width);
             if (valide_(t_, t_.test)) scratch_b_.push_back(line);
         }
         fio::print("(/,'LNPICK -> NUMBER OF EXTRACTED LINES : ',I7)", static_cast<long>(scratch_b_.size()));

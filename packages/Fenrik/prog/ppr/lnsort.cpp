@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -26,8 +27,7 @@
 
 namespace {
 
-using vorn::param::padded;
-using vorn::param::trim;
+using fio::trim;
 
 constexpr int kNameLength = 120;  // a file name of the control file
 constexpr const char* kOutput = "ASG_EXP";

@@ -21,11 +21,8 @@ std::optional<int> mode_maximum(std::string_view field) {
 
 void cv1234_(mod_main_job& m, int n, const std::array<int, 4>& vmax, std::string& label, int& nlev) {
     if (n > kMxpol) {
-        fio::print("(  ' !!! POLYAD NUMBER ERROR'           ,/,   ' !!! MXPOL  EXCEEDED : ',I8,' > ',I8   )", n,
-                   kMxpol);
-        fio::print("(  ' !!! STOP ON ERROR')");
-        fio::TextWriter::console().write_record("");
-        stop_run(1);
+        Stop()({fio::format("(  ' !!! POLYAD NUMBER ERROR'           ,/,   ' !!! MXPOL  EXCEEDED : ',I8,' > ',I8   )",
+                            n, kMxpol)});
     }
     nlev = 0;
     const int half = n / 2;

@@ -15,7 +15,7 @@ namespace vorn::opscan {
 namespace {
 
 using fio::ReadStatus;
-using param::trim;
+using fio::trim;
 
 using namespace param::op_messages;
 constexpr std::string_view kOpenChecked = " !!! ERROR OPENING CHECKED PARAMETER FILE";
@@ -86,7 +86,7 @@ public:
         std::string expected;
         for (std::int32_t i = 1; i <= count; ++i) {
             ok(model, param::operator_descriptor(model.in, cols_, expected));
-            const std::string found = param::padded(text(checked), static_cast<int>(w));
+            const std::string found = fio::pad(text(checked), static_cast<int>(w));
             if (found != expected)
                 report(expected, found,
                        fio::format("(' !!! INVALID OPERATOR DESCRIPTOR IN PARAMETER FILE (LINE #',I4,')')",
@@ -132,7 +132,7 @@ int run(const param::OpColumns& cols) {
     if (c.transition) {
         const param::SchemeLower lower{c.lower, c.lower_number, lower_vmax, c.moment_order, param::kind3(c)};
         const std::string scheme_expected =
-            param::padded(param::scheme_line(c.polyad, c.order, vmax, lower), param::kModelLineWidth);
+            fio::pad(param::scheme_line(c.polyad, c.order, vmax, lower), param::kModelLineWidth);
         if (scheme_found != scheme_expected) Scan::report(scheme_expected, scheme_found, kScheme);
     }
     scan.compare_numbers(skeleton, checked, 4, kFrequency);

@@ -22,8 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using fio::ReadStatus;
-using param::padded;
-using param::trim;
+using fio::trim;
 
 constexpr int kLabel = 11;     // polyad, level-count and order labels
 constexpr int kFileName = 120; // parameter and model file names
@@ -269,8 +268,8 @@ private:
         const std::string list(FOUT);
         fio::TextWriter w;
         open_output(w, list);
-        fio::write(w, "(A)", padded(par_name_, kFileName));
-        fio::write(w, "(A)", padded(model_name_, kFileName));
+        fio::write(w, "(A)", fio::pad(par_name_, kFileName));
+        fio::write(w, "(A)", fio::pad(model_name_, kFileName));
         close_output(w, list);
     }
 

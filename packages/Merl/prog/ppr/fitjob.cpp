@@ -31,7 +31,7 @@
 namespace {
 
 using fio::ReadStatus;
-using vorn::param::trim;
+using fio::trim;
 
 constexpr int kRecord = 120;  // control lines and file names
 constexpr std::string_view kCountFmt = "(////,                 I4,//)";
@@ -250,7 +250,7 @@ private:
         {
             fio::TextReader in;
             open(in, ref);
-            vorn::param::ioph_(in, m_);
+            vorn::param::ioph_(in, m_, run_.stopper());
         }
         for (std::int32_t k = 1; k <= xt.NTR; ++k) {
             if (k == ref || !has_file(k)) continue;
@@ -314,7 +314,7 @@ private:
             {
                 fio::TextReader in;
                 open(in, ref);
-                vorn::param::iopt_(in, t, m_);
+                vorn::param::iopt_(in, t, m_, run_.stopper());
             }
             for (std::int32_t k = 1; k <= xt.NTR; ++k) {
                 if (k == ref || xt.INTRT.at(k) != t) continue;
@@ -342,8 +342,8 @@ private:
         fio::TextWriter out;
         if (!out.open(path)) fail("(' !!! ERROR OPENING PARAMETER CONTROL FILE : ',A)", out_name_);
         const std::string& fdate = vorn::mod_com_fdate::FDATE;
-        vorn::param::setch_(m_, fdate, out);
-        for (std::int32_t t = 1; t <= m_.xtran.NTRT; ++t) vorn::param::setct_(t, m_, fdate, out);
+        vorn::param::setch_(m_, fdate, out, run_.stopper());
+        for (std::int32_t t = 1; t <= m_.xtran.NTRT; ++t) vorn::param::setct_(t, m_, fdate, out, run_.stopper());
         out.close();
     }
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "common/cubic/octahedral.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
-#include "common/frame/stop.hpp"
+#include "common/reduced/sigvi.hpp"
 #include "packages/Merl/prog/ssp/oscillator.hpp"
 
 namespace vorn::merl {
@@ -50,18 +51,13 @@ std::vector<int> product(int a, int b) {
     return std::vector<int>(l.begin(), l.begin() + n);
 }
 
-std::string_view trim_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 void bind_sigvi_lists(const SigviLists& lists) { g_lists = lists; }
 
 void sigvi_(const int* v, std::string_view name, int start, int& count) {
     count = 0;
-    const std::string_view key = trim_right(name);
+    const std::string_view key = fio::trim(name);
     SublevelTable* list = nullptr;
     Limit limit = Limit::MXSNB;
     if (key == "IFFS") {
@@ -77,8 +73,7 @@ void sigvi_(const int* v, std::string_view name, int start, int& count) {
     } else if (key == "IPK") {
         list = g_lists.IPK;
     } else {
-        fio::print("(' !!! SIGVI  : STOP ON ERROR',/,14X,A,' UNEXPECTED')", name);
-        stop_run();
+        sigvi_unexpected(name);
     }
     if (list == nullptr || !g_lists.grow) throw std::logic_error("sigvi_: sublevel lists not bound");
     for (int k = 0; k < 6; ++k)

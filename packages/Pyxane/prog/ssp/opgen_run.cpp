@@ -15,7 +15,7 @@ namespace vorn::opgen {
 namespace {
 
 using fio::ReadStatus;
-using param::trim;
+using fio::trim;
 
 using namespace param::op_messages;
 constexpr std::string_view kOpenOutput = " !!! ERROR OPENING FINAL PARAMETER FILE";

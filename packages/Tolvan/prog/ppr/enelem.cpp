@@ -16,6 +16,7 @@
 #include "common/cubic/octahedral.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -36,16 +37,6 @@ constexpr int kSublevelWidth = 100;
 constexpr int kMaxJ = 200;
 constexpr std::string_view kTitle = " ROVIBRATIONAL MATRIX ELEMENTS  -  ";
 constexpr std::string_view kOperators = " ROVIBRATIONAL OPERATORS";
-
-std::string padded(std::string s, std::size_t w) {
-    s.resize(w, ' ');
-    return s;
-}
-
-std::string trim_right(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 class Enelem {
 public:
@@ -77,11 +68,11 @@ public:
 private:
     // Steps 2-5: labels, level count and JMAX from the control file; the file names and their lines.
     void read_control() {
-        const std::string polyad = padded(run_.control_line(), kLabelWidth);
-        const std::string levels = padded(run_.control_line(), kLabelWidth);
+        const std::string polyad = fio::pad(run_.control_line(), kLabelWidth);
+        const std::string levels = fio::pad(run_.control_line(), kLabelWidth);
         if (fio::read_str(levels.substr(1, 2), "(I2)", nlev_) != ReadStatus::Ok)
             run_.stop_read_error("control", run_.control().line_number());
-        const std::string order = padded(run_.control_line(), kLabelWidth);
+        const std::string order = fio::pad(run_.control_line(), kLabelWidth);
         switch (fio::read_list(run_.control(), jmax_)) {
             case ReadStatus::Ok: break;
             case ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
@@ -91,10 +82,10 @@ private:
         for (const std::string* label : {&polyad, &order})
             if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
                 label->find("..") != std::string::npos)
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trim_right(*label)});
-        mh_name_ = "MH_" + trim_right(polyad) + "_" + trim_right(order);
-        fn_name_ = "FN_" + trim_right(polyad) + "_";
-        ha_name_ = "HA_" + trim_right(polyad) + "_" + trim_right(order) + "_";
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
+        mh_name_ = "MH_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order));
+        fn_name_ = "FN_" + std::string(fio::trim(polyad)) + "_";
+        ha_name_ = "HA_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order)) + "_";
         run_.input_file(mh_name_);
         run_.input_file(fn_name_);
         run_.output_file(ha_name_);

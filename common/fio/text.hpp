@@ -1,0 +1,32 @@
+// Fortran character assignment on C++ strings: TRIM, LEN_TRIM and the assignment to a CHARACTER*n
+// variable (cut or blank-padded to n characters).
+//
+//     fio::trim("MH_P2  ")      // "MH_P2"   (a view of the argument: keep the argument alive)
+//     fio::len_trim("AB  ")     // 2
+//     fio::pad("P2", 3)         // "P2 "
+//     fio::pad("P2_D4321", 3)   // "P2_"
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fio {
+
+// Text without its trailing blanks.
+inline std::string_view trim(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+// Length of the text without its trailing blanks.
+inline int len_trim(std::string_view s) { return static_cast<int>(trim(s).size()); }
+
+// Text cut or blank-padded to n characters (n below 0 counts as 0).
+inline std::string pad(std::string_view s, int n) {
+    const std::size_t w = n > 0 ? static_cast<std::size_t>(n) : 0;
+    std::string out(s.substr(0, w < s.size() ? w : s.size()));
+    out.resize(w, ' ');
+    return out;
+}
+
+}  // namespace fio
