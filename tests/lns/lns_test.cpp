@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
 #include "packages/Merl/prog/ssp/trans_list.hpp"
 #include "tests/support/merl_levels.hpp"
 #include "tests/support/program_run.hpp"
@@ -88,14 +89,14 @@ TEST_F(Lns, OneTransitionHeaderAndRecord) {
     auto recs = records(path("trans.t"));
     ASSERT_EQ(recs.size(), kBlocks + 1 + 2 + 1 + 1 + 2 + 1);
     // The H block is the upper energy file's, the T block the moment file's.
-    EXPECT_EQ(recs[0].text(112), param::padded("H header 1", 112));
-    EXPECT_EQ(recs[8].text(112), param::padded("T header 1", 112));
-    EXPECT_EQ(recs[15].text(49), param::padded("moment one", 49));
+    EXPECT_EQ(recs[0].text(112), fio::pad("H header 1", 112));
+    EXPECT_EQ(recs[8].text(112), fio::pad("T header 1", 112));
+    EXPECT_EQ(recs[15].text(49), fio::pad("moment one", 49));
     EXPECT_EQ(recs[16].size(), 4u);
     EXPECT_EQ(recs[16].i32(), 2);
-    EXPECT_EQ(recs[17].text(96), param::padded("upper sublevel 1", 96));
+    EXPECT_EQ(recs[17].text(96), fio::pad("upper sublevel 1", 96));
     EXPECT_EQ(recs[19].i32(), 1);
-    EXPECT_EQ(recs[20].text(96), param::padded("lower sublevel 1", 96));
+    EXPECT_EQ(recs[20].text(96), fio::pad("lower sublevel 1", 96));
     EXPECT_EQ(recs[21].i32(), 5);  // JMAX
     EXPECT_EQ(recs[22].i32(), 1);  // IDIP
     auto t = merl::read_transition(recs[23]);
@@ -247,7 +248,7 @@ TEST_F(Lns, SameEnergyFileServesBothSides) {
     auto recs = records(path("trans.t"));
     EXPECT_EQ(recs[16].i32(), 3);
     EXPECT_EQ(recs[20].i32(), 3);
-    EXPECT_EQ(recs[21].text(96), param::padded("s1", 96));
+    EXPECT_EQ(recs[21].text(96), fio::pad("s1", 96));
     auto t = transitions(3, 3);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].freq, 100.0);
