@@ -8,6 +8,7 @@
 //     GArray<std::int32_t, 1> INPHT{*this, "INPHT", {bounds(0, Limit::MXATRT)}};  // INPHT(0:MXATRT)
 //     GText<1> COPAJ{*this, "COPAJ", 49, {Limit::MXOPH}};                    // character*49 COPAJ(MXOPH)
 //     GArray<std::int32_t, 1> NUMI{*this, "NUMI", {plus(Limit::MXOPH, 1)}};  // NUMI(MXOPH + 1)
+//     GArray<double, 1> FA{*this, "FA", {times(2, Limit::MXNMI, 1)}};        // FA(2*MXNMI + 1)
 //
 // A growth label that does not follow "RESIZE_<LIMIT>_<TOPIC>_<NAME>" is given after the creation label:
 //
@@ -45,16 +46,18 @@ struct Dim {
     std::int64_t lower = 1;
     std::int64_t upper = 0;  // fixed upper bound (limit < 0), or the number added to the limit (limit >= 0)
     int limit = -1;          // the Limit that gives the upper bound, or -1
+    std::int64_t factor = 1;  // the limit counts this many times in the upper bound
 
     constexpr Dim(std::int64_t up) : upper(up) {}
     constexpr Dim(Limit l) : limit(static_cast<int>(l)) {}
-    constexpr Dim(std::int64_t lo, std::int64_t up, int lim) : lower(lo), upper(up), limit(lim) {}
+    constexpr Dim(std::int64_t lo, std::int64_t up, int lim, std::int64_t f = 1)
+        : lower(lo), upper(up), limit(lim), factor(f) {}
 
     bool sized_by(Limit l) const { return limit == static_cast<int>(l); }
     // The upper bound at the current limits.
-    std::int64_t current_upper() const { return limit < 0 ? upper : mod_par_qzr[static_cast<Limit>(limit)] + upper; }
+    std::int64_t current_upper() const { return upper_at(limit < 0 ? 0 : mod_par_qzr[static_cast<Limit>(limit)]); }
     // The upper bound when the limit holds n.
-    std::int64_t upper_at(std::int64_t n) const { return limit < 0 ? upper : n + upper; }
+    std::int64_t upper_at(std::int64_t n) const { return limit < 0 ? upper : factor * n + upper; }
 };
 
 // A dimension with an explicit lower bound: bounds(0, 55), bounds(0, Limit::MXATRT).
@@ -62,6 +65,9 @@ constexpr Dim bounds(std::int64_t lower, std::int64_t upper) { return Dim(lower,
 constexpr Dim bounds(std::int64_t lower, Limit l) { return Dim(lower, 0, static_cast<int>(l)); }
 // A dimension whose upper bound is a limit plus a fixed number: plus(Limit::MXOPH, 1) is (1:MXOPH+1).
 constexpr Dim plus(Limit l, std::int64_t k) { return Dim(1, k, static_cast<int>(l)); }
+// A dimension whose upper bound is a multiple of a limit plus a fixed number: times(2, Limit::MXNMI, 1) is
+// (1:2*MXNMI+1).
+constexpr Dim times(std::int64_t factor, Limit l, std::int64_t k) { return Dim(1, k, static_cast<int>(l), factor); }
 
 inline constexpr int kMaxRank = 7;
 

@@ -15,6 +15,11 @@ struct Profile {
     int descriptor_width;       // W: parameter descriptor
     bool half_integer_j;        // J held as a real (Brunzel)
     int scheme_modes;           // modes N in the scheme line of a parameter file (0: package setting)
+    // Matrix-element files: the vibrational sublevel of a basis function is its vibrational code divided
+    // (integer division) by sublevel_divisor; each sublevel is described by a text of sublevel_text_width
+    // characters (0: the package has no such file).
+    int sublevel_divisor;
+    int sublevel_text_width;
 
     // Name field of an operator line: descriptor plus the six-character code slot and one column.
     int name_field_width() const { return descriptor_width + 7; }

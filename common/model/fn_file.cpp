@@ -10,7 +10,8 @@ FnSettings FnSettings::for_package(Package p, int sublevel_width) {
     s.header_width = pr.header_width;
     s.sublevel_width = sublevel_width;
     s.j_real = pr.half_integer_j;
-    s.codes = (p == Package::Tolvan) ? 2 : 3;
+    // Tolvan and Fenrik write two codes per function (NVCOD, NRCOD); the others three.
+    s.codes = (p == Package::Tolvan || p == Package::Fenrik) ? 2 : 3;
     s.parity = (p == Package::Fenrik);
     return s;
 }

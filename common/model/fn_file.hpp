@@ -36,7 +36,7 @@ struct FnSettings {
     // The layout this package writes: 140-character lines, 122-character sublevels, real J, three codes.
     static FnSettings brunzel() { return FnSettings{}; }
     // A reader's settings from a package profile: header width and type of J from the profile, two codes
-    // for Tolvan, a parity index in the block header for Fenrik; the sublevel width is the package's.
+    // for Tolvan and Fenrik, a parity index in the block header for Fenrik; the sublevel width is the package's.
     static FnSettings for_package(Package p, int sublevel_width);
 };
 

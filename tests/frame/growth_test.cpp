@@ -285,6 +285,34 @@ TEST_F(Frame, LimitPlusOneAndOwnGrowthLabels) {
               " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ALLOC_BLK_NUMI\n" + tail);
 }
 
+// A bound that is a multiple of its limit plus a number (a table of 2n+1 points about a centre) follows
+// its limit through every growth and keeps its contents by index.
+TEST_F(Frame, MultipleOfLimitFollowsGrowth) {
+    struct mod_com_app : DataModule {
+        mod_com_app() : DataModule("APP") {}
+        GArray<double, 1> FA{*this, "FA", {times(2, Limit::MXNMI, 1)}};
+        GArray<double, 1> SP{*this, "SP", {times(2, Limit::MXNMI, 2)}};
+    };
+    struct mod_main_app : GrowthModule {
+        mod_com_app a;
+        mod_main_app() : GrowthModule(Package::Fenrik) { add(a); }
+    } m;
+    m.alloc_all();
+    EXPECT_EQ(m.a.FA.extent(1), 3);
+    EXPECT_EQ(m.a.SP.extent(1), 4);
+    m.a.FA(3) = 7.0;
+    m.grow_to(Limit::MXNMI, 5);  // 1 -> 2 -> 4 -> 7
+    EXPECT_EQ(mod_par_qzr.mxnmi, 7);
+    EXPECT_EQ(m.a.FA.extent(1), 15);
+    EXPECT_EQ(m.a.SP.extent(1), 16);
+    EXPECT_EQ(m.a.FA(3), 7.0);
+    EXPECT_EQ(m.a.FA(15), 0.0);
+    using test::stop_output;
+    mod_alloc::fail_allocation("RESIZE_MXNMI_APP_SP");
+    EXPECT_EQ(stop_output([&] { m.resize(Limit::MXNMI); }),
+              " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : RESIZE_MXNMI_APP_SP\n !!! ERR_ALLOC : STOP ON ERROR\n");
+}
+
 TEST_F(Frame, GrowthModuleRefusesLimitsOutsideItsPackage) {
     struct mod_com_vib : DataModule {
         mod_com_vib() : DataModule("VIB") {}

@@ -3,6 +3,7 @@
 // program's widths, and every member's end-of-file stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "common/param/copiers.hpp"
 #include "common/param/param_file.hpp"
 #include "helpers.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/stop_capture.hpp"
 
 using namespace vorn;
@@ -468,6 +470,52 @@ TEST(Copiers, EndOfFileStopsWithTheMembersLines) {
         }
     }
     mod_par_qzr.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A program that stops inside a copier leaves no output half written: the earlier file of the output's
+// name keeps its bytes and no temporary is left; a complete run replaces it.
+TEST(Copiers, AStoppedRunLeavesNoOutputHalfWritten) {
+    for (std::size_t r = 0; r < copiers().size(); ++r) {
+        const Copier& c = copiers()[r];
+        SCOPED_TRACE(name_of(c));
+        for (bool cut : {true, false}) {
+            vorn::test::ScratchDir dir;
+            const std::string in = write_input(dir, c, 4);
+            if (cut && text_input(c)) {
+                auto lines = ptest::read_lines(in);
+                lines.resize(9);
+                ptest::write_lines(in, lines);
+            } else if (cut) {
+                ptest::copy_records(in, dir.path("cut"), 9);
+                std::filesystem::rename(dir.path("cut"), in);
+            }
+            const std::string earlier = "earlier output\n";
+            ptest::write_lines(dir.path("out"), {"earlier output"});
+            const std::string in_name = std::filesystem::path(in).filename().string();
+            ptest::write_lines(dir.path("control"), {"title", fio::format("(I4)", static_cast<int>(r)), in_name, "out"});
+            const auto res = vorn::test::run_program(dir.path(), "copier_probe", vorn::test::Stderr::must_be_empty);
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> want_names = {"control", in_name, "out"};
+            std::sort(want_names.begin(), want_names.end());
+            EXPECT_EQ(names, want_names);
+            if (cut) {
+                EXPECT_EQ(res.status, 1);
+                EXPECT_TRUE(res.out.ends_with(stop(c).line() + "\n\n")) << res.out;
+                EXPECT_EQ(vorn::test::slurp(dir.path("out")), earlier);
+            } else {
+                EXPECT_EQ(res.status, 0) << res.out;
+                const std::size_t items = text_output(c) ? ptest::read_lines(dir.path("out")).size()
+                                                         : ptest::record_lengths(dir.path("out")).size();
+                EXPECT_EQ(items, 11u);
+            }
+        }
+    }
 }
 
 }  // namespace

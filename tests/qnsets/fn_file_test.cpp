@@ -51,6 +51,7 @@ TEST_F(FnFileTest, RoundTripInEverySetting) {
     EXPECT_EQ(two_codes.codes, 2);
     EXPECT_TRUE(parity.parity);
     EXPECT_EQ(parity.header_width, 140);
+    EXPECT_EQ(parity.codes, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const FnHead h = sample_head(2, 3);
@@ -123,6 +124,45 @@ TEST_F(FnFileTest, WrittenLayoutRecordByRecord) {
     EXPECT_EQ(rec.i32(), 3);
     EXPECT_EQ(rec.i32(), 3);
     EXPECT_EQ(rec.i32(), 2);
+}
+
+// The D2h package holds pairs (NVCOD, NRCOD) per function after a header of five integers
+// (J, C, P, N(N+1)/2, N).
+TEST_F(FnFileTest, FenrikBlocksHoldCodePairs) {
+    const FnSettings s = FnSettings::for_package(Package::Fenrik, 99);
+    FnWriter w(s);
+    ASSERT_TRUE(w.open(path_));
+    w.head(sample_head(1, 1));
+    FnBlock b;
+    b.j = 2;
+    b.c = 3;
+    b.p = 2;
+    b.nelma = 6;
+    b.n = 3;
+    b.codes = {{1412, 13, 0}, {1412, 23, 0}, {2321, 3, 0}};
+    w.block(b);
+    w.close();
+
+    fio::RecordReader r;
+    ASSERT_TRUE(r.open(path_));
+    fio::Record rec;
+    std::vector<std::size_t> sizes;
+    while (r.next(rec)) sizes.push_back(rec.size());
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_EQ(sizes[sizes.size() - 2], 20u);
+    EXPECT_EQ(sizes.back(), 24u);  // three pairs of 4-byte integers
+    r.rewind();
+    for (std::size_t k = 0; k + 1 < sizes.size(); ++k) ASSERT_TRUE(r.next(rec));
+    ASSERT_TRUE(r.next(rec));
+    const std::vector<std::int32_t> want = {1412, 13, 1412, 23, 2321, 3};
+    for (std::int32_t v : want) EXPECT_EQ(rec.i32(), v);
+
+    FnFile f;
+    std::string err;
+    ASSERT_TRUE(read_fn(path_, s, f, err)) << err;
+    ASSERT_EQ(f.blocks.size(), 1u);
+    EXPECT_EQ(f.blocks[0].p, 2);
+    EXPECT_EQ(f.blocks[0].codes, b.codes);
 }
 
 TEST_F(FnFileTest, MalformedFilesAreReportedNotRead) {

@@ -1,0 +1,101 @@
+// Ruvazium synthesis of profl: the fine-grid scan of the sorted line table with tabulated Voigt profiles
+// (yycal_) and the drawing points with their apparatus convolution, on synthetic line lists of 10^3 to
+// 10^5 lines spread evenly (with a seeded jitter) over windows of 10^4 to 10^6 drawing points. Lines of
+// one file at 1000 cm-1, 296 K, 100 g/mol, pressure width 1e-4 cm-1; drawing step 1e-4 cm-1.
+//
+// Target: time linear in the fine points plus, per line, the fine points within its reach: doubling the
+// lines at a fixed window (the line density doubles), or the window with its lines (fixed density), doubles
+// the time within 20 %. Counters: seconds per fine point, and the lines per profile reach.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+#include "common/diag/order.hpp"
+#include "common/frame/par_qzr.hpp"
+#include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
+#include "packages/Fenrik/prog/ssp/profile.hpp"
+
+namespace {
+
+using namespace vorn;
+using namespace vorn::fenrik;
+
+constexpr double kStep = 1e-4;
+constexpr double kFmin = 1000.0;
+
+struct Synthesis {
+    mod_main_profl m;
+    std::int32_t npt, nmi = 0, nsub = 1;
+
+    Synthesis(std::int32_t lines, std::int32_t points, bool gauss) : npt(points) {
+        mod_par_qzr.reset();
+        m.alloc_all();
+        mod_com_profl& p = m.p;
+        p.coabs = 1;
+        p.nf = 1;
+        p.UK(1) = 1;
+        p.PPA(1) = 1;
+        const double fmax = kFmin + (points - 1) * kStep;
+        m.grow_to(Limit::MXNTRA, lines);
+        std::mt19937_64 rng(4242);
+        std::uniform_real_distribution<double> jitter(-0.5, 0.5);
+        const double spacing = (fmax - kFmin) / lines;
+        for (std::int32_t i = 1; i <= lines; ++i) {
+            p.FREQ(i) = kFmin + (i - 0.5 + jitter(rng)) * spacing;
+            p.TINT(i) = 1e-3;
+            p.INC(i) = 1;
+        }
+        p.ntra = lines + 1;
+        p.FREQ(p.ntra) = 1.7e38;
+        p.INC(p.ntra) = 1;
+        order_(p.ntra, p.FREQ.data(), p.K.data());
+        double res = 0;
+        if (gauss) {
+            res = 4 * kStep;
+            nsub = fine_step(kStep, res, p.pasu);
+            nmi = static_cast<std::int32_t>(apparatus_nmi(Apparatus::gauss, res, p.pasu));
+            apparatus_table(m, Apparatus::gauss, nmi, res, p.pasu);
+        } else {
+            p.pasu = kStep;
+        }
+        const Widths w = widths_(296, 100, (kFmin + fmax) / 2, 1e-4, res, false);
+        p.NPV(1) = profile_extent(m, p.pasu, w);
+        profile_table(p, 1, w);
+        m.grow_to(Limit::MXNBES, npt);
+    }
+    void run() {
+        fine_grid_start(m.p, kFmin, nmi, m.p.NPV(1));
+        drawing_points(m.p, npt, nmi, nsub);
+    }
+    double fine_points() const { return 2.0 * nmi + 1 + static_cast<double>(npt - 1) * nsub; }
+};
+
+void BM_Synthesis(benchmark::State& state, bool gauss) {
+    Synthesis s(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)), gauss);
+    for (auto _ : state) {
+        s.run();
+        benchmark::DoNotOptimize(s.m.p.YCAL.data());
+    }
+    const double reach = 2.0 * (s.m.p.NPV(1) - 1) * s.m.p.pasu;
+    const double window = (s.npt - 1) * kStep;
+    state.counters["s_per_fine_point"] = benchmark::Counter(
+        s.fine_points(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["lines_in_reach"] = static_cast<double>(state.range(0)) * reach / window;
+}
+
+void Args(benchmark::internal::Benchmark* b) {
+    // {lines, drawing points}
+    for (auto [l, n] : {std::pair<int, int>{1000, 10000}, {2000, 10000}, {4000, 10000},  // lines doubled
+                        {2000, 20000}, {4000, 40000},                                    // window doubled
+                        {10000, 100000}, {20000, 200000}, {100000, 1000000}})            // up to 10^5, 10^6
+        b->Args({l, n});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_Synthesis, dirac, false)->Apply(Args);
+BENCHMARK_CAPTURE(BM_Synthesis, gauss, true)->Apply(Args);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,434 @@
+#include "common/levels/level_run.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/diag/derip.hpp"
+#include "common/diag/diago.hpp"
+#include "common/diag/order.hpp"
+#include "common/fio/format.hpp"
+#include "common/fio/records.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/frame/run.hpp"
+#include "common/frame/stop.hpp"
+#include "common/param/param_file.hpp"
+
+namespace vorn::levels {
+
+namespace {
+
+// Formats of the level programs.
+constexpr std::string_view kJmaxTooLargeInt = "(' !!! JMAX TOO LARGE',/,' !!! MXJ+2  EXCEEDED : ',I8,' > ',I8)";
+constexpr std::string_view kJmaxTooLargeReal = "(' !!! JMAX TOO LARGE',/,' !!! MXJ+2  EXCEEDED : ',F8.1,' >',I8)";
+constexpr std::string_view kUnexpectedTag = "(' !!! UNEXPECTED TAG ON COMMAND LINE : ',A)";
+constexpr std::string_view kBadItem = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' : ',I0)";
+constexpr std::string_view kEof = "(' !!! UNEXPECTED EOF IN ',A,' AT RECORD ',I0)";
+constexpr std::string_view kReadError = "(' !!! ERROR READING ',A,' RECORD ',I0)";
+constexpr std::string_view kOpening = "(' !!! ERROR OPENING ',A)";
+constexpr std::string_view kReplacesInput = "(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)";
+constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
+
+constexpr std::int32_t kMaxJ = 200;
+constexpr int kControlWord = 11;    // polyad label, level-count field, order label
+constexpr int kControlName = 120;   // parameter file name
+constexpr int kTagLength = 8;
+constexpr int kTitleLength = 67;    // title record of HA_ (not used)
+constexpr int kBlocksPerJ = 3;      // C = 1, 2, 3
+
+std::string trimmed(const std::string& s) { return std::string(param::trim(s)); }
+
+// A record too short for the items it should hold.
+struct ShortRecord {};
+
+class LevelRun {
+public:
+    LevelRun(const LevelProgram& p, const LevelModules& m)
+        : p_(p), prof_(profile(p.package)), m_(m), run_(std::string(p.name)) {}
+
+    int run() {
+        read_control();
+        names();
+        check_jmax();
+        open_files();
+        copy_parameters();
+        try {
+            head();
+            blocks();
+        } catch (const fio::RecordError&) {
+            fail({fio::format(kReadError, ha_name_, ha_record_)});
+        } catch (const ShortRecord&) {
+            fail({fio::format(kReadError, ha_name_, ha_record_)});
+        }
+        debug_(run_.padded_name() + " => MXELMD=", mark_elmd_.value);
+        if (me_.is_open()) me_.close();
+        vp_.close();
+        en_.close();
+        ha_.close();
+        j_line();
+        return run_.finish();
+    }
+
+private:
+    bool half() const { return prof_.half_integer_j; }
+
+    // ---- stop path: messages, stop line, J line, empty line, exit status 1
+    void j_line() {
+        if (half())
+            run_.j_line(last_twice_j_ / 2.0, jmax_real_);
+        else
+            run_.j_line(static_cast<std::int32_t>(last_twice_j_ / 2), jmax_int_);
+    }
+    [[noreturn]] void fail(std::initializer_list<std::string> lines) {
+        control_.close();
+        for (const std::string& l : lines) fio::print("(A)", l);
+        run_.stop_line();
+        j_line();
+        fio::TextWriter::console().write_record("");
+        stop_run(1);
+    }
+    [[noreturn]] void fail_records(std::string_view fmt, const std::vector<fio::Item>& items) {
+        const std::vector<std::string> recs = fio::format_records(fmt, items);
+        control_.close();
+        for (const std::string& l : recs) fio::print("(A)", l);
+        run_.stop_line();
+        j_line();
+        fio::TextWriter::console().write_record("");
+        stop_run(1);
+    }
+
+    // ---- control file
+    void control_read(fio::ReadStatus st) {
+        if (st == fio::ReadStatus::End) fail({std::string(kIncomplete)});
+        if (st == fio::ReadStatus::Error)
+            fail({fio::format("(' !!! ERROR READING control LINE ',I0)", control_.line_number())});
+    }
+    std::string control_text(int width) {
+        std::string s(static_cast<std::size_t>(width), ' ');
+        control_read(fio::read(control_, "(A)", s));
+        return s;
+    }
+
+    void read_control() {
+        if (!control_.open("control")) fail({" !!! ERROR OPENING CONTROL FILE"});
+        mod_com_fdate::FDATE = control_text(mod_com_fdate::kFdateLength);
+        run_.banner();
+        w1_ = control_text(kControlWord);
+        w2_ = control_text(kControlWord);
+        w3_ = control_text(kControlWord);
+        if (half())
+            control_read(fio::read_list(control_, jmax_real_));
+        else
+            control_read(fio::read_list(control_, jmax_int_));
+        param_name_ = control_text(kControlName);
+        if (p_.tag_line) {
+            std::string tag(kTagLength, ' ');
+            const fio::ReadStatus st = fio::read(control_, "(A)", tag);
+            if (st != fio::ReadStatus::End) {
+                if (tag != "database") fail({fio::format(kUnexpectedTag, tag)});
+                fractions_ = true;
+            }
+        }
+        control_.close();
+    }
+
+    void names() {
+        const std::string w1 = trimmed(w1_);
+        ha_name_ = "HA_" + w1 + "_" + trimmed(w3_) + "_";
+        en_name_ = std::string(p_.energy_prefix) + w1 + "_";
+        vp_name_ = "VP_" + w1 + "_";
+        me_name_ = "ME_" + w1 + "_";
+        run_.input_file(ha_name_);
+        run_.input_file(param_name_);
+        run_.output_file(en_name_);
+        run_.output_file(vp_name_);
+        if (p_.matrix_file) run_.output_file(me_name_);
+        // Level lines in the header of HA_: characters 2-3 of the level-count field.
+        if (fio::read_str(w2_.substr(1, 2), "(I2)", nlev_) != fio::ReadStatus::Ok)
+            fail({fio::format("(' !!! ERROR READING control LINE ',I0)", 3)});
+    }
+
+    void check_jmax() {
+        if (half()) {
+            if (!(jmax_real_ <= kMaxJ)) fail_records(kJmaxTooLargeReal, fio::items(jmax_real_, kMaxJ));
+            top_twice_j_ = jmax_real_ < 0.5 ? -1 : static_cast<int>(2.0 * jmax_real_);
+        } else {
+            if (jmax_int_ > kMaxJ) fail_records(kJmaxTooLargeInt, fio::items(jmax_int_, kMaxJ));
+            top_twice_j_ = jmax_int_ < 0 ? -1 : 2 * jmax_int_;
+        }
+    }
+
+    // An output that is one of the run's inputs (the same file, whatever its name's spelling).
+    static bool same_file(const std::string& output, const std::string& input) {
+        std::error_code ec;
+        return std::filesystem::equivalent(output, input, ec) && !ec;
+    }
+
+    // The inputs first, so that a missing one leaves every earlier output as it was; no output may
+    // replace an input.
+    void open_files() {
+        if (!ha_.open(ha_name_)) fail({fio::format(kOpening, ha_name_)});
+        const std::string pname = trimmed(param_name_);
+        if (!pa_.open(pname)) fail({fio::format(kOpening, pname)});
+        for (const std::string* out : {&en_name_, &vp_name_, &me_name_}) {
+            if (out == &me_name_ && !p_.matrix_file) continue;
+            for (const std::string& in : {std::string("control"), ha_name_, pname})
+                if (same_file(*out, in)) fail({fio::format(kReplacesInput, *out)});
+        }
+        if (!en_.open(en_name_)) fail({fio::format(kOpening, en_name_)});
+        if (!vp_.open(vp_name_)) fail({fio::format(kOpening, vp_name_)});
+        if (p_.matrix_file && !me_.open(me_name_)) fail({fio::format(kOpening, me_name_)});
+    }
+
+    // The Hamiltonian part of the parameter file, as a parameter block at the head of VP_ and of the
+    // energy file; the values go to PARA.
+    void copy_parameters() {
+        const param::Copier& c = param::copier(p_.copier);
+        const param::Targets t{&m_.growth, &m_.egvc.PARA};
+        param::iopab_(c, pa_, &vp_, t);
+        pa_.rewind();
+        param::iopab_(c, pa_, &en_, t);
+        pa_.close();
+    }
+
+    // ---- HA_
+    fio::Record& next() {
+        ++ha_record_;
+        if (!ha_.next(rec_)) fail({fio::format(kEof, ha_name_, ha_record_)});
+        return rec_;
+    }
+    void skip(long n) {
+        for (long i = 0; i < n; ++i) next();
+    }
+    [[noreturn]] void bad(std::string_view item, std::int64_t value) {
+        fail({fio::format(kBadItem, item, ha_name_, ha_record_, value)});
+    }
+    static void need(const fio::Record& r, std::int64_t bytes) {
+        if (static_cast<std::int64_t>(r.size()) < bytes) throw ShortRecord{};
+    }
+    void write_both(fio::RecordWriter& first, fio::RecordWriter& second, const fio::RecordBuilder& b) {
+        first.write(b);
+        second.write(b);
+    }
+
+    void head() {
+        skip(3 + 1 + std::max(0, nlev_ + 4));
+        {
+            fio::Record& r = next();
+            nsv_ = r.i32();
+            const std::string caption = r.text(static_cast<std::size_t>(prof_.header_width));
+            if (nsv_ < 0) bad("NSV", nsv_);
+            fio::RecordBuilder b;
+            b.i32(nsv_).text(caption, static_cast<std::size_t>(prof_.header_width));
+            write_both(vp_, en_, b);
+        }
+        skip(1);
+        const std::size_t tw = static_cast<std::size_t>(prof_.sublevel_text_width);
+        for (std::int32_t s = 1; s <= nsv_; ++s) {
+            const std::string text = next().text(tw);
+            fio::RecordBuilder b;
+            b.text(text, tw);
+            write_both(en_, vp_, b);
+        }
+        m_.growth.grow_to(Limit::MXSNV, nsv_);
+        skip(3);
+        next().text(kTitleLength);
+        nboph_ = next().i32();
+        if (nboph_ < 0) bad("NBOPH", nboph_);
+        fio::RecordBuilder b;
+        b.i32(nboph_);
+        write_both(en_, vp_, b);
+        // Operators beyond the parameter file's count enter with the value 0.
+        m_.growth.grow_to(Limit::MXOPH, nboph_);
+    }
+
+    void blocks() {
+        for (int twice = half() ? 1 : 0; twice <= top_twice_j_; twice += 2) {
+            last_twice_j_ = twice;
+            for (std::int32_t c = 1; c <= kBlocksPerJ; ++c) block(twice, c);
+        }
+    }
+
+    void block(int twice, std::int32_t c) {
+        mod_com_egvc& e = m_.egvc;
+        mod_com_pgdh& g = m_.pgdh;
+        std::int32_t nfb = 0;
+        {
+            fio::Record& r = next();
+            const double aj = half() ? r.f64() : 0.0;
+            if (!half()) r.i32();
+            const std::int32_t ic = r.i32();
+            const std::int32_t nelma = r.i32();
+            nfb = r.i32();
+            if (p_.matrix_file) {
+                fio::RecordBuilder b;
+                b.f64(aj).i32(ic).i32(nelma).i32(nfb);
+                me_.write(b);
+            }
+        }
+        if (nfb < 0) bad("NFB", nfb);
+        if (nfb == 0) return;
+
+        // Basis codes: the record must hold NFB triples before MXDIMS grows to NFB.
+        {
+            fio::Record& r = next();
+            need(r, 12LL * nfb);
+            m_.growth.grow_to(Limit::MXDIMS, nfb);
+            for (std::int32_t i = 1; i <= nfb; ++i) {
+                e.NVCOD(i) = r.i32();
+                e.NRCOD(i) = r.i32();
+                e.NRVCOD(i) = r.i32();
+                const std::int32_t s = e.NVCOD(i) / prof_.sublevel_divisor;
+                if (s < 1 || s > nsv_) bad("NVCOD", e.NVCOD(i));
+            }
+        }
+        for (std::int32_t k = 1; k <= nfb; ++k)
+            for (std::int32_t i = 1; i <= nfb; ++i) g.H(i, k) = 0.0;
+
+        operators(nfb);
+
+        if (p_.matrix_file) {
+            for (std::int32_t j = 1; j <= nfb; ++j)
+                for (std::int32_t k = j; k <= nfb; ++k) {
+                    fio::RecordBuilder b;
+                    b.f64(g.H(j, k));
+                    me_.write(b);
+                }
+        }
+        if (!diago_(g, nfb)) {
+            if (half())
+                fail({non_finite_block(fio::format("('J = ',F5.1,' C = ',I0)", twice / 2.0, c))});
+            fail({non_finite_block(static_cast<std::int32_t>(twice / 2), c)});
+        }
+        for (std::int32_t i = 1; i <= nfb; ++i) e.HD(i) = g.H(i, i);
+        order_(nfb, e.HD.data(), e.K.data());
+        write_block(twice, c, nfb);
+    }
+
+    // The operator records of a block: elements kept (for the derivatives) and summed into H.
+    void operators(std::int32_t nfb) {
+        mod_com_egvc& e = m_.egvc;
+        mod_com_pgdh& g = m_.pgdh;
+        g.NUMI(1) = 1;
+        for (std::int32_t p = 1; p <= nboph_; ++p) {
+            fio::Record& r = next();
+            if (half())
+                r.f64();
+            else
+                r.i32();
+            r.i32();  // C
+            r.i32();  // NELMA
+            const std::int32_t nfb_again = r.i32();
+            r.i32();  // operator number: the operator is known by its position
+            const std::int32_t nbelm = r.i32();
+            if (nfb_again != nfb) bad("NFB", nfb_again);
+            if (nbelm < 0) bad("NBELM", nbelm);
+            const std::int64_t end = static_cast<std::int64_t>(g.NUMI(p)) + nbelm;
+            if (end - 1 > std::numeric_limits<std::int32_t>::max()) bad("NBELM", nbelm);
+            g.NUMI(p + 1) = static_cast<std::int32_t>(end);
+            const std::int32_t held = g.NUMI(p + 1) - 1;
+            mark_elmd_.reach(held);
+            if (nbelm == 0) continue;
+            fio::Record& el = next();
+            need(el, 16LL * nbelm);
+            m_.growth.grow_to(Limit::MXELMD, held);
+            const double value = e.PARA(p);
+            for (std::int32_t k = g.NUMI(p); k < g.NUMI(p + 1); ++k) {
+                const std::int32_t li = el.i32();
+                const std::int32_t ko = el.i32();
+                const double x = el.f64();
+                if (li < 1 || li > nfb) bad("LI", li);
+                if (ko < 1 || ko > li) bad("KO", ko);
+                g.LI(k) = li;
+                g.KO(k) = ko;
+                g.EL(k) = x;
+                g.H(li, ko) += x * value;
+                if (li != ko) g.H(ko, li) += x * value;
+            }
+        }
+    }
+
+    // VP_ block header, energy-file block header, VP_ energies and basis rows, the level records.
+    void write_block(int twice, std::int32_t c, std::int32_t nfb) {
+        mod_com_egvc& e = m_.egvc;
+        mod_com_pgdh& g = m_.pgdh;
+        fio::RecordBuilder b;
+        if (half())
+            b.f64(twice / 2.0);
+        else
+            b.i32(twice / 2);
+        b.i32(c).i32(nfb);
+        write_both(vp_, en_, b);
+
+        b.clear();
+        for (std::int32_t i = 1; i <= nfb; ++i) b.f64(e.HD(e.K(i)));
+        vp_.write(b);
+        for (std::int32_t i = 1; i <= nfb; ++i) {
+            b.clear();
+            b.i32(e.NVCOD(i)).i32(e.NRCOD(i)).i32(e.NRVCOD(i));
+            for (std::int32_t l = 1; l <= nfb; ++l) b.f64(g.T(i, e.K(l)));
+            vp_.write(b);
+        }
+
+        for (std::int32_t ip = 1; ip <= nfb; ++ip) {
+            const std::int32_t col = e.K(ip);
+            for (std::int32_t s = 1; s <= nsv_; ++s) e.PCENT(s) = 0.0;
+            for (std::int32_t i = 1; i <= nfb; ++i) {
+                const double t = g.T(i, col);
+                e.PCENT(e.NVCOD(i) / prof_.sublevel_divisor) += t * t;
+            }
+            for (std::int32_t s = 1; s <= nsv_; ++s) e.ICENT(s) = static_cast<std::int32_t>(100.0 * e.PCENT(s) + 0.5);
+            b.clear();
+            b.f64(e.HD(col));
+            if (p_.derivatives) {
+                derip_(g, *m_.pgde, col, nboph_);
+                for (std::int32_t p = 1; p <= nboph_; ++p) b.f64(m_.pgde->DERI(p));
+            }
+            for (std::int32_t s = 1; s <= nsv_; ++s) {
+                if (fractions_)
+                    b.f64(e.PCENT(s));
+                else
+                    b.i32(e.ICENT(s));
+            }
+            en_.write(b);
+        }
+    }
+
+    const LevelProgram& p_;
+    const Profile& prof_;
+    LevelModules m_;
+    RunFrame run_;
+
+    fio::TextReader control_;
+    std::string w1_, w2_, w3_, param_name_;
+    std::int32_t jmax_int_ = 0;
+    double jmax_real_ = 0.0;
+    bool fractions_ = false;
+    std::int32_t nlev_ = 0;
+    int top_twice_j_ = -1;
+    int last_twice_j_ = -2;  // twice the last J reached: J = -1 before the first block
+
+    std::string ha_name_, en_name_, vp_name_, me_name_;
+    fio::RecordReader ha_;
+    fio::TextReader pa_;
+    fio::RecordWriter en_, vp_, me_;
+    fio::Record rec_;
+    long ha_record_ = 0;
+
+    std::int32_t nsv_ = 0;
+    std::int32_t nboph_ = 0;
+    HighWater mark_elmd_;
+};
+
+}  // namespace
+
+int run_levels(const LevelProgram& prog, const LevelModules& m) {
+    LevelRun r(prog, m);
+    return r.run();
+}
+
+}  // namespace vorn::levels

@@ -1,0 +1,61 @@
+// The numerical core of the ruvazium simulation: the complex probability function, the widths and the
+// tabulated Voigt half profile of a line file, the fine step, the apparatus functions, the value of the
+// ruvazium at each fine point and the drawing points that the apparatus function makes of them.
+//
+//     double wr, wi;
+//     cpf12_(x, y, wr, wi);                                 // Re and Im of w(x + iy), y >= 0
+//     const std::int32_t nsub = fine_step(step, res, pasu);
+//     const Widths w = widths_(temp, m.p.RM(i), centre, m.p.CDAE(i) * m.p.PTA(i), res, raman);
+//     m.p.NPV(i) = profile_extent(m, pasu, w);               // grows MXNPV on the way
+//     profile_table(m.p, i, w);
+//     fine_grid_start(m.p, fmin, nmi, npvmax);
+//     drawing_points(m.p, npt, nmi, nsub);                   // fills YCAL(1..npt)
+#pragma once
+
+#include <cstdint>
+
+#include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
+
+namespace vorn::fenrik {
+
+// w(x + iy) for y >= 0 by a 12-term rational approximation: wr is the Voigt function K(x, y).
+void cpf12_(double x, double y, double& wr, double& wi);
+
+// The widths of one line file, evaluated at the window centre: Doppler and pressure half widths at half
+// maximum, the scale from cm-1 to the Voigt abscissa, the Voigt parameter.
+struct Widths {
+    double gd = 0.0;  // Doppler, cm-1 (widened by the resolution for raman)
+    double gl = 0.0;  // pressure, cm-1
+    double s = 0.0;   // sqrt(ln 2) / gd
+    double y = 0.0;   // gl * s
+};
+Widths widths_(double temp, double rm, double centre, double gl, double res, bool raman);
+
+// Fine steps per drawing step; sets pasu, the fine step.
+std::int32_t fine_step(double step, double res, double& pasu);
+
+enum class Apparatus { dirac, sinc, sinc2, gauss };
+
+// Half-width NMI of the apparatus table in fine steps (not for dirac); -1 when it is beyond the integer
+// range.
+std::int64_t apparatus_nmi(Apparatus a, double res, double pasu);
+// Grows MXNMI to nmi and fills FA(1..2*nmi+1): symmetric about FA(nmi+1), sum 1. Nothing for nmi = 0.
+void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu);
+
+// Length of a file's profile table: 101 + 10*m points, the first whose last point has fallen below 1e-4
+// of the peak; MXNPV grows with it.
+std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w);
+// PV(1..NPV(i), i): the half profile at distances (j-1)*pasu, normalised to unit area over the whole
+// symmetric profile.
+void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w);
+
+// Fine grid before the first point: the abscissa and the reaches one fine step before FMIN - NMI*pasu.
+void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32_t npvmax);
+// Advances the fine grid one step and returns the ruvazium there: transmission for trans and absor,
+// the summed profiles themselves for raman and coabs.
+double yycal_(mod_com_profl& p);
+// YCAL(1..npt): each drawing point from its fine values, convolved with FA when nmi > 0; absorbance
+// (minus the log of the transmission rounded to 12 digits) for absor.
+void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub);
+
+}  // namespace vorn::fenrik

@@ -1,0 +1,313 @@
+// The numerical core of the ruvazium simulation: the complex probability function against exact values
+// of w(z), the fine step and apparatus tables, the growth of the profile tables, and the values of the
+// fine grid and of the drawing points built by hand on small line tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "common/diag/order.hpp"
+#include "common/frame/alloc.hpp"
+#include "common/frame/par_qzr.hpp"
+#include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
+#include "packages/Fenrik/prog/ssp/profile.hpp"
+
+namespace vorn::fenrik {
+namespace {
+
+class Core : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mod_par_qzr.reset();
+        mod_alloc::fail_allocation("");
+    }
+    void TearDown() override { mod_par_qzr.reset(); }
+};
+
+double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+TEST_F(Core, ComplexProbabilityFunctionMatchesExactValues) {
+    const double dawson1 = 0.538079506912768419;  // Dawson's integral F(1)
+    struct Case {
+        const char* what;
+        double x, y;
+        bool real;  // compare wr (else wi)
+        double exact;
+    };
+    const std::vector<Case> cases = {
+        {"Re w(0) = 1", 0, 0, true, 1.0},
+        {"Re w(i) = e erfc(1)", 0, 1, true, std::exp(1.0) * std::erfc(1.0)},
+        {"Re w(1) = exp(-1)", 1, 0, true, std::exp(-1.0)},
+        {"Im w(1) = 2 F(1) / sqrt(pi)", 1, 0, false, 2 * dawson1 / std::sqrt(M_PI)},
+        {"Re w(10i) = exp(100) erfc(10)", 0, 10, true, std::exp(100.0) * std::erfc(10.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double wr = 0, wi = 0;
+        cpf12_(c.x, c.y, wr, wi);
+        EXPECT_LT(rel(c.real ? wr : wi, c.exact), 1e-6) << (c.real ? wr : wi) << " vs " << c.exact;
+    }
+    double wr = 0, wi = 0;
+    cpf12_(0, 0, wr, wi);
+    EXPECT_LT(std::fabs(wi), 1e-6);  // w(0) = 1 exactly: no imaginary part
+}
+
+// Far in the wings at y = 0 the second region holds: exp(-x^2) exactly, the correction vanishing with y;
+// beyond |x| = 12 the exponential is dropped.
+TEST_F(Core, SecondRegionAtZeroY) {
+    double wr = 0, wi = 0;
+    cpf12_(2, 0, wr, wi);
+    EXPECT_EQ(wr, std::exp(-4.0));
+    cpf12_(-3, 0, wr, wi);
+    EXPECT_EQ(wr, std::exp(-9.0));
+    cpf12_(12, 0, wr, wi);
+    EXPECT_EQ(wr, 0.0);
+    cpf12_(20, 0.01, wr, wi);  // Lorentzian wing: y / (sqrt(pi) x^2)
+    EXPECT_LT(rel(wr, 0.01 / std::sqrt(M_PI) / 400), 1e-2);
+}
+
+TEST_F(Core, FineStep) {
+    double pasu = 0;
+    EXPECT_EQ(fine_step(0.1, 0.0, pasu), 5);
+    EXPECT_DOUBLE_EQ(pasu, 0.02);
+    EXPECT_EQ(fine_step(0.1, 0.2, pasu), 5);  // RES = 2 STEP: still 5 fine steps
+    EXPECT_EQ(fine_step(0.1, 0.4, pasu), 3);  // RES = 4 STEP
+    EXPECT_DOUBLE_EQ(pasu, 0.1 / 3);
+    EXPECT_EQ(fine_step(0.1, 1.0, pasu), 1);  // a tenth of RES is the whole step
+    EXPECT_EQ(fine_step(0.1, 100.0, pasu), 1);
+    EXPECT_DOUBLE_EQ(pasu, 0.1);
+}
+
+TEST_F(Core, ApparatusTablesSumToOneAndAreSymmetric) {
+    struct Case {
+        Apparatus a;
+        double res, pasu;
+        std::int64_t nmi;
+    };
+    const std::vector<Case> cases = {
+        {Apparatus::sinc, 0.1, 0.02, 125},   {Apparatus::sinc2, 0.1, 0.02, 125},
+        {Apparatus::gauss, 0.06, 0.02, 6},   {Apparatus::gauss, 0.5, 0.01, 92},
+        {Apparatus::sinc, 0.013, 0.002, 162}, {Apparatus::sinc2, 0.004, 0.001, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.a));
+        SCOPED_TRACE(c.res);
+        mod_par_qzr.reset();
+        mod_main_profl m;
+        m.alloc_all();
+        const std::int64_t nmi = apparatus_nmi(c.a, c.res, c.pasu);
+        ASSERT_EQ(nmi, c.nmi);
+        const auto n = static_cast<std::int32_t>(nmi);
+        apparatus_table(m, c.a, n, c.res, c.pasu);
+        EXPECT_GE(mod_par_qzr.mxnmi, n);
+        double sum = 0;
+        for (std::int32_t j = 1; j <= 2 * n + 1; ++j) sum += m.p.FA(j);
+        EXPECT_NEAR(sum, 1.0, 1e-13);
+        for (std::int32_t k = 1; k <= n; ++k) EXPECT_EQ(m.p.FA(n + 1 - k), m.p.FA(n + 1 + k));
+        EXPECT_GT(m.p.FA(n + 1), m.p.FA(n + 2));
+    }
+    // The values before normalisation: a Gaussian of full width RES at half maximum falls to 1/2 there.
+    mod_main_profl m;
+    m.alloc_all();
+    apparatus_table(m, Apparatus::gauss, 6, 0.06, 0.01);  // k = 3 lies at RES/2
+    EXPECT_NEAR(m.p.FA(7 + 3) / m.p.FA(7), 0.5, 1e-14);
+    // sinc: the first zero at a = pi, that is k = NMI/25.
+    apparatus_table(m, Apparatus::sinc, 250, 0.1, 0.01);
+    EXPECT_NEAR(m.p.FA(251 + 10) / m.p.FA(251), 0.0, 1e-13);
+    EXPECT_LT(m.p.FA(251 + 15), 0.0);  // a negative lobe
+    EXPECT_EQ(apparatus_nmi(Apparatus::sinc, 1e3, 1e-6), -1);  // 2.5e10 fine steps
+    EXPECT_EQ(apparatus_nmi(Apparatus::gauss, 0.0, 0.02), 0);
+}
+
+TEST_F(Core, GaussOfThreeFineStepsTakesSixOnEachSide) {
+    EXPECT_EQ(apparatus_nmi(Apparatus::gauss, 3 * 0.02, 0.02), 6);
+}
+
+TEST_F(Core, ProfileTableLengthKeepsItsForm) {
+    mod_main_profl m;
+    m.alloc_all();
+    std::vector<std::int32_t> seen{mod_par_qzr.mxnpv};
+    for (int i = 0; i < 4; ++i) {
+        m.resize_mxnpv();
+        seen.push_back(mod_par_qzr.mxnpv);
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{111, 121, 141, 171, 211}));
+    EXPECT_EQ(m.p.PV.extent(1), 211);
+    // Grown in either dimension, contents kept by index.
+    m.p.PV(200, 1) = 4.5;
+    m.resize_mxnlf();
+    m.p.PV(3, 2) = 1.5;
+    m.resize_mxnpv();
+    EXPECT_EQ(m.p.PV(200, 1), 4.5);
+    EXPECT_EQ(m.p.PV(3, 2), 1.5);
+    EXPECT_EQ(m.p.PV.extent(1), 271);
+    EXPECT_EQ(m.p.PV.at(271, 2), 0.0);
+}
+
+// A Doppler profile that has fallen below 1e-4 of its peak at 100 fine steps keeps 101 points; a strongly
+// pressure-broadened one grows by tens, MXNPV through 121, 141, ... .
+TEST_F(Core, ProfileExtent) {
+    mod_main_profl m;
+    m.alloc_all();
+    const Widths doppler = widths_(296, 100, 1000, 0.0, 0, false);
+    EXPECT_NEAR(doppler.gd, 3.581097e-4 * std::sqrt(2.96), 1e-15);
+    EXPECT_EQ(profile_extent(m, 1e-4, doppler), 101);
+    EXPECT_EQ(mod_par_qzr.mxnpv, 111);
+    const Widths lorentz = widths_(296, 100, 1000, 0.1, 0, false);
+    const std::int32_t npv = profile_extent(m, 1e-3, lorentz);
+    EXPECT_EQ((npv - 101) % 10, 0);
+    EXPECT_GT(npv, 211);
+    EXPECT_GE(mod_par_qzr.mxnpv, npv);
+    EXPECT_EQ((mod_par_qzr.mxnpv - 101) % 10, 0);
+    double k0, wr, wi;
+    cpf12_(0, lorentz.y, k0, wi);
+    cpf12_((npv - 1) * 1e-3 * lorentz.s, lorentz.y, wr, wi);
+    EXPECT_LT(wr, 1e-4 * k0);
+    cpf12_((npv - 11) * 1e-3 * lorentz.s, lorentz.y, wr, wi);
+    EXPECT_GE(wr, 1e-4 * k0);
+    // raman: the Doppler width widened by the resolution.
+    EXPECT_DOUBLE_EQ(widths_(296, 100, 1000, 0, 0.003, true).gd, std::hypot(doppler.gd, 0.003));
+}
+
+// One line file, lines placed by hand: sorted table with its end marker, profile tables, fine grid.
+struct LineTable {
+    mod_main_profl m;
+    mod_com_profl& p = m.p;
+    LineTable(int type, const std::vector<std::pair<double, double>>& lines, double pasu, double gl = 0.0) {
+        m.alloc_all();
+        (type == 0 ? p.trans : type == 1 ? p.raman : type == 2 ? p.absor : p.coabs) = 1;
+        p.nf = 1;
+        p.UK(1) = 1;
+        p.PPA(1) = 1;
+        p.CLEN(1) = 1;
+        p.pasu = pasu;
+        m.grow_to(Limit::MXNTRA, static_cast<std::int32_t>(lines.size()));
+        for (const auto& [f, t] : lines) {
+            ++p.ntra;
+            p.FREQ(p.ntra) = f;
+            p.TINT(p.ntra) = t;
+            p.INC(p.ntra) = 1;
+        }
+        ++p.ntra;
+        p.FREQ(p.ntra) = 1.7e38;
+        p.INC(p.ntra) = 1;
+        order_(p.ntra, p.FREQ.data(), p.K.data());
+        const Widths w = widths_(296, 100, 1000, gl, 0, type == 1);
+        p.NPV(1) = profile_extent(m, pasu, w);
+        profile_table(p, 1, w);
+    }
+};
+
+TEST_F(Core, PureDopplerLineHasUnitArea) {
+    LineTable s(3, {{1000.0, 1.0}}, 1e-4);
+    ASSERT_EQ(s.p.NPV(1), 101);
+    const std::int32_t npt = static_cast<std::int32_t>((1001.0 - 999.0) / 1e-4) + 1;
+    EXPECT_EQ(npt, 20001);
+    s.m.grow_to(Limit::MXNBES, npt);
+    fine_grid_start(s.p, 999.0, 0, s.p.NPV(1));
+    drawing_points(s.p, npt, 0, 1);
+    double sum = 0, peak = 0;
+    for (std::int32_t i = 1; i <= npt; ++i) {
+        sum += s.p.YCAL(i) * 1e-4;
+        peak = std::max(peak, s.p.YCAL(i));
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-6);
+    EXPECT_LT(rel(peak, 762.388), 1e-5);
+    // Gaussian peak sqrt(ln 2 / pi) / gD, within the tabulation's normalisation.
+    EXPECT_LT(rel(peak, std::sqrt(std::log(2.0) / M_PI) / widths_(296, 100, 1000, 0, 0, false).gd), 1e-5);
+    EXPECT_EQ(s.p.YCAL(1), 0.0);  // no line in reach
+}
+
+// Where no line is in reach the transmission is exactly 1 and the sums exactly 0.
+TEST_F(Core, NoLineInReach) {
+    for (int type : {0, 1, 2, 3}) {
+        SCOPED_TRACE(type);
+        mod_par_qzr.reset();
+        LineTable s(type, {{1000.0, 5.0}}, 1e-3);
+        fine_grid_start(s.p, 999.0, 0, s.p.NPV(1));
+        const double v = yycal_(s.p);
+        if (type == 0 || type == 2) EXPECT_EQ(v, 1.0);
+        else EXPECT_EQ(v, 0.0);
+    }
+}
+
+// A line exactly on a fine abscissa takes PV(1); exactly (npv-1) fine steps away PV(npv) without
+// interpolation; one fine step further nothing.
+TEST_F(Core, ReachOfAProfile) {
+    const double pasu = 1.0 / 1024;  // exact binary steps
+    LineTable s(3, {{1000.0, 1.0}}, pasu);
+    const std::int32_t npv = s.p.NPV(1);
+    fine_grid_start(s.p, 1000.0, 0, npv);
+    EXPECT_EQ(yycal_(s.p), s.p.PV(1, 1));
+    LineTable t(3, {{1000.0, 1.0}}, pasu);
+    fine_grid_start(t.p, 1000.0 - (npv - 1) * pasu, 0, npv);
+    EXPECT_EQ(yycal_(t.p), t.p.PV(npv, 1));
+    EXPECT_EQ(yycal_(t.p), t.p.PV(npv - 1, 1));
+    LineTable u(3, {{1000.0, 1.0}}, pasu);
+    fine_grid_start(u.p, 1000.0 - npv * pasu, 0, npv);
+    EXPECT_EQ(yycal_(u.p), 0.0);
+    // Half-way between two fine points: the mean of the two table values.
+    LineTable h(3, {{1000.0 + pasu / 2, 1.0}}, pasu);
+    fine_grid_start(h.p, 1000.0, 0, npv);
+    EXPECT_DOUBLE_EQ(yycal_(h.p), (h.p.PV(1, 1) + h.p.PV(2, 1)) / 2);
+}
+
+// Each drawing point is the apparatus-weighted mean of the 2*NMI+1 fine values about it.
+TEST_F(Core, ConvolutionOfTheFineValues) {
+    const double pasu = 1.0 / 1024;
+    LineTable s(3, {{1000.0, 1.0}}, pasu);
+    const std::int32_t nmi = 3, nsub = 2, npt = 40;
+    apparatus_table(s.m, Apparatus::gauss, nmi, 4 * pasu, pasu);
+    s.m.grow_to(Limit::MXNBES, npt);
+    fine_grid_start(s.p, 999.99, nmi, s.p.NPV(1));
+    drawing_points(s.p, npt, nmi, nsub);
+    // The fine values again, one by one from the same start.
+    LineTable f(3, {{1000.0, 1.0}}, pasu);
+    fine_grid_start(f.p, 999.99, nmi, f.p.NPV(1));
+    std::vector<double> fine;
+    for (std::int32_t c = 0; c < 2 * nmi + 1 + (npt - 1) * nsub; ++c) fine.push_back(yycal_(f.p));
+    for (std::int32_t pt = 1; pt <= npt; ++pt) {
+        double v = 0;
+        for (std::int32_t j = 1; j <= 2 * nmi + 1; ++j) v += s.p.FA(j) * fine[(pt - 1) * nsub + j - 1];
+        EXPECT_EQ(s.p.YCAL(pt), v) << pt;
+    }
+}
+
+// absor: minus the log of the convolved transmission after rounding it to 12 significant digits; a
+// transmission of 0 gives +Infinity, a negative one NaN.
+TEST_F(Core, AbsorbanceOfTheConvolvedTransmission) {
+    const double pasu = 1.0 / 1024;
+    LineTable s(2, {{1000.0, 1e-3}}, pasu);
+    s.m.grow_to(Limit::MXNBES, 3);
+    fine_grid_start(s.p, 1000.0, 0, s.p.NPV(1));
+    drawing_points(s.p, 1, 0, 1);
+    const double t = std::exp(-1e-3 * s.p.PV(1, 1));
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "%.11e", t);  // 12 significant digits
+    const double t12 = std::stod(digits);
+    EXPECT_EQ(s.p.YCAL(1), -std::log(t12));
+
+    LineTable z(2, {{1000.0, 1e6}}, pasu);  // exp(-sum) underflows to 0
+    z.m.grow_to(Limit::MXNBES, 3);
+    fine_grid_start(z.p, 1000.0, 0, z.p.NPV(1));
+    drawing_points(z.p, 1, 0, 1);
+    EXPECT_TRUE(std::isinf(z.p.YCAL(1)) && z.p.YCAL(1) > 0);
+
+    LineTable n(2, {{1000.0, 1e-3}}, pasu);
+    n.m.grow_to(Limit::MXNBES, 3);
+    n.m.grow_to(Limit::MXNMI, 1);
+    n.p.FA(1) = 0;
+    n.p.FA(2) = -1;  // a table with a negative centre: the convolved transmission is negative
+    n.p.FA(3) = 0;
+    fine_grid_start(n.p, 1000.0, 1, n.p.NPV(1));
+    drawing_points(n.p, 1, 1, 1);
+    EXPECT_TRUE(std::isnan(n.p.YCAL(1)));
+}
+
+}  // namespace
+}  // namespace vorn::fenrik

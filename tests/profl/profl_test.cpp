@@ -1,0 +1,401 @@
+// profl and profls run in scratch directories: control files, line files, the console, profl.xy and
+// profl.log; every stop of the run in one table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/fio/format.hpp"
+#include "tests/support/program_run.hpp"
+
+namespace vorn::test {
+namespace {
+
+const std::string kTitle = "PROFILE TEST                    ";
+
+// One line file of a control file.
+struct LineFile {
+    std::string name = "lines.xy";
+    double cdae = 0, rm = 100, uk = 1, pttc = 760, pptc = 760, clen = 1;
+    std::string unit;  // "", "MHz" or "GHz"
+};
+
+// A control file: the header, the line files, the apparatus function and the output unit line.
+struct Control {
+    std::string type = "coabs";
+    std::string fmin = "999", fmax = "1001", temp = "296", res = "0", step = "1e-4", thresh = "0";
+    std::vector<LineFile> files{LineFile{}};
+    std::string apparatus = "dirac";  // not written for coabs
+    std::string out_unit;             // "": no line
+
+    std::string text() const {
+        std::string s = kTitle + "\n" + type + "\n" + fmin + "\n" + fmax + "\n" + temp + "\n" + res + "\n" + step +
+                        "\n" + thresh + "\n";
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const LineFile& f = files[i];
+            s += f.name + "\n" + num(f.cdae) + num(f.rm) + num(f.uk) + num(f.pttc);
+            if (type != "raman") s += num(f.pptc);
+            if (type == "trans" || type == "absor") s += num(f.clen);
+            if (!f.unit.empty()) s += f.unit + "\n";
+            s += i + 1 < files.size() ? "more\n" : "end\n";
+        }
+        if (type != "coabs") s += apparatus + "\n";
+        if (!out_unit.empty()) s += out_unit + "\n";
+        return s;
+    }
+    static std::string num(double v) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.17g\n", v);
+        return b;
+    }
+};
+
+// A line file in the layout of ruvazi.xy (profl) or ruvazi_st.xy (profls).
+std::string lines_text(const std::vector<std::pair<double, double>>& lines, bool stark = false) {
+    std::string s;
+    for (const auto& [f, t] : lines) s += fio::format(stark ? "(F12.6,1PE11.4)" : "(F12.6,E9.2)", f, t) + "\n";
+    return s;
+}
+
+const std::string kStop = " !!! PROFL  : STOP ON ERROR\n\n";
+
+class Profl : public ProgramRun {
+protected:
+    // The columns of profl.xy.
+    std::vector<std::pair<double, double>> xy() const {
+        std::vector<std::pair<double, double>> v;
+        for (const std::string& l : split_lines(get("profl.xy"))) v.emplace_back(std::stod(l.substr(0, 12)), std::stod(l.substr(13)));
+        return v;
+    }
+    static void expect_close(const std::vector<std::pair<double, double>>& a,
+                             const std::vector<std::pair<double, double>>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].first, b[i].first) << i;
+            EXPECT_NEAR(a[i].second, b[i].second, 1e-4 * std::fabs(b[i].second)) << i;
+        }
+    }
+    std::vector<std::string> xy_column2() const {
+        std::vector<std::string> v;
+        for (const std::string& l : split_lines(get("profl.xy"))) v.push_back(l.substr(12));
+        return v;
+    }
+};
+
+// One Doppler line of unit intensity as an absorption coefficient: its area is 1, its peak the
+// Gaussian's sqrt(ln 2 / pi) / gD.
+TEST_F(Profl, PureDopplerLine) {
+    control(Control{}.text());
+    put("lines.xy", lines_text({{1000.0, 1.0}}));
+    ASSERT_EQ(run("profl"), 0);
+    EXPECT_EQ(out_,
+              "\n** Wait , Please **\n\n"
+              "First Line      :  1000.00\n"
+              "Strongest Line  :  1000.00  (0.10E+01 cm-2/atm)\n"
+              "Last Line       :  1000.00\n\n"
+              " LINE FILE : lines.xy\n"
+              "  Voigt half profil extent :     0.0100      cm-1\n\n\n"
+              "NUMBER OF DRAWING    STEPS  IN A   FWHM   :      12.3\n"
+              "NUMBER OF DRAWING    POINTS IN THE WINDOW :   20001\n"
+              "NUMBER OF CALCULATED POINTS IN THE WINDOW :   20001\n\n");
+    EXPECT_EQ(get("profl.log"),
+              "SIMULATION PARAMETERS\n\n"
+              "Frequency Range        :   999.0 to   1001.0 cm-1\n"
+              "Temperature            :   296.0             K\n"
+              "Resolution             :     0.00000         cm-1\n"
+              "Drawing Steps Size     :     0.00010         cm-1\n"
+              "Intensity Threshold    :     0.0000          cm-2/atm\n\n"
+              " LINE FILE : lines.xy\n"
+              "  Press Broadening Coeff   :     0.000       cm-1.atm-1\n"
+              "  Molar Mass               :   100.0\n"
+              "  Intensity scaling factor :     0.1000E+01\n"
+              "  Total   Pressure         :   760.000       Torr\n"
+              "  Partial Pressure         :   760.000       Torr\n"
+              "  Voigt half profil extent :     0.0100      cm-1\n\n"
+              " OUTPUT UNIT               : cm-1\n");
+    const auto v = xy();
+    ASSERT_EQ(v.size(), 20001u);
+    EXPECT_EQ(split_lines(get("profl.xy"))[10000], " 1000.000000  0.76239E+003");
+    EXPECT_EQ(split_lines(get("profl.xy"))[0], "  999.000000  0.00000E+000");
+    double area = 0;
+    for (const auto& [x, y] : v) area += y * 1e-4;
+    EXPECT_NEAR(area, 1.0, 1e-5);  // the printed values carry 6 digits
+}
+
+TEST_F(Profl, DrawingPointCountTruncates) {
+    Control c;
+    c.type = "trans";
+    c.fmin = "999.9";
+    c.fmax = "1000.3";
+    c.step = "0.1";
+    c.files[0].cdae = 0.2;  // a pressure width that the step samples
+    control(c.text());
+    put("lines.xy", lines_text({{1000.0, 1.0}}));
+    ASSERT_EQ(run("profl"), 0) << out_;
+    const auto v = xy();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(split_lines(get("profl.xy"))[3].substr(0, 12), " 1000.200000");
+}
+
+// The 1 cm-1 margin with both bounds taken, the threshold taken when equalled, the last of equal maxima
+// reported as the strongest.
+TEST_F(Profl, LinesTakenAndReported) {
+    Control c;
+    c.thresh = "0.5";
+    control(c.text());
+    put("lines.xy", lines_text({{997.999999, 9.0}, {998.0, 1.0}, {1000.1, 2.0}, {1000.2, 0.49}, {999.5, 2.0},
+                                {1000.4, 0.5}, {1002.0, 1.0}, {1002.000001, 9.0}}));
+    ASSERT_EQ(run("profl"), 0) << out_;
+    EXPECT_NE(out_.find("First Line      :   998.00\n"
+                        "Strongest Line  :   999.50  (0.20E+01 cm-2/atm)\n"
+                        "Last Line       :  1002.00\n"),
+              std::string::npos)
+        << out_;
+}
+
+TEST_F(Profl, EveryIntensityNegative) {
+    Control c;
+    c.thresh = "-10";
+    control(c.text());
+    put("lines.xy", lines_text({{1000.0, -1.0}, {1000.5, -2.0}}));
+    ASSERT_EQ(run("profl"), 0) << out_;
+    EXPECT_NE(out_.find("Strongest Line  :     0.00  (0.00E+00 cm-2/atm)\n"), std::string::npos) << out_;
+}
+
+// Line files in GHz and MHz give what the same lines in cm-1 give; an output unit MHz takes the window
+// in MHz, logs it in cm-1 and writes the abscissa in MHz.
+TEST_F(Profl, UnitsOfLineFilesAndOutput) {
+    auto base = [] {
+        Control c;
+        c.type = "absor";
+        c.fmin = "1";
+        c.fmax = "3";
+        c.step = "0.02";
+        c.files[0].cdae = 0.1;
+        return c;
+    };
+    const std::vector<std::pair<double, double>> cm = {{2.0123, 1.0}, {2.3456, 0.5}};
+    control(base().text());
+    put("lines.xy", lines_text(cm));
+    ASSERT_EQ(run("profl"), 0) << out_;
+    const std::string ref_xy = get("profl.xy"), ref_log = get("profl.log"), ref_out = out_;
+    const auto ref = xy();
+
+    for (const auto& [unit, factor] : {std::pair<std::string, double>{"MHz", 29979.2458}, {"GHz", 29.9792458}}) {
+        SCOPED_TRACE(unit);
+        Control c = base();
+        c.files[0].unit = unit;
+        control(c.text());
+        std::vector<std::pair<double, double>> scaled;
+        for (const auto& [f, t] : cm) scaled.emplace_back(f * factor, t);
+        put("lines.xy", lines_text(scaled));
+        ASSERT_EQ(run("profl"), 0) << out_;
+        // The positions differ from the cm-1 ones by the rounding of the file's six decimals only.
+        expect_close(xy(), ref);
+        EXPECT_EQ(get("profl.log"), ref_log);
+        EXPECT_EQ(out_, ref_out);
+    }
+
+    Control c = base();
+    c.fmin = "29979.2458";
+    c.fmax = "89937.7374";
+    c.step = "599.584916";
+    c.out_unit = "MHz";
+    control(c.text());
+    put("lines.xy", lines_text(cm));
+    ASSERT_EQ(run("profl"), 0) << out_;
+    const auto mhz = xy();
+    ASSERT_EQ(mhz.size(), ref.size());
+    for (std::size_t i = 0; i < ref.size(); ++i) {
+        EXPECT_NEAR(mhz[i].first / 29979.2458, ref[i].first, 1e-9) << i;
+        EXPECT_NEAR(mhz[i].second, ref[i].second, 1e-4 * std::fabs(ref[i].second)) << i;
+    }
+    EXPECT_EQ(split_lines(get("profl.xy"))[0].substr(0, 12), "29979.245800");
+    EXPECT_EQ(split_lines(get("profl.log"))[2], "Frequency Range        :     1.0 to      3.0 cm-1");
+    EXPECT_EQ(split_lines(get("profl.log")).back(), " OUTPUT UNIT               : MHz ");
+
+    c = base();
+    c.out_unit = "mhz";  // lower case: cm-1
+    control(c.text());
+    ASSERT_EQ(run("profl"), 0) << out_;
+    EXPECT_TRUE(get("profl.xy") == ref_xy);
+    EXPECT_EQ(split_lines(get("profl.log")).back(), " OUTPUT UNIT               : cm-1");
+}
+
+// coabs reads no apparatus line: the line after "end" is the output unit.
+TEST_F(Profl, CoabsReadsNoApparatusLine) {
+    Control c;
+    c.out_unit = "GHz";  // window 999..1001 GHz
+    control(c.text());
+    put("lines.xy", lines_text({{1000.0 / 29.9792458, 1.0}}));
+    ASSERT_EQ(run("profl"), 0) << out_;
+    EXPECT_EQ(split_lines(get("profl.log")).back(), " OUTPUT UNIT               : GHz ");
+    EXPECT_EQ(split_lines(get("profl.log"))[2], "Frequency Range        :    33.3 to     33.4 cm-1");
+    EXPECT_EQ(split_lines(get("profl.xy"))[0].substr(0, 12), "  999.000000");
+}
+
+// profls reads the Stark layout (F12.6,1PE11.4): the same lines give the same ruvazium as profl on the
+// layout of ruvazi.xy; its stop line carries its own name.
+TEST_F(Profl, ProflsReadsTheStarkLayout) {
+    const std::vector<std::pair<double, double>> lines = {{1000.0, 1.2e-3}, {1000.0003, 2.5e-2}};
+    control(Control{}.text());
+    put("lines.xy", lines_text(lines));
+    ASSERT_EQ(run("profl"), 0) << out_;
+    const std::string ref = get("profl.xy");
+    put("lines.xy", lines_text(lines, true));
+    ASSERT_EQ(run("profls"), 0) << out_;
+    EXPECT_TRUE(get("profl.xy") == ref);
+    EXPECT_NE(out_.find("(0.25E-01 cm-2/atm)"), std::string::npos) << out_;
+    fs::remove(dir_ / "lines.xy");
+    EXPECT_EQ(run("profls"), 1);
+    EXPECT_NE(out_.find(" !!! ERROR OPENING LINE FILE : lines.xy\n !!! PROFLS : STOP ON ERROR\n\n"), std::string::npos)
+        << out_;
+}
+
+// The drawing steps in the sampling width, rounded to one decimal: 2.96 prints 3.0 and passes, 2.94 stops,
+// 19.96 prints 20.0 and warns.
+TEST_F(Profl, SamplingCheck) {
+    struct Case {
+        std::string res;
+        int status;
+        std::string tail;
+    };
+    const std::vector<Case> cases = {
+        {"0.296", 0,
+         "NUMBER OF DRAWING    STEPS  IN A   FWHM   :       3.0\n"
+         "NUMBER OF DRAWING    POINTS IN THE WINDOW :      21\n"
+         "NUMBER OF CALCULATED POINTS IN THE WINDOW :      84\n\n"},
+        {"0.294", 1,
+         "NUMBER OF DRAWING    STEPS  IN A   FWHM   :       2.9\n"
+         "NUMBER OF DRAWING    POINTS IN THE WINDOW :      21\n"
+         "NUMBER OF CALCULATED POINTS IN THE WINDOW :      84\n"
+         " !!! SAMPLING TOO SPARSE\n !!! NUMBER OF DRAWING STEPS IN A FWHM:       2.9\n !!! MUST BE >=  3.\n" + kStop},
+        {"1.996", 0,
+         "NUMBER OF DRAWING    STEPS  IN A   FWHM   :      20.0\n"
+         "NUMBER OF DRAWING    POINTS IN THE WINDOW :      21\n"
+         "NUMBER OF CALCULATED POINTS IN THE WINDOW :      21\n\n"
+         " WARNING: SAMPLING TOO DENSE\n   NUMBER OF DRAWING STEPS IN A FWHM:      20.0\n   SHOULD BE <  20.\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.res);
+        fs::remove(dir_ / "profl.xy");
+        Control ctl;
+        ctl.type = "trans";
+        ctl.fmin = "999";
+        ctl.fmax = "1001";
+        ctl.step = "0.1";
+        ctl.res = c.res;
+        ctl.apparatus = "gauss";
+        control(ctl.text());
+        put("lines.xy", lines_text({{1000.0, 1.0}}));
+        EXPECT_EQ(run("profl"), c.status);
+        ASSERT_GE(out_.size(), c.tail.size()) << out_;
+        EXPECT_EQ(out_.substr(out_.size() - c.tail.size()), c.tail) << out_;
+        EXPECT_EQ(exists("profl.xy"), c.status == 0);
+    }
+}
+
+// Far from every line the transmission is exactly 1 and a Raman intensity exactly 0, also after the
+// apparatus convolution.
+TEST_F(Profl, EmptyWingsAreExact) {
+    for (const std::string type : {"trans", "raman"}) {
+        SCOPED_TRACE(type);
+        Control c;
+        c.type = type;
+        c.step = "0.001";
+        c.res = "0.004";
+        c.apparatus = "sinc2";
+        control(c.text());
+        put("lines.xy", lines_text({{1000.5, 1.0}}));
+        ASSERT_EQ(run("profl"), 0) << out_;
+        const auto col = xy_column2();
+        EXPECT_EQ(col.front(), type == "trans" ? "  0.10000E+001" : "  0.00000E+000");
+        EXPECT_EQ(col.back(), col.front());
+        EXPECT_NE(col[1500], col.front());  // the line itself
+    }
+}
+
+// Every stop: its messages, the stop line, exit status 1, and the earlier outputs left as they were.
+TEST_F(Profl, EveryStop) {
+    const std::string t = kTitle + "\n";
+    const std::string head = t + "trans\n999\n1001\n296\n0\n0.001\n0\n";
+    const std::string file = "lines.xy\n0.1\n100\n1\n760\n760\n1\n";
+    auto with = [](auto f) {
+        Control c;
+        c.type = "trans";
+        c.step = "0.001";
+        c.files[0].cdae = 0.1;
+        f(c);
+        return c.text();
+    };
+    struct Case {
+        const char* what;
+        std::string control;  // "-": no control file
+        std::string messages;
+    };
+    const std::vector<Case> cases = {
+        {"no control file", "-", " !!! ERROR OPENING CONTROL FILE\n"},
+        {"empty control file", "", " !!! INCOMPLETE CONTROL FILE\n"},
+        {"no type", t, " !!! INCOMPLETE CONTROL FILE\n"},
+        {"unknown type", t + "trams\n", " !!! WRONG RUVAZIUM TYPE : trams\n"},
+        {"short type", t + "tra\n", " !!! WRONG RUVAZIUM TYPE : tra  \n"},
+        {"no threshold", t + "trans\n999\n1001\n296\n0\n0.001\n", " !!! INCOMPLETE CONTROL FILE\n"},
+        {"not a number", t + "trans\n999\nabc\n", " !!! ERROR READING control LINE 4\n"},
+        {"no tag", head + file, " !!! INCOMPLETE CONTROL FILE\n"},
+        {"wrong tag", head + file + "ende\n", " !!! WRONG TAG ON COMMAND LINE: ende      \n"},
+        {"unit then no tag", head + file + "MHz\n", " !!! INCOMPLETE CONTROL FILE\n"},
+        {"no apparatus", head + file + "end\n", " !!! INCOMPLETE CONTROL FILE\n"},
+        {"wrong apparatus", head + file + "end\nlorentz\n", " !!! WRONG APPARATUS FUNCTION: loren\n"},
+        {"sinc with text in column 5", head + file + "end\nsincx\n", " !!! WRONG APPARATUS FUNCTION: sincx\n"},
+        {"second file cut", head + file + "more\nother.xy\n0.1\n", " !!! INCOMPLETE CONTROL FILE\n"},
+        {"line file missing", with([](Control& c) { c.files[0].name = "absent.xy"; }),
+         " !!! ERROR OPENING LINE FILE : absent.xy\n"},
+        {"line file named like an output", with([](Control& c) { c.files[0].name = "profl.xy"; }),
+         " !!! LINE FILE NAMED LIKE AN OUTPUT : profl.xy\n"},
+        {"FMAX below FMIN", with([](Control& c) { c.fmax = "998"; }), " !!! FMAX BELOW FMIN\n"},
+        {"step zero", with([](Control& c) { c.step = "0"; }), " !!! DRAWING STEP NOT POSITIVE\n"},
+        {"step negative", with([](Control& c) { c.step = "-0.1"; }), " !!! DRAWING STEP NOT POSITIVE\n"},
+        {"too many points", with([](Control& c) { c.fmax = "1e9"; c.step = "0.1"; }),
+         " !!! TOO MANY DRAWING POINTS IN THE WINDOW\n"},
+        {"negative resolution", with([](Control& c) { c.res = "-0.1"; c.apparatus = "sinc"; }),
+         " !!! RESOLUTION NEGATIVE OR NOT FINITE\n"},
+        {"no line in the window", with([](Control& c) { c.fmin = "2000"; c.fmax = "2001"; }), " !!! NO LINES\n"},
+        {"threshold above every line", with([](Control& c) { c.thresh = "5"; }), " !!! NO LINES\n"},
+        {"temperature zero", with([](Control& c) { c.temp = "0"; }),
+         " LINE FILE : lines.xy\n !!! TEMPERATURE NOT POSITIVE, LINE FILE : lines.xy\n"},
+        {"molar mass negative", with([](Control& c) { c.files[0].rm = -1; }),
+         " LINE FILE : lines.xy\n !!! MOLAR MASS NOT POSITIVE, LINE FILE : lines.xy\n"},
+        {"window centre zero", with([](Control& c) { c.fmin = "-1"; c.fmax = "1"; }),
+         " LINE FILE : lines.xy\n !!! WINDOW CENTRE NOT POSITIVE, LINE FILE : lines.xy\n"},
+        {"negative pressure width", with([](Control& c) { c.files[0].cdae = -0.1; }),
+         " LINE FILE : lines.xy\n !!! NO USABLE LINE WIDTH, LINE FILE : lines.xy\n"},
+        {"sampling too sparse", with([](Control& c) { c.files[0].cdae = 0; c.step = "0.1"; }),
+         " !!! SAMPLING TOO SPARSE\n"},
+    };
+    const std::vector<std::pair<double, double>> lines = {{0.5, 1.0}, {1000.0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "control");
+        if (c.control != "-") control(c.control);
+        put("lines.xy", lines_text(lines));
+        put("profl.xy", "earlier ruvazium\n");
+        put("profl.log", "earlier log\n");
+        EXPECT_EQ(run("profl"), 1);
+        const std::string tail = c.messages + kStop;
+        const std::string stop_part = out_.substr(out_.find(" !!! ") == std::string::npos ? 0 : out_.find(" !!! "));
+        if (c.messages.rfind(" LINE FILE", 0) == 0)
+            EXPECT_NE(out_.find(tail), std::string::npos) << out_;
+        else if (std::string(c.what) == "sampling too sparse")
+            EXPECT_EQ(stop_part.substr(0, c.messages.size()), c.messages) << out_;
+        else
+            EXPECT_EQ(stop_part, tail) << out_;
+        EXPECT_EQ(get("profl.xy"), "earlier ruvazium\n");
+        EXPECT_EQ(get("profl.log"), "earlier log\n");
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
