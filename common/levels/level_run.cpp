@@ -13,6 +13,7 @@
 #include "common/diag/order.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -40,7 +41,7 @@ constexpr int kTagLength = 8;
 constexpr int kTitleLength = 67;    // title record of HA_ (not used)
 constexpr int kBlocksPerJ = 3;      // C = 1, 2, 3
 
-std::string trimmed(const std::string& s) { return std::string(param::trim(s)); }
+std::string trimmed(const std::string& s) { return std::string(fio::trim(s)); }
 
 // A record too short for the items it should hold.
 struct ShortRecord {};

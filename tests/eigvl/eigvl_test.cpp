@@ -425,7 +425,7 @@ TEST_F(Eigvl, ParameterFileOfOpgen) {
     for (int i = 0; i < 3; ++i) {
         fio::Record op = ed[7 + static_cast<std::size_t>(i)];
         ASSERT_EQ(op.size(), 54u + 16u);
-        EXPECT_EQ(op.text(54), param::padded(pf.h.ops[static_cast<std::size_t>(i)].name, 54));
+        EXPECT_EQ(op.text(54), fio::pad(pf.h.ops[static_cast<std::size_t>(i)].name, 54));
         EXPECT_EQ(op.f64(), values[i]);
     }
     for (int j = 0; j <= 1; ++j) {

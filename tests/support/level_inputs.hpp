@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/profile.hpp"
 #include "common/param/param_file.hpp"
@@ -23,7 +24,7 @@ inline param::ParamFile parameter_file(Package pkg, const std::vector<double>& v
     pf.h.count = static_cast<int>(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         param::Op op;
-        op.name = param::padded("OPERATOR " + std::to_string(i + 1), lay.descriptor_width) + "     0 ";
+        op.name = fio::pad("OPERATOR " + std::to_string(i + 1), lay.descriptor_width) + "     0 ";
         op.value = values[i];
         op.sdev = static_cast<double>(i + 1) / 1000.0;
         pf.h.ops.push_back(op);
