@@ -10,6 +10,6 @@ head -n 24 MP_P1mP0_D2
 echo "-- first vibrational-operator block"
 sed -n '/   1 TH VIBRATIONAL OPERATOR/,/ROTATIONAL OPERATOR/p' MP_P1mP0_D2
 echo "-- operator list (first lines)"
-sed -n '/ROVIBRATIONAL OPERATORS/,$p' MP_P1mP0_D2 | head -n 8
+sed -n '/ROVIBRATIONAL OPERATORS/,$p' MP_P1mP0_D2 | sed -n '1,8p'
 echo "-- debug.t"
 tail -n 12 debug.t

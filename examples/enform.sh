@@ -9,6 +9,6 @@ head -n 16 MH_P1_D20
 echo "-- first vibronic-operator block"
 sed -n '/   1 TH VIBRONIC OPERATOR/,/ROTATIONAL OPERATOR/p' MH_P1_D20
 echo "-- operator list (first lines)"
-sed -n '/ROVIBRONIC OPERATORS/,$p' MH_P1_D20 | head -n 8
+sed -n '/ROVIBRONIC OPERATORS/,$p' MH_P1_D20 | sed -n '1,8p'
 echo "-- debug.t"
 tail -n 11 debug.t

@@ -8,8 +8,8 @@ cp "$here/muform/control" control
 echo "-- head of MD_P1mP0_D2"
 head -n 20 MD_P1mP0_D2
 echo "-- first vibronic-operator block"
-sed -n '/TH VIBRONIC OPERATOR/,/ROTATIONAL OPERATOR/p' MD_P1mP0_D2 | head -n 14
+sed -n '/TH VIBRONIC OPERATOR/,/ROTATIONAL OPERATOR/p' MD_P1mP0_D2 | sed -n '1,14p'
 echo "-- operator list (first lines)"
-sed -n '/ROVIBRATIONAL OPERATORS/,$p' MD_P1mP0_D2 | head -n 8
+sed -n '/ROVIBRATIONAL OPERATORS/,$p' MD_P1mP0_D2 | sed -n '1,8p'
 echo "-- debug.t"
 tail -n 10 debug.t
