@@ -16,6 +16,7 @@
 #include "common/coupling/muc3vs.hpp"
 #include "common/elements/ipar.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
@@ -37,15 +38,10 @@ constexpr int kMaxJ = 198;
 constexpr std::string_view kTitle = " ROVIBRATIONAL MATRIX ELEMENTS  -  ";
 constexpr std::string_view kOperators = " ROVIBRATIONAL OPERATORS";
 
-std::string padded(std::string s, std::size_t w) {
-    s.resize(w, ' ');
-    return s;
-}
+// The text helpers of fio, as owned strings for the names built from them.
+std::string padded(std::string_view s, std::size_t w) { return fio::pad(s, static_cast<int>(w)); }
 
-std::string trim_right(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+std::string trim_right(std::string_view s) { return std::string(fio::trim(s)); }
 
 // One (J, C) block of a basis file: header and codes.
 struct Block {

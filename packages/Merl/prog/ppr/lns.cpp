@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/records.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -37,15 +38,10 @@ constexpr std::string_view kNotFound =
 constexpr std::string_view kInconsistent =
     "(' !!! INCONSISTENT NUMBER OF LEVELS (',2I4,')'                    ,/,   ' !!! FOR ',A,' LEVEL OF ',I3,1X,2A,'-',I3,1X,2A,' TRANSITION IN:',/,                 A                                                                 ,/,   'AND ',I3,1X,2A,' IN:'                                            ,/,                 A                                                                    )";
 
-std::string padded(std::string s, std::size_t w) {
-    s.resize(w, ' ');
-    return s;
-}
+// The text helpers of fio, as owned strings for the names built from them.
+std::string padded(std::string_view s, std::size_t w) { return fio::pad(s, static_cast<int>(w)); }
 
-std::string trim_right(std::string_view s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
+std::string trim_right(std::string_view s) { return std::string(fio::trim(s)); }
 
 // A (J, C, P) block: its code and its label in messages.
 struct Block {
