@@ -264,14 +264,14 @@ struct Loader {
 
 }  // namespace
 
-void ioph_(fio::TextReader& in, mod_main_fitjob& m, const Stop& stop) {
+void ioph_(fio::TextReader& in, mod_main_fitjob& m, const Stop& stop, const HeaderLines& headers) {
     const Loader ld{in, "IOPH", stop};
-    std::string text;
-    std::string h112(112, ' ');
+    std::string text, line2, line4;
     ld.check(fio::read(in, kTextFmt, text));
-    ld.check(fio::read(in, kTextFmt, h112));
+    ld.check(fio::read(in, kTextFmt, line2));
     ld.check(fio::read(in, kTextFmt, text));
-    ld.check(fio::read(in, kTextFmt, h112));
+    ld.check(fio::read(in, kTextFmt, line4));
+    if (headers) headers(line2, line4);
     std::int32_t n = 0;
     ld.check(fio::read(in, "(I4)", n));
     ld.check_count(n);

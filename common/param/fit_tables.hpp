@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -105,12 +106,15 @@ struct mod_com_fitjob {
     void resize_mxatr_fitjob(std::int32_t n);
 };
 
-// The growth module of a fit job. Base limits are those of vorn::mod_par_qzr.
+// The growth module of a fit job. Base limits are those of vorn::mod_par_qzr. A program whose own data
+// modules grow with these limits (the least-squares fit) derives from it and overrides the growth
+// procedures; the loaders below grow through the overriding ones.
 struct mod_main_fitjob {
     // descriptor_width: W of the package; COPAJ holds name fields of W+7 characters, NCL1 = W.
     explicit mod_main_fitjob(int descriptor_width = 42);
     mod_main_fitjob(const mod_main_fitjob&) = delete;
     mod_main_fitjob& operator=(const mod_main_fitjob&) = delete;
+    virtual ~mod_main_fitjob() = default;
 
     mod_par_x x;
     mod_com_fitjob fitjob;
@@ -118,21 +122,25 @@ struct mod_main_fitjob {
     mod_com_xtran xtran;
 
     // alloc_fitjob, alloc_xpara, alloc_xtran.
-    void alloc_all();
-    void resize_mxatr();
-    void resize_mxatrt();
-    void resize_mxopt();
-    void resize_mxoph();
-    void resize_mxop();
-    void resize_mxobz();
-    void resize_lwa();
-    void resize_mxtrad();
+    virtual void alloc_all();
+    virtual void resize_mxatr();
+    virtual void resize_mxatrt();
+    virtual void resize_mxopt();
+    virtual void resize_mxoph();
+    virtual void resize_mxop();
+    virtual void resize_mxobz();
+    virtual void resize_lwa();
+    virtual void resize_mxtrad();
 };
+
+// Receives header lines 2 and 4 of an H part as read (whole lines), for a reader that decodes them.
+using HeaderLines = std::function<void(const std::string& line2, const std::string& line4)>;
 
 // Loads the H part of the parameter file open on `in` as part 0 of the flat table, growing MXOPH until
 // it holds the count. End of file: " !!! UNEXPECTED EOF IN IOPH", then the caller's `stop`.
 // A negative count or a field that does not read as a number stops the run with its " !!! " line.
-void ioph_(fio::TextReader& in, mod_main_fitjob& m, const Stop& stop);
+// `headers`, when given, is called with lines 2 and 4 once they are read, before the count.
+void ioph_(fio::TextReader& in, mod_main_fitjob& m, const Stop& stop, const HeaderLines& headers = {});
 // Loads the T part of the file as part it (1, 2, .. after ioph_, in increasing order), growing MXOPT.
 // End of file: " !!! UNEXPECTED EOF IN IOPT".
 void iopt_(fio::TextReader& in, std::int32_t it, mod_main_fitjob& m, const Stop& stop);
