@@ -38,11 +38,6 @@ constexpr std::string_view kNotFound =
 constexpr std::string_view kInconsistent =
     "(' !!! INCONSISTENT NUMBER OF LEVELS (',2I4,')'                    ,/,   ' !!! FOR ',A,' LEVEL OF ',I3,1X,2A,'-',I3,1X,2A,' TRANSITION IN:',/,                 A                                                                 ,/,   'AND ',I3,1X,2A,' IN:'                                            ,/,                 A                                                                    )";
 
-// The text helpers of fio, as owned strings for the names built from them.
-std::string padded(std::string_view s, std::size_t w) { return fio::pad(s, static_cast<int>(w)); }
-
-std::string trim_right(std::string_view s) { return std::string(fio::trim(s)); }
-
 // A (J, C, P) block: its code and its label in messages.
 struct Block {
     std::int32_t j = 0, c = 0, p = 0, n = 0;
@@ -73,16 +68,16 @@ private:
     // --- control file ---------------------------------------------------------------------------------
 
     void read_control() {
-        upper_ = padded(run_.control_line(), kLabelWidth);
-        lower_ = padded(run_.control_line(), kLabelWidth);
-        order_ = padded(run_.control_line(), kLabelWidth);
+        upper_ = fio::pad(run_.control_line(), kLabelWidth);
+        lower_ = fio::pad(run_.control_line(), kLabelWidth);
+        order_ = fio::pad(run_.control_line(), kLabelWidth);
         list_read(jmax_);
         bool unit_given = false;
         while (true) {
             std::string line;
             const ReadStatus st = fio::read(run_.control(), "(A)", line);
             if (st == ReadStatus::End) break;
-            const std::string option = trim_right(padded(line, kOptionWidth));
+            const std::string option(fio::trim(fio::pad(line, kOptionWidth)));
             if (option == "pol") {
                 idip_ = 0;
             } else if ((option == "MHz" || option == "GHz") && !unit_given) {
@@ -99,7 +94,7 @@ private:
         for (const std::string* label : {&upper_, &lower_, &order_})
             if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
                 label->find("..") != std::string::npos)
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trim_right(*label)});
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
     }
 
     template <class T>
@@ -114,11 +109,10 @@ private:
     [[noreturn]] void incomplete() { run_.stop({" !!! INCOMPLETE CONTROL FILE"}); }
 
     void name_files() {
-        up_name_ = padded("EN_" + trim_right(upper_) + "_", kNameWidth);
-        lo_name_ = padded("EN_" + trim_right(lower_) + "_", kNameWidth);
-        tm_name_ = padded((idip_ == 0 ? "TP_" : "TR_") + trim_right(upper_) + "m" + trim_right(lower_) + "_" +
-                              trim_right(order_) + "_",
-                          kNameWidth);
+        const std::string up(fio::trim(upper_)), lo(fio::trim(lower_)), ord(fio::trim(order_));
+        up_name_ = fio::pad("EN_" + up + "_", kNameWidth);
+        lo_name_ = fio::pad("EN_" + lo + "_", kNameWidth);
+        tm_name_ = fio::pad((idip_ == 0 ? "TP_" : "TR_") + up + "m" + lo + "_" + ord + "_", kNameWidth);
         same_file_ = up_name_ == lo_name_;
         run_.input_file(up_name_);
         run_.input_file(lo_name_);
@@ -127,11 +121,11 @@ private:
     }
 
     void open_files() {
-        if (!up_.open(trim_right(up_name_)))
+        if (!up_.open(std::string(fio::trim(up_name_))))
             stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", up_name_));
-        if (!same_file_ && !lo_.open(trim_right(lo_name_)))
+        if (!same_file_ && !lo_.open(std::string(fio::trim(lo_name_))))
             stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lo_name_));
-        if (!tm_.open(trim_right(tm_name_)))
+        if (!tm_.open(std::string(fio::trim(tm_name_))))
             stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", tm_name_));
         if (!out_.open("trans.t")) stop(" !!! ERROR OPENING trans.t FILE");
     }
@@ -178,7 +172,7 @@ private:
     std::int32_t count(fio::RecordReader& in, std::string_view eof) {
         fio::Record rec = record(in, eof);
         const std::int32_t n = fields(in, [&] { return rec.i32(); });
-        if (n < 0) stop(fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' : ',I0)", trim_right(in.name()), n));
+        if (n < 0) stop(fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' : ',I0)", fio::trim(in.name()), n));
         return n;
     }
     void copy_sublevels(fio::RecordReader& in, std::int32_t n, std::string_view eof) {
@@ -207,7 +201,7 @@ private:
     }
     void check_block(const fio::RecordReader& in, const Block& b) {
         if (!b.labelled() || b.n < 0)
-            stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", trim_right(in.name()), b.j, b.c,
+            stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", fio::trim(in.name()), b.j, b.c,
                              b.p, b.n));
     }
     // Level record (E, NSV percentages into ICENT).
@@ -368,7 +362,7 @@ private:
         });
         if (tm == 0.0) return;
         const auto& t = m_.lns;
-        if (k > neni_) stop(fio::format("(' !!! LOWER LEVEL ',I0,' BEYOND THE TABLE OF ',A)", k, trim_right(lo_name_)));
+        if (k > neni_) stop(fio::format("(' !!! LOWER LEVEL ',I0,' BEYOND THE TABLE OF ',A)", k, fio::trim(lo_name_)));
         TransitionRecord r;
         dominant(nsvu_, r.isvu, r.pctu);
         const double freq = (eu - t.ENINF(k)) * factor_;
@@ -390,14 +384,14 @@ private:
     }
 
     [[noreturn]] void not_found(std::string_view side, const Block& up, const Block& lo, const std::string& file) {
-        fio::print(kNotFound, side, up.j, up.species(), up.parity(), lo.j, lo.species(), lo.parity(), trim_right(file));
+        fio::print(kNotFound, side, up.j, up.species(), up.parity(), lo.j, lo.species(), lo.parity(), fio::trim(file));
         stop_quiet();
     }
     [[noreturn]] void inconsistent(std::string_view side, std::int32_t n_tm, std::int32_t n_file, const Block& up,
                                    const Block& lo, const Block& b, const std::string& file) {
         std::string bs = b.labelled() ? b.species() : "  ", bp = b.labelled() ? b.parity() : " ";
         fio::print(kInconsistent, n_tm, n_file, side, up.j, up.species(), up.parity(), lo.j, lo.species(), lo.parity(),
-                   trim_right(tm_name_), b.j, bs, bp, trim_right(file));
+                   fio::trim(tm_name_), b.j, bs, bp, fio::trim(file));
         stop_quiet();
     }
     [[noreturn]] void stop_quiet() {
