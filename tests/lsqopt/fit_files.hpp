@@ -70,6 +70,8 @@ inline void write_parameter_file(const fs::path& path, const std::vector<Operato
 
 // One operator line of a parameter control file.
 struct Control {
+    Control(std::string d, char s = '1', double v = 0.0, double sd = 0.0, std::vector<std::string> dep = {})
+        : descriptor(std::move(d)), state(s), value(v), sdev(sd), dependency(std::move(dep)) {}
     std::string descriptor;
     char state = '1';
     double value = 0.0, sdev = 0.0;
@@ -79,7 +81,7 @@ struct Control {
 // States "1" for every operator of the list.
 inline std::vector<Control> controls(const std::vector<Operator>& ops, char state = '1') {
     std::vector<Control> out;
-    for (const auto& o : ops) out.push_back({o.descriptor, state, 0.0, 0.0, {}});
+    for (const auto& o : ops) out.emplace_back(o.descriptor, state);
     return out;
 }
 
