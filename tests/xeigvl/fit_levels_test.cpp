@@ -182,7 +182,9 @@ protected:
     // The H parameter count is at most MXOPH in the fit: the reader of the parameter file grows it.
     FitDiag diag(std::int32_t nbsobz) {
         m_->grow_to(Limit::MXOPH, static_cast<std::int32_t>(para_.size()));
-        return FitDiag{*m_, m_->pgdh, m_->pgde, m_->xegvc, {para_.data(), para_.size()}, nbsobz};
+        Modules* m = m_.get();
+        auto grow = [m](Limit l, std::int32_t n) { m->grow_to(l, n); };
+        return FitDiag{grow, m_->pgdh, m_->pgde, m_->xegvc, {para_.data(), para_.size()}, nbsobz};
     }
     std::vector<std::string> debug_lines() const { return split_lines(slurp(file("debug.t"))); }
 

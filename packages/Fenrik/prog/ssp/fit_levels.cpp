@@ -111,7 +111,7 @@ private:
         nsv_ = next().i32();
         if (nsv_ < 0) bad("NSV", nsv_);
         if (derivatives_) levels_.write(fio::RecordBuilder().i32(nsv_));
-        d_.growth.grow_to(Limit::MXSNV, nsv_);
+        d_.grow_to(Limit::MXSNV, nsv_);
         skip(1);
         for (std::int32_t s = 1; s <= nsv_; ++s) {
             const std::string text = next().text(text_width_);
@@ -156,7 +156,7 @@ private:
     void basis(std::int32_t n) {
         fio::Record& r = next();
         need(r, 8LL * n);
-        d_.growth.grow_to(Limit::MXDIMS, n);
+        d_.grow_to(Limit::MXDIMS, n);
         mod_com_xegvc& x = d_.xegvc;
         for (std::int32_t i = 1; i <= n; ++i) {
             x.NVCOD(i) = r.i32();
@@ -186,7 +186,7 @@ private:
             if (nbelm == 0) continue;
             fio::Record& e = next();
             need(e, 16LL * nbelm);
-            d_.growth.grow_to(Limit::MXELMD, held);
+            d_.grow_to(Limit::MXELMD, held);
             const double value = d_.para[static_cast<std::size_t>(op - 1)];
             for (std::int32_t k = g.NUMI(op); k <= held; ++k) {
                 const std::int32_t li = e.i32();

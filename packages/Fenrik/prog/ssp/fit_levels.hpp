@@ -8,7 +8,8 @@
 // "XEGV   => MXELMD="), -1 when every block was empty.
 //
 //     vorn::fenrik::FitPolyad p{'2', "443", 7, 30};         // cpol, cdev, nniv, jmax of the polyad
-//     vorn::fenrik::FitDiag d{m, m.pgdh, m.pgde, m.xegvc, {para.data(), nboht0}, nbsobz};
+//     auto grow = [&m](vorn::Limit l, std::int32_t n) { m.grow_to(l, n); };   // the fit's growth module
+//     vorn::fenrik::FitDiag d{grow, m.pgdh, m.pgde, m.xegvc, {&m.xpara.PARA(1), nboht0}, nbsobz};
 //     vorn::fenrik::xeigvl_(p, d);                           // XED_P2_ (and XVP_P2_)
 //     vorn::fenrik::xegv_(p, d);                             // XEN_P2_ (and XVP_P2_)
 //
@@ -27,12 +28,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 #include "common/diag/mod_com_pgde.hpp"
 #include "common/diag/mod_com_pgdh.hpp"
-#include "common/frame/module.hpp"
+#include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xegvc.hpp"
 
 namespace vorn::fenrik {
@@ -47,7 +49,9 @@ struct FitPolyad {
 
 // What the diagonalization reads and grows.
 struct FitDiag {
-    GrowthModule& growth;         // the fit's growth module: MXSNV, MXDIMS, MXELMD grow through it
+    // Grows a limit of the fit (MXSNV, MXDIMS, MXELMD) and its arrays until it holds at least the count:
+    // the grow_to of the fit's growth module.
+    std::function<void(Limit, std::int32_t)> grow_to;
     mod_com_pgdh& pgdh;
     mod_com_pgde& pgde;
     mod_com_xegvc& xegvc;
