@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/ssp/d2h.hpp"
@@ -92,20 +93,40 @@ protected:
     }
 };
 
+// J = 0 -> 1: the one upper function of J = 0 (species A, g) meets the one lower function of J' = 1
+// in the block (1, A, u) through the direction cosine of species B1: the element is +-mu. The elements
+// towards J' = 1 are written only because JMAX is 1.
 TEST_F(Muelems, ZeroToOneDirectionCosine) {
-    inputs(0);
+    inputs(1);
     ASSERT_EQ(run("muelems"), 0) << out_;
-    EXPECT_EQ(out_, "\nMUELEMS : TITLE OF THE RUN                      \n"
+    EXPECT_EQ(out_, "\nMUELEMS : " + fio::pad("TITLE OF THE RUN", 32) + "\n"
                     " <  MD_P1mP0_D1\n <  FN_P1_\n <  FN_P0_\n"
                     " >> DISN_P1_\n >> DISN_P0_\n >> DIS_P1mP0_D1_\n"
-                    " MUELEMS -> J =   0/  0\n\n");
+                    " MUELEMS -> J =   1/  1\n\n");
     const std::vector<Element> e = elements();
-    ASSERT_EQ(e.size(), 1u);
+    ASSERT_FALSE(e.empty());
     EXPECT_EQ(e[0].up, 110001);   // C = 1, P = 1, J = 0, function 1
     EXPECT_EQ(e[0].low, 120101);  // C = 1, P = 2, J' = 1, function 1
     EXPECT_NEAR(std::abs(e[0].value), kMu, 1e-15);
+    // No other element starts from J = 0, and none reaches J' = 2.
+    for (std::size_t k = 1; k < e.size(); ++k) {
+        EXPECT_EQ((e[k].up / 100) % 100, 1) << k;
+        EXPECT_LE((e[k].low / 100) % 100, 1) << k;
+    }
+    // The lower blocks of J' = 2 (read, not used for writing) hold the two functions K = 0, 2 of
+    // species A in the block (2, B1, u): the element list of one upper function towards it has 2 entries.
     EXPECT_EQ(get("debug.t"), "CAL6C  => NB6C= 64\nMUELEMS => MXOPVT= 1\nMUELEMS => MXSNV= 1\n"
-                              "MUELEMS => MXELMT= 1\nMUELEMS => MXDIMI= 1\nMUELEMS => MXDIMS= 1\n");
+                              "MUELEMS => MXELMT= 2\nMUELEMS => MXDIMI= 2\nMUELEMS => MXDIMS= 1\n");
+}
+
+// JMAX 0: the only coupled lower block lies at J' = 1 = JMAX + 1; its element is computed, not written,
+// and the value file says so in record 1.
+TEST_F(Muelems, NothingWrittenTowardsJmaxPlusOne) {
+    inputs(0);
+    ASSERT_EQ(run("muelems"), 0) << out_;
+    EXPECT_TRUE(elements().empty());
+    EXPECT_EQ(get("DIS_P1mP0_D1_"), std::string("\x01", 1) + std::string(19, '\0'));
+    EXPECT_NE(get("debug.t").find("MUELEMS => MXELMT= 1\n"), std::string::npos);
 }
 
 // For every upper function of J < JMAX the squares of its elements towards J - 1, J and J + 1 add up to
@@ -131,12 +152,16 @@ TEST_F(Muelems, SumRuleAndNoElementAboveJmax) {
 
 // A value file and lower code file of an earlier, longer run are replaced whole.
 TEST_F(Muelems, EarlierLongerFilesLeaveNothingBehind) {
-    inputs(0);
+    inputs(1);
     put("DIS_P1mP0_D1_", std::string(20 * 50, 'x'));
     put("DISN_P0_", std::string(20 * 50, 'x'));
     put("DISN_P1_", std::string(12 * 50, 'x'));
     ASSERT_EQ(run("muelems"), 0) << out_;
-    EXPECT_EQ(elements().size(), 1u);
+    const std::size_t n = elements().size();
+    EXPECT_GE(n, 1u);
+    EXPECT_EQ(get("DIS_P1mP0_D1_").size(), 20 * (n + 1));
+    EXPECT_EQ(get("DISN_P0_").size(), 20 * (n + 1));
+    EXPECT_EQ(get("DISN_P1_").size(), 12 * n);
 }
 
 // Operators whose parameter is 0, or that lie beyond the transition part, give no element.
@@ -175,9 +200,9 @@ TEST_F(Muelems, StarkHeaderLineByLine) {
     const std::string want = "Hamiltonian Parameters in D2h Formalism\n\n" + get("h_part") +
                              "\nTransition Moment Parameters in D2h Formalism\n\n" + get("t_part") +
                              "\n  1 Upper Vibrational States\n\n" + columns +
-                             param::padded("   1    0      0      0      Ag", 99) + "\n" +
+                             fio::pad("   1    0      0      0      Ag", 99) + "\n" +
                              "\n  1 Lower Vibrational States\n\n" + columns +
-                             param::padded("   1    1      0      0      B1u", 99) + "\n";
+                             fio::pad("   1    1      0      0      B1u", 99) + "\n";
     EXPECT_EQ(get("ruvazi_st.t"), want);
 }
 
@@ -227,12 +252,21 @@ TEST_F(Muelems, Stops) {
     }
     {
         SCOPED_TRACE("index above 28");
-        inputs(0);
-        FenrikBlocks up = sublevel_blocks(0, 111);
+        inputs(1);
+        FenrikBlocks up = sublevel_blocks(1, 111);
         while (up[0][0].size() < 29) up[0][0].push_back({111, 1});
         write_fenrik_fn(dir_ / "FN_P1_", 1, 1, up);
+        // The code files of an earlier run keep their bytes: elements were written before the stop.
+        put("DIS_P1mP0_D1_", "earlier value file");
+        put("DISN_P0_", "earlier lower codes");
+        put("DISN_P1_", "earlier upper codes");
+        put("ruvazi_st.t", "earlier line list");
         EXPECT_EQ(run("muelems"), 1);
         EXPECT_NE(out_.find(" !!! MAXIMUM LABEL OF JST EXCEEDED\n" + stop), std::string::npos) << out_;
+        EXPECT_EQ(get("DIS_P1mP0_D1_"), "earlier value file");
+        EXPECT_EQ(get("DISN_P0_"), "earlier lower codes");
+        EXPECT_EQ(get("DISN_P1_"), "earlier upper codes");
+        EXPECT_EQ(get("ruvazi_st.t"), "earlier line list");
     }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/profile.hpp"
 #include "common/model/fn_file.hpp"
@@ -121,7 +122,7 @@ inline void write_fenrik_pa(const std::filesystem::path& path, int nh, const std
         p.count = n;
         for (int i = 0; i < n; ++i) {
             param::Op o;
-            o.name = param::padded(std::string(tag) + " operator " + std::to_string(i + 1), lay.name_width());
+            o.name = fio::pad(std::string(tag) + " operator " + std::to_string(i + 1), lay.name_width());
             o.value = values.empty() ? 1.5 * (i + 1) : values[static_cast<std::size_t>(i)];
             o.sdev = 0.0;
             p.ops.push_back(o);

@@ -16,6 +16,7 @@
 #include "common/elements/ipar.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -38,15 +39,7 @@ constexpr std::size_t kDirectLength = 20;
 constexpr std::string_view kColumns =
     "('     #    v1     v2     v3     v4     v5     v6     v',   '7     v8     v9     v10    v11    v12    Cv'           )";
 
-std::string padded(std::string s, std::size_t w) {
-    s.resize(w, ' ');
-    return s;
-}
-
-std::string trim_right(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+std::string trim_right(const std::string& s) { return std::string(fio::trim(s)); }
 
 struct Block {
     std::int32_t j = 0, c = 0, p = 0, nelma = 0, n = 0;
@@ -95,7 +88,7 @@ private:
 
     void read_control() {
         std::string w[5];
-        for (std::string& s : w) s = padded(run_.control_line(), kWordWidth);
+        for (std::string& s : w) s = fio::pad(run_.control_line(), kWordWidth);
         nu_ = level_count(w[1]);
         // (the lower count is read from its own line; the line number reported is the last one read)
         nl_ = level_count(w[3]);
@@ -153,9 +146,9 @@ private:
         disn_low_name_ = "DISN_" + low_ + "_";
         dis_name_ = "DIS_" + up_ + "m" + low_ + "_" + order_ + "_";
         if (!disn_up_.open(disn_up_name_)) run_.stop({" !!! ERROR OPENING " + disn_up_name_});
-        if (!disn_low_.open(disn_low_name_, kDirectLength, fio::DirectFile::Mode::Replace))
+        if (!disn_low_.open(disn_low_name_, kDirectLength))
             run_.stop({" !!! ERROR OPENING " + disn_low_name_});
-        if (!dis_.open(dis_name_, kDirectLength, fio::DirectFile::Mode::Replace))
+        if (!dis_.open(dis_name_, kDirectLength))
             run_.stop({" !!! ERROR OPENING " + dis_name_});
         // Record 1 at once: a run that stops leaves no element count of an earlier run.
         fio::RecordBuilder none;
@@ -426,7 +419,7 @@ private:
     fio::RecordReader fn_up_, fn_low_;
     fio::TextWriter ruv_;
     fio::RecordWriter disn_up_;
-    fio::DirectFile disn_low_, dis_;
+    fio::DirectWriter disn_low_, dis_;
     std::int32_t nsvu_ = 0, nsvl_ = 0, nopv_ = 0, nbop_ = 0;
     long nrec_ = 2;
     HighWater mark_snv_, mark_elmt_, mark_dimi_, mark_dims_;
