@@ -1,10 +1,10 @@
 // Model builders with and without the coupling-coefficient tables: enform on polyad P2 (P0 the ground
 // level, P1 v4 = 1 and v6 = 1, P2 v4 = 2 and v4 = v6 = 1, every polyad at order D = 2, 4, 6) and on the
 // worked example (P1 at orders 2 and 0), muform on the matching dipole system P2 over P1 (orders DD) and
-// on the worked example (P1 over P0 at order 2). Each case runs the program once with
-// VORN_COUPLING_TABLES=off (every coefficient computed afresh) and then repeatedly with the tables; the
-// counters give both wall times, their ratio, and the entries of every table (from one run with
-// VORN_COUPLING_TABLES=stats).
+// on the worked example (P1 over P0 at order 2). Each case runs the program's build with the tables
+// switched off once (<program>_tables_off: every coefficient computed afresh) and then the program itself
+// repeatedly; the counters give both wall times, their ratio, and the entries of every table (from one
+// run of <program>_tables_stats).
 //
 // Target: enform P2 D6 at least 20 times faster with the tables than without; the worked example's
 // enform and muform under 0.1 s each; no table beyond what the run's labels need.
@@ -93,11 +93,12 @@ const std::vector<Case>& cases() {
     return c;
 }
 
-// Runs the program in dir with the given table mode; returns the wall time in seconds (negative on a
-// failed run). Standard error goes to dir/stderr.
-double run(const fs::path& dir, const char* program, const char* mode) {
-    const std::string cmd = "cd '" + dir.string() + "' && VORN_COUPLING_TABLES=" + mode + " '" VORN_BIN_DIR "/" +
-                            program + "' < /dev/null > stdout 2> stderr";
+// Runs the program in dir with the given table mode ("on": the program itself; "off", "stats": its
+// build of that mode); returns the wall time in seconds (negative on a failed run). Standard error goes
+// to dir/stderr.
+double run(const fs::path& dir, const char* program, const std::string& mode) {
+    const std::string build = mode == "on" ? std::string(program) : std::string(program) + "_tables_" + mode;
+    const std::string cmd = "cd '" + dir.string() + "' && '" VORN_BIN_DIR "/" + build + "' < /dev/null > stdout 2> stderr";
     const auto t0 = std::chrono::steady_clock::now();
     const int w = std::system(cmd.c_str());
     const auto t1 = std::chrono::steady_clock::now();

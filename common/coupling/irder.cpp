@@ -48,8 +48,7 @@ void irder_(int n, std::span<const int> key, std::span<int> iord) {
 
 std::string kc_(int code) {
     if (code < 1 || code > 50) {
-        fio::print("(' !!! WRONG CALLING INTEGER ARGUMENT IN KC: ',I6)", code);
-        stop_run();
+        Stop::message_only()({fio::format("(' !!! WRONG CALLING INTEGER ARGUMENT IN KC: ',I6)", code)});
     }
     if (code <= 9) return std::string(mod_com_sy::LKC[static_cast<std::size_t>(code - 1)]);
     return fio::format("(I3.3)", code);
@@ -59,8 +58,7 @@ void kc_(std::string& text, int code) { text = kc_(code); }
 
 std::string kce_(int code) {
     if (code < 1 || code > 100) {
-        fio::print("(' !!! WRONG CALLING INTEGER ARGUMENT IN KCE: ',I6)", code);
-        stop_run();
+        Stop::message_only()({fio::format("(' !!! WRONG CALLING INTEGER ARGUMENT IN KCE: ',I6)", code)});
     }
     if (code <= 50) return kc_(code) + "  ";
     if (code <= 58) return std::string(mod_com_sy::LKCE[static_cast<std::size_t>(code - 51)]);

@@ -78,6 +78,14 @@ void mulciv_(Package pkg, double a, double b, int& count, std::array<double, 3>&
         mulciv_(a, b, count, list);
 }
 
+O2Labels mulciv_labels(int a, int b) {
+    std::array<double, 3> lab{};
+    O2Labels out;
+    label_product(static_cast<double>(a), static_cast<double>(b), out.count, lab);
+    for (int i = 0; i < out.count; ++i) out.label[static_cast<std::size_t>(i)] = coupling::nint(lab[static_cast<std::size_t>(i)]);
+    return out;
+}
+
 bool ktr_(double a, double b, double c) {
     if (a == b) return a > 0.0 ? (c == -1.0 || c == 0.0 || c == 2.0 * a) : c == 0.0;
     const double lo = a < b ? a : b;

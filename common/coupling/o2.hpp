@@ -49,6 +49,18 @@ void mulciv_(double a, double b, int& count, std::array<double, 3>& list);
 // Package build: Pyxane truncates the labels to integers first; every other package as above.
 void mulciv_(Package pkg, double a, double b, int& count, std::array<double, 3>& list);
 
+// The labels of a x b for integer labels a, b (-1 standing for 0-), as integers: the product of mulciv_
+// as a range.
+//     for (int l : vorn::mulciv_labels(1, 2)) ...            // l = 1, then 3
+struct O2Labels {
+    std::array<int, 3> label{};
+    int count = 0;
+    int operator[](int i) const { return label[static_cast<std::size_t>(i)]; }
+    const int* begin() const { return label.data(); }
+    const int* end() const { return label.data() + count; }
+};
+O2Labels mulciv_labels(int a, int b);
+
 // True when c occurs in a x b.
 bool ktr_(double a, double b, double c);
 

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace vorn::coupling {
 
 namespace {
 
-enum class Mode { on, off, stats };
-
-Mode env_mode() {
-    const char* s = std::getenv("VORN_COUPLING_TABLES");
-    if (s == nullptr) return Mode::on;
-    if (std::strcmp(s, "off") == 0) return Mode::off;
-    if (std::strcmp(s, "stats") == 0) return Mode::stats;
-    return Mode::on;
-}
-
-Mode& mode() {
-    static Mode m = env_mode();
+TableMode& mode() {
+    static TableMode m = TableMode::on;
     return m;
 }
 
@@ -31,9 +19,11 @@ std::vector<detail::TableBase*>& registry() {
 
 }  // namespace
 
-bool tables_on() { return mode() != Mode::off; }
+bool tables_on() { return mode() != TableMode::off; }
 
-void set_tables_on(bool on) { mode() = on ? Mode::on : Mode::off; }
+void set_table_mode(TableMode m) { mode() = m; }
+
+void set_tables_on(bool on) { set_table_mode(on ? TableMode::on : TableMode::off); }
 
 std::vector<TableSize> table_sizes() {
     std::vector<TableSize> out;
@@ -49,7 +39,7 @@ namespace detail {
 TableBase::TableBase(const char* name) : name_(name) { registry().push_back(this); }
 
 void TableBase::report(const TableSize& s) const {
-    if (mode() != Mode::stats || s.entries == 0) return;
+    if (mode() != TableMode::stats || s.entries == 0) return;
     std::fprintf(stderr, "coupling table %-8s %10zu entries %12zu bytes\n", s.name.c_str(), s.entries, s.bytes);
 }
 

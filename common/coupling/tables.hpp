@@ -5,9 +5,11 @@
 // integer or half-integer, or lies beyond the range of its key field, has no key: the coefficient is then
 // computed on every call, as without a table. Tables grow by need, one entry per argument set met.
 //
-// The switch for comparing with and without tables: the environment variable VORN_COUPLING_TABLES
-// read once per run, "off" computes every coefficient afresh, "stats" keeps the tables and prints their
-// sizes to standard error at the end of the run (one line per table). It is meant for the benchmark only.
+// The switch for comparing with and without tables, set in code (the programs always keep their tables):
+// TableMode::off computes every coefficient afresh, TableMode::stats keeps the tables and prints their
+// sizes to standard error at the end of the run (one line per table). The tests and the benchmark set
+// it in-process, or run the builds of enform and muform that set it before main (tests/support/
+// coupling_tables: enform_tables_off, enform_tables_stats, muform_tables_off, muform_tables_stats).
 //
 // Usage (inside a coefficient routine):
 //   static thread_local vorn::coupling::Table<vorn::coupling::Value> table("troik_");
@@ -25,9 +27,13 @@
 
 namespace vorn::coupling {
 
-// True unless VORN_COUPLING_TABLES=off (read on first use).
+enum class TableMode { on, off, stats };
+
+// True unless the mode is off.
 bool tables_on();
-// Overrides the environment for this process (benchmark and test use).
+// Sets the mode for this process (test and benchmark use; on by default).
+void set_table_mode(TableMode mode);
+// set_table_mode(on ? TableMode::on : TableMode::off).
 void set_tables_on(bool on);
 
 // A coefficient and its imaginary flag.
@@ -102,7 +108,7 @@ public:
     const char* name() const { return name_; }
 
 protected:
-    // Prints the size to standard error when VORN_COUPLING_TABLES=stats.
+    // Prints the size to standard error in TableMode::stats.
     void report(const TableSize& s) const;
 
 private:

@@ -61,6 +61,8 @@ public:
     // Closes the file; for a Replace file, false when it could not take its real name (the earlier
     // file is then left as it was).
     bool close();
+    // Closes the file without keeping it: a Replace file's temporary is removed (the earlier file stays).
+    void discard() { file_.discard(); }
     void flush();
     // Flushes the lines written so far; false when a line or the flush could not be written (a full
     // disk, say) or the file is not open: what a program reports as a write error on the file.

@@ -40,10 +40,16 @@ Stop::Stop(std::string_view name, int pad, End end)
       line_(fio::format("(' !!! ',A,' : STOP ON ERROR')", name_)),
       end_(end) {}
 
+Stop Stop::message_only() {
+    Stop s(End::Bare);
+    s.line_.clear();
+    return s;
+}
+
 void Stop::operator()(std::initializer_list<std::string_view> before,
                       std::initializer_list<std::string_view> after) const {
     for (std::string_view l : before) fio::print("(A)", l);
-    fio::print("(A)", line_);
+    if (!line_.empty()) fio::print("(A)", line_);
     for (std::string_view l : after) fio::print("(A)", l);
     if (end_ == End::EmptyLine) fio::TextWriter::console().write_record("");
     stop_run(1);

@@ -14,6 +14,7 @@
 //     const vorn::Stop sigvi("SIGVI", 6, vorn::Stop::End::Bare);   // no empty line after the stop line
 //     sigvi({}, {"              IKX UNEXPECTED"});        // lines may follow the stop line
 //     run.stopper().read_error("MH_P2_D1", 12);          // " !!! ERROR READING MH_P2_D1 LINE 12" first
+//     vorn::Stop::message_only()({" !!! WRONG CALLING INTEGER ARGUMENT IN KC:    51"});   // that line alone
 #pragma once
 
 #include <initializer_list>
@@ -43,12 +44,15 @@ public:
     explicit Stop(End end);
     // name: the upper-case name, blank-padded to `pad` characters (never cut).
     explicit Stop(std::string_view name, int pad = 6, End end = End::EmptyLine);
+    // The stop that prints its message lines and nothing else: no stop line, no empty line.
+    static Stop message_only();
 
-    // The padded name ("" for the stop without a name) and the stop line.
+    // The padded name ("" for the stop without a name) and the stop line ("" for message_only()).
     const std::string& name() const { return name_; }
     const std::string& line() const { return line_; }
 
-    // Each line of `before` with "(A)", the stop line, each line of `after`, the end, exit status 1.
+    // Each line of `before` with "(A)", the stop line (if any), each line of `after`, the end, exit
+    // status 1.
     [[noreturn]] void operator()(std::initializer_list<std::string_view> before = {},
                                  std::initializer_list<std::string_view> after = {}) const;
     // " !!! ERROR READING <file, trailing blanks trimmed> LINE <n>", then as above.

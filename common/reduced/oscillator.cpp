@@ -34,22 +34,13 @@ double nf9k(double k1, double k2, double k3, double k4, double k5, double k6, do
 double sign_of_parity(int n) { return (n % 2 == 0) ? 1.0 : -1.0; }
 
 // Integer labels of the O(2) product a x b, in product order.
-std::vector<int> product_labels(int a, int b) {
-    int count = 0;
-    std::array<double, 3> lab{};
-    mulciv_(static_cast<double>(a), static_cast<double>(b), count, lab);
-    std::vector<int> out;
-    for (int i = 0; i < count; ++i) out.push_back(coupling::nint(lab[static_cast<std::size_t>(i)]));
-    return out;
-}
-
 // Coupled element of two factors: sqrt(d(k)) * sum over the intermediate labels l that the second
 // factor (rank k2) reaches from the ket of (-1)^(k1 + k2 + l1 + l2) {k1 k2 k; l2 l1 l} <v1 l1||A||v l>
 // <v l||B||v2 l2>, the intermediate states being those of v quanta.
 template <class First, class Second>
 double couple_two(int l1, int k, int k1, int k2, int v, int l2, First first, Second second) {
     double sum = 0.0;
-    for (int l : product_labels(l2, k2)) {
+    for (int l : mulciv_labels(l2, k2)) {
         if (!ipsik_(2, v, l)) continue;
         const double w = six6k(k1, k2, k, l2, l1, l);
         if (w == 0.0) continue;

@@ -15,15 +15,6 @@ namespace vorn {
 
 namespace {
 
-std::vector<int> product(int a, int b) {
-    int count = 0;
-    std::array<double, 3> lab{};
-    mulciv_(static_cast<double>(a), static_cast<double>(b), count, lab);
-    std::vector<int> out;
-    for (int i = 0; i < count; ++i) out.push_back(coupling::nint(lab[static_cast<std::size_t>(i)]));
-    return out;
-}
-
 // A value that the one decimal digit of its code position cannot hold.
 void check_digit(std::string_view what, int value) {
     if (value >= 0 && value <= 9) return;
@@ -60,10 +51,10 @@ void sigvi_(const std::array<int, 6>& v, std::string_view name, int start, int& 
         const int l4 = code4 - 10 * v[3];
         for (int code5 : c5) {
             const int l5 = code5 - 10 * v[4];
-            for (int kk45 : product(l4, l5)) {
+            for (int kk45 : mulciv_labels(l4, l5)) {
                 for (int code6 : c6) {
                     const int l6 = code6 - 10 * v[5];
-                    for (int k : product(kk45, l6)) {
+                    for (int k : mulciv_labels(kk45, l6)) {
                         check_digit("L4", l4);
                         check_digit("L5", l5);
                         check_digit("L6", l6);

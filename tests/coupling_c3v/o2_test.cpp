@@ -73,6 +73,22 @@ TEST(Mulciv, PyxaneTruncatesLabels) {
     }
 }
 
+// The integer-label form: the labels of the closed-form product rule, in its order, as a range.
+TEST(Mulciv, IntegerLabels) {
+    struct Case {
+        int a, b;
+        std::vector<int> want;
+    };
+    const Case cases[] = {{1, 1, {-1, 0, 2}}, {1, 3, {2, 4}}, {3, 1, {2, 4}}, {-1, -1, {0}}, {0, -1, {-1}},
+                          {-1, 0, {-1}},      {0, 0, {0}},    {4, 0, {4}},    {-1, 2, {2}}, {-2, 1, {}}};
+    for (const auto& c : cases) {
+        const vorn::O2Labels l = vorn::mulciv_labels(c.a, c.b);
+        EXPECT_EQ(std::vector<int>(l.begin(), l.end()), c.want) << c.a << " x " << c.b;
+        ASSERT_EQ(l.count, static_cast<int>(c.want.size()));
+        for (int i = 0; i < l.count; ++i) EXPECT_EQ(l[i], c.want[static_cast<std::size_t>(i)]);
+    }
+}
+
 // dim(a) dim(b) = sum of the dimensions of the product, and ktr_ agrees with the product list.
 TEST(Mulciv, DimensionsAndTriangleRule) {
     for (double a : kLabels)

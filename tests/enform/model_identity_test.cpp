@@ -31,9 +31,11 @@ std::string p2_control(int d) {
 class ModelIdentity : public ProgramRun {
 protected:
     ModelIdentity() { stderr_mode_ = Stderr::kept; }
-    std::string model(const std::string& control_text, const std::string& name, const std::string& env = "") {
+    // program: enform, or one of its builds with the tables switched off or reporting their sizes.
+    std::string model(const std::string& control_text, const std::string& name, const std::string& program = "enform",
+                      const std::string& env = "") {
         control(control_text);
-        EXPECT_EQ(run("enform", env), 0) << out_ << err_;
+        EXPECT_EQ(run(program, env), 0) << out_ << err_;
         return get(name);
     }
 };
@@ -43,12 +45,15 @@ TEST_F(ModelIdentity, WorkedExampleWithAndWithoutTables) {
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(model(example_control(), "MH_P1_D20"), want);
     EXPECT_EQ(err_, "");
-    EXPECT_EQ(model(example_control(), "MH_P1_D20", "VORN_COUPLING_TABLES=off"), want);
+    EXPECT_EQ(model(example_control(), "MH_P1_D20", "enform_tables_off"), want);
     EXPECT_EQ(err_, "");
     // The benchmark's report: one line per table on standard error, the model file unchanged.
-    EXPECT_EQ(model(example_control(), "MH_P1_D20", "VORN_COUPLING_TABLES=stats"), want);
+    EXPECT_EQ(model(example_control(), "MH_P1_D20", "enform_tables_stats"), want);
     EXPECT_NE(err_.find("coupling table troik_ "), std::string::npos) << err_;
     EXPECT_NE(err_.find("coupling table nf9k_ "), std::string::npos) << err_;
+    // The program itself reads no environment: the old switch's variable changes nothing.
+    EXPECT_EQ(model(example_control(), "MH_P1_D20", "enform", "VORN_COUPLING_TABLES=stats"), want);
+    EXPECT_EQ(err_, "");
 }
 
 TEST_F(ModelIdentity, P2OrderTwo) { EXPECT_EQ(model(p2_control(2), "MH_P2_D222"), data_text("MH_P2_D222")); }

@@ -24,6 +24,7 @@ TEST(Stop, LinesForEachKindOfName) {
         {Stop("TOOLONGNAME", 6), "TOOLONGNAME", " !!! TOOLONGNAME : STOP ON ERROR"},  // never cut
         {Stop("BANDSZ", 10), "BANDSZ    ", " !!! BANDSZ     : STOP ON ERROR"},
         {Stop(), "", " !!! STOP ON ERROR"},
+        {Stop::message_only(), "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.stop.name(), c.name);
@@ -40,6 +41,8 @@ TEST(Stop, MessagesStopLineLinesAfterAndTheEnd) {
     // A message of several records keeps them.
     EXPECT_EQ(test::stop_output([] { Stop("ERR_ALLOC", 0, Stop::End::Bare)({" !!! ERROR : 5014\n     WHILE"}); }),
               " !!! ERROR : 5014\n     WHILE\n !!! ERR_ALLOC : STOP ON ERROR\n");
+    // The message alone: no stop line and nothing after it.
+    EXPECT_EQ(test::stop_output([] { Stop::message_only()({" !!! A"}, {" !!! B"}); }), " !!! A\n !!! B\n");
 }
 
 TEST(Stop, ReadErrorTrimsTheFileName) {
@@ -56,6 +59,7 @@ TEST(Stop, TheRunFramesStop) {
 
 TEST(Stop, StatusOfTheRun) {
     EXPECT_EQ(run_program([]() -> int { Stop("X")(); }), 1);
+    EXPECT_EQ(run_program([]() -> int { Stop::message_only()({" !!! X"}); }), 1);
     EXPECT_EQ(run_program([] { return 0; }), 0);
 }
 

@@ -34,9 +34,11 @@ std::string p2_control(int d) {
 class DipoleIdentity : public ProgramRun {
 protected:
     DipoleIdentity() { stderr_mode_ = Stderr::kept; }
-    std::string model(const std::string& control_text, const std::string& name, const std::string& env = "") {
+    // program: muform, or one of its builds with the tables switched off or reporting their sizes.
+    std::string model(const std::string& control_text, const std::string& name, const std::string& program = "muform",
+                      const std::string& env = "") {
         control(control_text);
-        EXPECT_EQ(run("muform", env), 0) << out_ << err_;
+        EXPECT_EQ(run(program, env), 0) << out_ << err_;
         return get(name);
     }
 };
@@ -46,8 +48,10 @@ TEST_F(DipoleIdentity, WorkedExampleWithAndWithoutTables) {
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(model(example_control(), "MD_P1mP0_D2"), want);
     EXPECT_EQ(err_, "");
-    EXPECT_EQ(model(example_control(), "MD_P1mP0_D2", "VORN_COUPLING_TABLES=off"), want);
+    EXPECT_EQ(model(example_control(), "MD_P1mP0_D2", "muform_tables_off"), want);
     EXPECT_EQ(err_, "");
+    EXPECT_EQ(model(example_control(), "MD_P1mP0_D2", "muform_tables_stats"), want);
+    EXPECT_NE(err_.find("coupling table "), std::string::npos) << err_;
 }
 
 TEST_F(DipoleIdentity, P2OverP1OrderTwo) {

@@ -96,10 +96,8 @@ void DipoleBuild::pair(const DipoleSets& s, int order, int q, const Code& c, con
     p.ka = total_label(a);
     p.nsvi = s.nsvi;
     p.nsvs = s.nsvs;
-    int nom = 0;
-    const auto omegas = label_product(p.kc, p.ka, nom);
-    for (int io = 0; io < nom; ++io) {
-        p.omega_v = omegas[static_cast<std::size_t>(io)];
+    for (const int omega_v : mulciv_labels(p.kc, p.ka)) {
+        p.omega_v = omega_v;
         p.ph = (std::abs(p.kc + p.ka + p.omega_v) % 2 == 0) ? 1.0 : -1.0;
         p.t = elmr_(c, c, a, a, p.omega_v, m_.upper) + p.ph * elmr_(c, a, c, a, p.omega_v, m_.upper);
         p.tab.assign(static_cast<std::size_t>(p.nsvi) * static_cast<std::size_t>(p.nsvs), 0.0);
@@ -116,15 +114,11 @@ void DipoleBuild::pair(const DipoleSets& s, int order, int q, const Code& c, con
                     const int minimum = (sign == 2) ? 1 : 0;
                     const bool trivial = ds == 0 && dl == 0 && q == 0;
                     if (omega_max < parity || omega_max < minimum) continue;
-                    int nkel = 0;
-                    const auto kels = label_product(kl, ks, nkel);
+                    const O2Labels kels = mulciv_labels(kl, ks);
                     bool leave = false;
-                    for (int ie = 0; ie < nkel && !leave; ++ie) {
-                        const int kel = kels[static_cast<std::size_t>(ie)];
-                        int nkve = 0;
-                        const auto kves = label_product(p.omega_v, kel, nkve);
-                        for (int iv = 0; iv < nkve; ++iv) {
-                            const int kve = kves[static_cast<std::size_t>(iv)];
+                    for (int ie = 0; ie < kels.count && !leave; ++ie) {
+                        const int kel = kels[ie];
+                        for (const int kve : mulciv_labels(p.omega_v, kel)) {
                             counter_ = {};
                             const int nr = mb_.rotational_operators(omega_max, parity, minimum, trivial, kel, counter_,
                                                                     marks_.mxopr);
@@ -236,15 +230,9 @@ bool DipoleBuild::candidate(const DipoleSets& s, Pair& p, int sign, int o, int t
     for (int r = 1; r <= nr; ++r) {
         const std::int32_t rot = m_.model.IROCO(r);
         const int k = (rot / 100) % 10 - 2;
-        int nl = 0;
-        const auto ls = label_product(k, kve, nl);
-        for (int il = 0; il < nl; ++il) {
-            const int lab = ls[static_cast<std::size_t>(il)];
+        for (const int lab : mulciv_labels(k, kve)) {
             for (int c : {-1, 1}) {
-                int np = 0;
-                const auto ps = label_product(lab, c, np);
-                for (int ip = 0; ip < np; ++ip) {
-                    const int pl = ps[static_cast<std::size_t>(ip)];
+                for (const int pl : mulciv_labels(lab, c)) {
                     if (!kictr_(pl, 2)) continue;
                     // Every packed label must fit its decimal digit for the codes to decode.
                     mb_.check_rotational(r);

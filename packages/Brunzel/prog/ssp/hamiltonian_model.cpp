@@ -91,10 +91,7 @@ void HamiltonianBuild::pair(const PolyadOrders& po, int p, int vdeg, const Code&
     ModelBuild& mb = mb_;
     noc_ = 0;
     const int kc = total_label(c), ka = total_label(a);
-    int nom = 0;
-    const auto omegas = label_product(kc, ka, nom);
-    for (int io = 0; io < nom; ++io) {
-        const int omega_v = omegas[static_cast<std::size_t>(io)];
+    for (const int omega_v : mulciv_labels(kc, ka)) {
         for (int sign : {1, -1}) {
             ComponentCounter counter{};
             mb.electronic_lists(marks_.mxopr_spin, marks_.mxopr_orbital);
@@ -108,15 +105,11 @@ void HamiltonianBuild::pair(const PolyadOrders& po, int p, int vdeg, const Code&
                     const int parity = (sign > 0) ? (ds + dl) % 2 : (ds + dl + 1) % 2;
                     const int minimum = (sign > 0) ? 0 : 1;
                     const bool trivial = ds == 0 && dl == 0 && vdeg == 0;
-                    int nkel = 0;
-                    const auto kels = label_product(kl, ks, nkel);
+                    const O2Labels kels = mulciv_labels(kl, ks);
                     bool leave = false;
-                    for (int ie = 0; ie < nkel && !leave; ++ie) {
-                        const int kel = kels[static_cast<std::size_t>(ie)];
-                        int nkve = 0;
-                        const auto kves = label_product(omega_v, kel, nkve);
-                        for (int iv = 0; iv < nkve; ++iv) {
-                            const int kve = kves[static_cast<std::size_t>(iv)];
+                    for (int ie = 0; ie < kels.count && !leave; ++ie) {
+                        const int kel = kels[ie];
+                        for (const int kve : mulciv_labels(omega_v, kel)) {
                             const int nr =
                                 mb.rotational_operators(budget, parity, minimum, trivial, kel, counter, marks_.mxopr_rot);
                             // No rotational operator with the component Kve so far for this (Omega_v, sign):
@@ -208,10 +201,7 @@ void HamiltonianBuild::vibronic_operator(int sign, const Code& c, const Code& a,
     const std::int32_t sym = 100 * (kc + 2) + 10 * (ka + 2) + (omega_v + 2);
     for (int r = 1; r <= nr; ++r) {
         const std::int32_t rot = m_.model.IROCO(r);
-        int ne = 0;
-        const auto es = label_product(rotational_component(rot), kve, ne);
-        for (int ie = 0; ie < ne; ++ie) {
-            const int e = es[static_cast<std::size_t>(ie)];
+        for (const int e : mulciv_labels(rotational_component(rot), kve)) {
             if (!kictr_(e, 1)) continue;
             mb.check_rotational(r);
             mb.digit("CODE OF THE CREATION LABEL", kc + 2);

@@ -12,15 +12,6 @@ constexpr std::array<int, 3> kSpin = {2, 111, 113};
 constexpr std::array<int, 6> kOrbital = {2, 111, 113, 222, 223, 224};
 }  // namespace
 
-std::array<int, 3> label_product(double a, double b, int& count) {
-    std::array<double, 3> lab{};
-    mulciv_(a, b, count, lab);
-    std::array<int, 3> out{};
-    for (int k = 0; k < count; ++k)
-        out[static_cast<std::size_t>(k)] = static_cast<int>(std::lround(lab[static_cast<std::size_t>(k)]));
-    return out;
-}
-
 void ModelBuild::electronic_lists(HighWater& spin_mark, HighWater& orbital_mark) {
     int n = 0;
     for (int code : kSpin) {

@@ -29,9 +29,6 @@ using ComponentCounter = std::array<std::int32_t, 50>;
 inline int electronic_degree(int code) { return code / 100; }
 inline int electronic_label(int code) { return code % 10 - 2; }
 
-// The integer O(2) labels of a x b (mulciv_), in product order; count receives their number.
-std::array<int, 3> label_product(double a, double b, int& count);
-
 // Rotational code 1000 Omega + 100 K + 10 (k + 2) + (Kel + 2) and its parts.
 inline int rotational_component(int code) { return (code / 10) % 10 - 2; }
 

@@ -18,7 +18,6 @@
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
-#include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
@@ -43,21 +42,14 @@ public:
     }
 
 private:
-    // A message line, with or without the stop line, then the end of the run (exit status 1).
-    [[noreturn]] void fail(std::string_view message, bool stop_line) {
-        fio::print("(A)", message);
-        if (stop_line) run_.stop_line();
-        vorn::stop_run(1);
-    }
-
     void read_control() {
         fio::TextReader control;
-        if (!control.open("control")) fail(" !!! ERROR OPENING CONTROL FILE", true);
+        if (!control.open("control")) stop_({" !!! ERROR OPENING CONTROL FILE"});
         std::string stamp, test(vorn::fenrik::mod_com_pik::kWidth, ' '), name(kNameLength, ' ');
         if (fio::read(control, "(A)", stamp) != fio::ReadStatus::Ok ||
             fio::read(control, "(A)", test) != fio::ReadStatus::Ok ||
             fio::read(control, "(A)", name) != fio::ReadStatus::Ok)
-            fail(" !!! INCOMPLETE CONTROL FILE", true);
+            stop_({" !!! INCOMPLETE CONTROL FILE"});
         t_.test = test;
         name_ = trim(name);
     }
@@ -66,8 +58,7 @@ private:
     void copy_in() {
         fio::TextReader in;
         if (!in.open(name_)) {
-            fio::print("(' !!! ERROR OPENING INPUT FILE: ',A)", name_);
-            vorn::stop_run(1);
+            vorn::Stop::message_only()({fio::format("(' !!! ERROR OPENING INPUT FILE: ',A)", name_)});
         }
         std::string line;
         std::int32_t count = 0;
@@ -103,14 +94,14 @@ private:
     void rewrite() {
         if (scratch_a_.empty()) return;  // nothing extracted: the file keeps its content
         if (!vorn::fenrik::replace_with_lines(name_, scratch_a_)) {
-            fio::print("(A)", " !!! ERROR WRITING OUTPUT FILE");
-            vorn::stop_run(1);
+            vorn::Stop::message_only()({" !!! ERROR WRITING OUTPUT FILE"});
         }
     }
 
     vorn::fenrik::mod_main_pik m_;
     vorn::fenrik::mod_com_pik& t_ = m_.pik;
-    vorn::RunFrame run_{"LNPICK"};
+    // Its stops: the message, the stop line and nothing after it.
+    const vorn::Stop stop_{"LNPICK", 6, vorn::Stop::End::Bare};
     std::string name_;
     std::vector<std::string> scratch_a_, scratch_b_;  // the two scratch files, held in memory
 };

@@ -19,7 +19,6 @@
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
-#include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
@@ -43,32 +42,25 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(std::string_view message, bool stop_line) {
-        fio::print("(A)", message);
-        if (stop_line) run_.stop_line();
-        vorn::stop_run(1);
-    }
-
     // The lines of every file named in the control file, in turn, cut to 188 characters and without
     // trailing blanks, to scratch A; the table grows to hold them all.
     void collect() {
         fio::TextReader control;
-        if (!control.open("control")) fail(" !!! ERROR OPENING CONTROL FILE", true);
+        if (!control.open("control")) stop_({" !!! ERROR OPENING CONTROL FILE"});
         std::string stamp;
-        if (fio::read(control, "(A)", stamp) != fio::ReadStatus::Ok) fail(" !!! INCOMPLETE CONTROL FILE", true);
+        if (fio::read(control, "(A)", stamp) != fio::ReadStatus::Ok) stop_({" !!! INCOMPLETE CONTROL FILE"});
         std::int32_t count = 0;
         std::string name(kNameLength, ' ');
         while (fio::read(control, "(A)", name) == fio::ReadStatus::Ok) {
             const std::string path(trim(name));
             fio::TextReader in;
             if (!in.open(path)) {
-                fio::print("(' !!! ERROR OPENING INPUT FILE: ',A)", path);
-                vorn::stop_run(1);
+                vorn::Stop::message_only()({fio::format("(' !!! ERROR OPENING INPUT FILE: ',A)", path)});
             }
             // ASG_EXP is replaced at the end: it may not be one of the files it is made from.
             std::error_code ec;
             if (std::filesystem::equivalent(path, kOutput, ec))
-                fail(fio::format("(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)", kOutput), true);
+                stop_({fio::format("(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)", kOutput)});
             std::string line;
             while (in.next_record(line)) {
                 scratch_a_.emplace_back(trim(std::string_view(line).substr(0, static_cast<std::size_t>(t_.width))));
@@ -92,14 +84,14 @@ private:
         std::error_code ec;
         if (scratch_b_.empty() && std::filesystem::exists(kOutput, ec)) return;
         if (!vorn::fenrik::replace_with_lines(kOutput, scratch_b_)) {
-            fio::print("(A)", " !!! ERROR WRITING OUTPUT FILE");
-            vorn::stop_run(1);
+            vorn::Stop::message_only()({" !!! ERROR WRITING OUTPUT FILE"});
         }
     }
 
     vorn::fenrik::mod_main_srt m_;
     vorn::fenrik::mod_com_srt& t_ = m_.srt;
-    vorn::RunFrame run_{"LNSORT"};
+    // Its stops: the message, the stop line and nothing after it.
+    const vorn::Stop stop_{"LNSORT", 6, vorn::Stop::End::Bare};
     std::vector<std::string> scratch_a_, scratch_b_;  // the two scratch files, held in memory
 };
 

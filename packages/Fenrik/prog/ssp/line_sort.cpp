@@ -1,14 +1,9 @@
 // Selection, key comparison, insertion sort and file replacement of lnpick and lnsort.
 #include "packages/Fenrik/prog/ssp/line_sort.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <stdexcept>
+
+#include "common/fio/textfile.hpp"
 
 namespace vorn::fenrik {
 
@@ -76,43 +71,20 @@ void order_(LineTable& t) {
 }
 
 bool replace_with_lines(const std::string& path, const std::vector<std::string>& lines, std::size_t fail_at_line) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path real = fs::canonical(target, ec);
-        if (!ec) target = real;
-    }
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-
-    // A new name beside the file, created exclusively (permissions as for a new file).
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp;
-    int fd = -1;
-    for (int n = 0; n < 1000 && fd < 0; ++n) {
-        tmp = (dir / (target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n))).string();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (f == nullptr) {
-        ::close(fd);
-        ok = false;
-    } else {
-        for (std::size_t i = 0; ok && i < lines.size(); ++i) {
-            if (i + 1 == fail_at_line) ok = false;
-            else if (std::fwrite(lines[i].data(), 1, lines[i].size(), f) != lines[i].size() || std::fputc('\n', f) == EOF)
-                ok = false;
+    fio::TextWriter w;  // the shared output file: a temporary beside the file, renamed over it when closed
+    if (!w.open(path)) return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 == fail_at_line) {
+            w.discard();
+            return false;
         }
-        if (std::fflush(f) != 0 || std::ferror(f)) ok = false;
-        if (std::fclose(f) != 0) ok = false;
+        w.write_record(lines[i]);
     }
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    if (!w.flush_ok()) {
+        w.discard();
+        return false;
+    }
+    return w.close();
 }
 
 }  // namespace vorn::fenrik

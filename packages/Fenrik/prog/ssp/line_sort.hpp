@@ -35,7 +35,8 @@ void order_(LineTable& t);
 // Replaces the file at path by the lines, each followed by a newline: they are written to a new
 // temporary file in the same directory, which is renamed over path once complete. An existing file
 // keeps its permission bits (a symbolic link is followed: the file it names is replaced); a missing one is
-// created. On any failure the temporary is removed and the file keeps its old bytes; returns false.
+// created; a file that may not be written is refused (fio::TextWriter, the shared output file). On any
+// failure the temporary is removed and the file keeps its old bytes; returns false.
 // Test hook: fail_at_line = n > 0 makes the write of line n fail as a full disk would.
 bool replace_with_lines(const std::string& path, const std::vector<std::string>& lines, std::size_t fail_at_line = 0);
 
