@@ -68,16 +68,22 @@ void calpo_(pyxane::mod_main_alelem& m, std::int32_t js, std::int32_t ics, std::
             const double p = std::sqrt(double(idimk_(a4)) / double(idimk_(lo.c))) *
                              sign_of(0LL + d100 + d10 + lo.code + up.code) * x;
             // First sum: the rotational operator acts on the upper side.
+            // A label q outside the triangle rules of both isoscalar factors gives a term 0 and no change
+            // of the running sign, so it is passed over; the 6K symbol does not depend on q.
+            int nx1;
+            std::array<double, 3> xs1, z1;
+            pyxane::mulciv_(a2, up.c, nx1, xs1);
+            for (int k = 0; k < nx1; ++k) {
+                int f;
+                six6k_(a3, a2, a4, up.c, lo.c, xs1[static_cast<std::size_t>(k)], z1[static_cast<std::size_t>(k)], f);
+            }
             double s1 = 0.0, run1 = 1.0;
             for (const double q : qs) {
-                int nx;
-                std::array<double, 3> xs;
-                pyxane::mulciv_(a2, up.c, nx, xs);
-                for (int k = 0; k < nx; ++k) {
-                    const double xl = xs[static_cast<std::size_t>(k)];
-                    double z, n1, n2, k1, k2;
+                if (!ktr_(a3, q, lo.r) || !ktr_(r0, up.r, q)) continue;
+                for (int k = 0; k < nx1; ++k) {
+                    const double xl = xs1[static_cast<std::size_t>(k)], z = z1[static_cast<std::size_t>(k)];
+                    double n1, n2, k1, k2;
                     int f, f1, f2;
-                    six6k_(a3, a2, a4, up.c, lo.c, xl, z, f);
                     nf9k_(q, lo.v, xl, r0, a1, a2, up.r, up.v, up.c, n1, f);
                     nf9k_(lo.r, lo.v, lo.c, a3, 0.0, a3, q, lo.v, xl, n2, f);
                     ksu2cv_(dilg, djs, dji, a3, q, lo.r, k1, f1);
@@ -90,16 +96,20 @@ void calpo_(pyxane::mod_main_alelem& m, std::int32_t js, std::int32_t ics, std::
                 }
             }
             // Second sum: the rotational operator acts on the lower side.
+            int nx2;
+            std::array<double, 3> xs2, z2;
+            pyxane::mulciv_(a3, up.c, nx2, xs2);
+            for (int k = 0; k < nx2; ++k) {
+                int f;
+                six6k_(a2, a3, a4, up.c, lo.c, xs2[static_cast<std::size_t>(k)], z2[static_cast<std::size_t>(k)], f);
+            }
             double s2 = 0.0, run2 = 1.0;
             for (const double q : qi) {
-                int nx;
-                std::array<double, 3> xs;
-                pyxane::mulciv_(a3, up.c, nx, xs);
-                for (int k = 0; k < nx; ++k) {
-                    const double xl = xs[static_cast<std::size_t>(k)];
-                    double z, n3, n4, k3, k4;
+                if (!ktr_(a3, up.r, q) || !ktr_(r0, q, lo.r)) continue;
+                for (int k = 0; k < nx2; ++k) {
+                    const double xl = xs2[static_cast<std::size_t>(k)], z = z2[static_cast<std::size_t>(k)];
+                    double n3, n4, k3, k4;
                     int f, f3, f4;
-                    six6k_(a2, a3, a4, up.c, lo.c, xl, z, f);
                     nf9k_(lo.r, lo.v, lo.c, r0, a1, a2, q, up.v, xl, n3, f);
                     nf9k_(q, up.v, xl, a3, 0.0, a3, up.r, up.v, up.c, n4, f);
                     ksu2cv_(dilg, djs, dji, a3, up.r, q, k3, f3);

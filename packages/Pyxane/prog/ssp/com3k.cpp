@@ -4,6 +4,7 @@
 
 #include "common/coupling/o2.hpp"
 #include "common/frame/run.hpp"
+#include "packages/Pyxane/prog/ssp/coupling.hpp"
 
 namespace vorn::alelem {
 
@@ -45,6 +46,7 @@ std::int64_t count3k(int kmax) {
 
 void caltroik_(int kmax) {
     mod_com_com3k& t = com3k();
+    clear_coupling_caches();
     t.NB3KK = 0;
     const std::size_t n = static_cast<std::size_t>(count3k(kmax));
     t.I3K.assign(n, 0);

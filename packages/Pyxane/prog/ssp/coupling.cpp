@@ -1,11 +1,16 @@
 #include "packages/Pyxane/prog/ssp/coupling.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 #include "common/coupling/c3v.hpp"
 #include "common/coupling/facto.hpp"
 #include "common/coupling/o2.hpp"
+#include "common/coupling/tables.hpp"
 #include "packages/Pyxane/prog/ssp/com3k.hpp"
 
 namespace vorn::alelem {
@@ -13,8 +18,30 @@ namespace vorn::alelem {
 using coupling::nint;
 
 namespace {
+
 bool is_odd(int n) { return n % 2 != 0; }
+
+// The 3C symbols and the O(2) > C3v isoscalar factors of this run, each computed once from the 3K table
+// and kept until the table is filled again.
+struct Saved {
+    double value = 0.0;
+    int flag = 0;
+};
+struct Caches {
+    std::array<std::optional<Saved>, 7 * 7 * 7 * 3 * 3 * 3> troic;
+    std::unordered_map<std::uint64_t, Saved> kiv3c;
+};
+Caches& caches() {
+    static Caches c;
+    return c;
+}
+
 }  // namespace
+
+void clear_coupling_caches() {
+    caches().troic.fill(std::nullopt);
+    caches().kiv3c.clear();
+}
 
 bool kctr_(double j, double k, int c) {
     if (k > j) return false;
@@ -123,10 +150,24 @@ void fkcl_(double k1, double k2, double k3, int c1, int c2, int c3, int m1, int 
 }
 
 void troic_(int c1, int c2, int c3, int m1, int m2, int m3, double& value, int& flag) {
-    troic_with(troik_, vkcs_, c1, c2, c3, m1, m2, m3, value, flag);
+    auto in = [](int x, int hi) { return x >= 0 && x <= hi; };
+    if (!(in(c1, 6) && in(c2, 6) && in(c3, 6) && in(m1, 2) && in(m2, 2) && in(m3, 2))) {
+        troic_with(troik_, vkcs_, c1, c2, c3, m1, m2, m3, value, flag);
+        return;
+    }
+    auto& slot = caches().troic[static_cast<std::size_t>(((((c1 * 7 + c2) * 7 + c3) * 3 + m1) * 3 + m2) * 3 + m3)];
+    if (!slot) {
+        Saved v;
+        troic_with(troik_, vkcs_, c1, c2, c3, m1, m2, m3, v.value, v.flag);
+        slot = v;
+    }
+    value = slot->value;
+    flag = slot->flag;
 }
 
-void kiv3c_(double k1, double k2, double k3, int c1, int c2, int c3, double& value, int& flag) {
+namespace {
+
+void kiv3c_computed(double k1, double k2, double k3, int c1, int c2, int c3, double& value, int& flag) {
     value = 0.0;
     flag = 0;
     if (!kictr_(k1, c1) || !kictr_(k2, c2) || !kictr_(k3, c3)) return;
@@ -147,6 +188,22 @@ void kiv3c_(double k1, double k2, double k3, int c1, int c2, int c3, double& val
                     return;
                 }
             }
+}
+
+}  // namespace
+
+void kiv3c_(double k1, double k2, double k3, int c1, int c2, int c3, double& value, int& flag) {
+    coupling::Key key;
+    for (double k : {k1, k2, k3}) key.twice(k, 12);
+    for (int c : {c1, c2, c3}) key.index(c, 3);
+    if (!key.ok()) {
+        kiv3c_computed(k1, k2, k3, c1, c2, c3, value, flag);
+        return;
+    }
+    auto [it, fresh] = caches().kiv3c.try_emplace(key.value());
+    if (fresh) kiv3c_computed(k1, k2, k3, c1, c2, c3, it->second.value, it->second.flag);
+    value = it->second.value;
+    flag = it->second.flag;
 }
 
 }  // namespace vorn::alelem

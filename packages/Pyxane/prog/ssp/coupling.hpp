@@ -37,8 +37,12 @@ void fkcl_(double k1, double k2, double k3, int c1, int c2, int c3, int m1, int 
            int& flag);
 void troic_(int c1, int c2, int c3, int m1, int m2, int m3, double& value, int& flag);
 
+// Forgets the 3C symbols and isoscalar factors kept from earlier calls (caltroik_ calls it when it fills
+// the table).
+void clear_coupling_caches();
+
 // Isoscalar factor of O(2) > C3v: F / T at the first component triple where |T F| >= 1e-6, with the
-// flag of F.
+// flag of F. Computed once per argument set and table.
 void kiv3c_(double k1, double k2, double k3, int c1, int c2, int c3, double& value, int& flag);
 
 }  // namespace vorn::alelem
