@@ -40,9 +40,6 @@ constexpr int kMaxJ = 198;
 constexpr std::string_view kTitle = " ROVIBRATIONAL MATRIX ELEMENTS  -  ";
 constexpr std::string_view kOperators = " ROVIBRATIONAL OPERATORS";
 
-std::string padded(std::string_view s, std::size_t w) { return fio::pad(s, static_cast<int>(w)); }
-std::string trim_right(std::string_view s) { return std::string(fio::trim(s)); }
-
 // One (J, C) block of a basis file: header and codes.
 struct Block {
     std::int32_t j = 0, c = 0, nelma = 0, n = 0;
@@ -80,13 +77,13 @@ private:
     // --- control file and names ---------------------------------------------------------------------
 
     void read_control() {
-        const std::string upper = padded(run_.control_line(), kLabelWidth);
-        const std::string ulev = padded(run_.control_line(), kLabelWidth);
+        const std::string upper = fio::pad(run_.control_line(), kLabelWidth);
+        const std::string ulev = fio::pad(run_.control_line(), kLabelWidth);
         const long ulev_line = run_.control().line_number();
-        const std::string lower = padded(run_.control_line(), kLabelWidth);
-        const std::string llev = padded(run_.control_line(), kLabelWidth);
+        const std::string lower = fio::pad(run_.control_line(), kLabelWidth);
+        const std::string llev = fio::pad(run_.control_line(), kLabelWidth);
         const long llev_line = run_.control().line_number();
-        const std::string order = padded(run_.control_line(), kLabelWidth);
+        const std::string order = fio::pad(run_.control_line(), kLabelWidth);
         switch (fio::read_list(run_.control(), jmax_)) {
             case ReadStatus::Ok: break;
             case ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
@@ -100,12 +97,13 @@ private:
         for (const std::string* label : {&upper, &lower, &order})
             if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
                 label->find("..") != std::string::npos)
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trim_right(*label)});
-        mp_name_ = "MP_" + trim_right(upper) + "m" + trim_right(lower) + "_" + trim_right(order);
-        fns_name_ = "FN_" + trim_right(upper) + "_";
-        fni_name_ = "FN_" + trim_right(lower) + "_";
-        po_name_ = "PO_" + trim_right(upper) + "m" + trim_right(lower) + "_" + trim_right(order) + "_";
-        same_basis_ = padded(fns_name_, 120) == padded(fni_name_, 120);
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
+        const std::string up(fio::trim(upper)), lo(fio::trim(lower)), ord(fio::trim(order));
+        mp_name_ = "MP_" + up + "m" + lo + "_" + ord;
+        fns_name_ = "FN_" + up + "_";
+        fni_name_ = "FN_" + lo + "_";
+        po_name_ = "PO_" + up + "m" + lo + "_" + ord + "_";
+        same_basis_ = fio::pad(fns_name_, 120) == fio::pad(fni_name_, 120);
         run_.input_file(mp_name_);
         run_.input_file(fns_name_);
         run_.input_file(fni_name_);
