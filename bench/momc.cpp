@@ -1,12 +1,14 @@
 // momc on one block pair of N upper and N lower levels (dense eigenvectors, five dipole operators with
 // every element present), N = 200 and 400: the whole program run, reading, computing and writing the
-// N x N level-pair records.
+// N x N level-pair records. The time is the CPU time of the momc process (user and system, the shell
+// that starts it included), so that other work on the machine does not enter the figures.
 //
 // Target: the moments cost O(N^3) (each inner sum over the upper basis formed once per lower basis
 // function and upper level, then reused for every lower level): the time for N = 400 is at most 9 times
 // the time for N = 200.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,11 +84,20 @@ fs::path make_inputs(int n) {
 void BM_momc_block_pair(benchmark::State& state) {
     const fs::path dir = make_inputs(static_cast<int>(state.range(0)));
     const std::string cmd = "cd '" + dir.string() + "' && '" VORN_BIN_DIR "/momc' > /dev/null";
-    for (auto _ : state)
+    auto children = [] {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    };
+    for (auto _ : state) {
+        const double before = children();
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("momc failed");
+        state.SetIterationTime(children() - before);
+    }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_momc_block_pair)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_momc_block_pair)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

@@ -2,9 +2,13 @@
 // block: the current upper and lower blocks, the cache of the lower blocks of the J window, the operator
 // matrices of the window and the element buffers of one operator record.
 //
-// Two builds of one module: the C3v build of the moment program (250 cache slots, level codes kept
-// beside the energies: NRCODS, NRCODI, NRCODLJ created last) and the D2h build of the derivative program
-// (40 cache slots, no level codes), which the fit and the dumps share.
+// Two builds of one module: the C3v build of the moment program (level codes kept beside the energies:
+// NRCODS, NRCODI, NRCODLJ created last) and the D2h build of the derivative program (40 cache slots, no
+// level codes), which the fit and the dumps share.
+//
+// Cache slots of the C3v build: its slot rule (J'' - J' + dJ) * 50 + C'' addresses 250 slots of which it
+// reaches 15 (five lower J, three species); the build holds those 15, slot 3 (J'' - J' + dJ) + C'', so
+// that the cached eigenvectors take 15 matrices of the largest lower block instead of 250.
 //
 //     struct mod_main_linemo : vorn::GrowthModule {
 //         vorn::mod_com_pa pa;
@@ -28,7 +32,7 @@ struct MomcBuild {
     bool level_codes;  // the level codes of the energy records are kept
 };
 
-inline constexpr MomcBuild kMomcBuild{250, true};
+inline constexpr MomcBuild kMomcBuild{15, true};
 inline constexpr MomcBuild kLinemoBuild{40, false};
 
 struct mod_com_momc : DataModule {

@@ -1,5 +1,5 @@
 // mod_main_momc: growth module of the transition-moment program. alloc_all creates PARAT, then the
-// moment work arrays (250 cache slots, level codes kept); one growth procedure per limit.
+// moment work arrays (the 15 cache slots that the C3v slot rule reaches, level codes kept); one growth procedure per limit.
 #pragma once
 
 #include "common/elements/mod_com_pa.hpp"

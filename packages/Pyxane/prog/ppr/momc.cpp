@@ -20,11 +20,12 @@ namespace {
 
 using namespace vorn;
 
-// Cache slot of the lower block (J'', C'') while J' is treated: (J'' - J' + dJ) * 50 + C''.
-int slot(int w, int c, int /*p*/) { return w * 50 + c; }
+// Cache slot of the lower block (J'', C'') while J' is treated, w = J'' - J' + dJ: the slot
+// w * 50 + C'' of the 250 that the rule addresses, held as slot 3 w + C'' of the 15 it reaches.
+int slot(int w, int c, int /*p*/) { return 3 * w + c; }
 
 constexpr transition::MomentForm kForm{
-    "MOMC", 3, 1, true, 3, 112, 80, {8, 9}, {150, 250}, {"TR_", "TP_"}, " !!! J,C ERROR",
+    "MOMC", 3, 1, true, 3, 112, 80, {8, 9}, {9, 15}, {"TR_", "TP_"}, " !!! J,C ERROR",
     param::Member::momc_iopbb0, param::Member::momc_iopab, param::Member::momc_iopba0, slot,
 };
 
