@@ -139,10 +139,10 @@ void MomentRun::copy_header() {
 
 // The sublevel part after the parameter block of an eigenvector file: the count NSV, NSV texts and the
 // record of the Hamiltonian operator count.
-void MomentRun::skip_sublevel_part(Input& in, std::string_view eof) {
-    fio::Record rec = record(in, eof);
-    const std::int32_t nsv = fields(in, [&] { return rec.i32(); });
-    skip(in, static_cast<std::int64_t>(nsv) + 1, eof);
+void MomentRun::skip_sublevel_part(RecordInput& in, std::string_view eof) {
+    fio::Record rec = in.record(eof);
+    const std::int32_t nsv = in.fields([&] { return rec.i32(); });
+    in.skip(static_cast<std::int64_t>(nsv) + 1, eof);
 }
 
 // Equal polyads: the blocks of the upper file with J <= JMAX + 2 are copied, as read, to the scratch
@@ -160,9 +160,9 @@ void MomentRun::scratch_copy() {
         if (b.n <= 0) continue;
         // Each record is read as a lower block would be, then kept unchanged.
         for (std::int32_t k = 0; k <= b.n; ++k) {
-            fio::Record rec = record(upper_, kUpperEof);
+            fio::Record rec = upper_.record(kUpperEof);
             fio::Record copy(rec.data(), lower_.shown);
-            fields(upper_, [&] {
+            upper_.fields([&] {
                 if (k == 0) {
                     for (std::int32_t i = 1; i <= b.n; ++i) {
                         mc_.HDL(i) = rec.f64();
@@ -185,12 +185,12 @@ void MomentRun::scratch_copy() {
 // The header part of the matrix-element file: the model lines are passed over, the two sublevel lists
 // and the operator-count record copied to the output.
 void MomentRun::matrix_header() {
-    skip(matrix_, 3 + 1 + static_cast<std::int64_t>(nlev_up_) + nlev_low_ + 4, kMatrixEof);
+    matrix_.skip(3 + 1 + static_cast<std::int64_t>(nlev_up_) + nlev_low_ + 4, kMatrixEof);
     for (int side = 0; side < 2; ++side) {
-        fio::Record rec = record(matrix_, kMatrixEof);
+        fio::Record rec = matrix_.record(kMatrixEof);
         std::int32_t nsv = 0;
         std::string caption;
-        fields(matrix_, [&] {
+        matrix_.fields([&] {
             nsv = rec.i32();
             caption = rec.text(static_cast<std::size_t>(form_.caption_width));
             return 0;
@@ -198,16 +198,16 @@ void MomentRun::matrix_header() {
         fio::RecordBuilder b;
         out_.write(b.i32(nsv).text(caption, static_cast<std::size_t>(form_.caption_width)));
         for (std::int32_t k = 0; k < nsv; ++k) {
-            fio::Record t = record(matrix_, kMatrixEof);
-            const std::string text = fields(matrix_, [&] { return t.text(static_cast<std::size_t>(form_.sublevel_width)); });
+            fio::Record t = matrix_.record(kMatrixEof);
+            const std::string text = matrix_.fields([&] { return t.text(static_cast<std::size_t>(form_.sublevel_width)); });
             b.clear();
             out_.write(b.text(text, static_cast<std::size_t>(form_.sublevel_width)));
         }
     }
-    skip(matrix_, 4, kMatrixEof);
-    fio::Record rec = record(matrix_, kMatrixEof);
+    matrix_.skip(4, kMatrixEof);
+    fio::Record rec = matrix_.record(kMatrixEof);
     std::string text;
-    fields(matrix_, [&] {
+    matrix_.fields([&] {
         pa_.NBOPT = rec.i32();
         text = rec.text(kOperatorsWidth);
         return 0;
@@ -263,9 +263,9 @@ void MomentRun::upper_block(std::int32_t jk, std::int32_t ck, std::int32_t pk) {
     if (!block_header(upper_, up)) stop(std::string(kUpperEof));
     growth_.grow_to(Limit::MXDIMS, up.n);
 
-    fio::Record rec = record(matrix_, kMatrixEof);
+    fio::Record rec = matrix_.record(kMatrixEof);
     BlockKey me;
-    fields(matrix_, [&] {
+    matrix_.fields([&] {
         me.j = rec.i32();
         me.c = rec.i32();
         if (form_.parities > 1) me.p = rec.i32();
@@ -285,9 +285,9 @@ void MomentRun::upper_block(std::int32_t jk, std::int32_t ck, std::int32_t pk) {
 
 void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl) {
     const bool parity = form_.parities > 1;
-    fio::Record rec = record(matrix_, kMatrixEof);
+    fio::Record rec = matrix_.record(kMatrixEof);
     BlockKey lo;
-    fields(matrix_, [&] {
+    matrix_.fields([&] {
         for (int k = 0; k < (parity ? 4 : 3); ++k) rec.i32();  // the upper block: not compared
         lo.j = rec.i32();
         lo.c = rec.i32();
@@ -311,9 +311,9 @@ void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl)
     const int nints = form_.operator_ints[pol_ ? 1 : 0];
     for (std::int32_t p = 1; p <= pa_.NBOPT; ++p) {
         while (true) {
-            fio::Record op = record(matrix_, kMatrixEof);
+            fio::Record op = matrix_.record(kMatrixEof);
             std::array<std::int32_t, 12> v{};
-            fields(matrix_, [&] {
+            matrix_.fields([&] {
                 for (int k = 0; k < nints; ++k) v[static_cast<std::size_t>(k)] = op.i32();
                 return 0;
             });
@@ -331,10 +331,10 @@ void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl)
                 if (match) break;
                 continue;
             }
-            fio::Record el = record(matrix_, kMatrixEof);
+            fio::Record el = matrix_.record(kMatrixEof);
             if (!match) continue;
             if (pol_) mc_.ICOEFI(p) = ilg == 2 ? 2 : 1;
-            fields(matrix_, [&] {
+            matrix_.fields([&] {
                 for (std::int32_t k = 1; k <= nbelm; ++k) {
                     mc_.LITR(k) = el.i32();
                     mc_.KOTR(k) = el.i32();
@@ -397,50 +397,10 @@ void MomentRun::moments(const BlockKey& up, const BlockKey& lo, int q) {
 
 // --- record reading ---------------------------------------------------------------------------------
 
-bool MomentRun::Input::next(fio::Record& rec) {
-    if (!in_memory) return file.next(rec);
-    if (pos >= memory.size()) return false;
-    rec = memory[pos++];
-    return true;
-}
-
-void MomentRun::Input::rewind() {
-    if (in_memory)
-        pos = 0;
-    else
-        file.rewind();
-}
-
-void MomentRun::Input::backspace() {
-    if (in_memory) {
-        if (pos > 0) --pos;
-    } else {
-        file.backspace();
-    }
-}
-
-bool MomentRun::next(Input& in, fio::Record& rec) {
-    try {
-        return in.next(rec);
-    } catch (const fio::RecordError&) {
-        short_record(in);
-    }
-}
-
-fio::Record MomentRun::record(Input& in, std::string_view eof) {
+bool MomentRun::block_header(RecordInput& in, BlockKey& b) {
     fio::Record rec;
-    if (!next(in, rec)) stop(std::string(eof));
-    return rec;
-}
-
-void MomentRun::skip(Input& in, std::int64_t n, std::string_view eof) {
-    for (std::int64_t k = 0; k < n; ++k) record(in, eof);
-}
-
-bool MomentRun::block_header(Input& in, BlockKey& b) {
-    fio::Record rec;
-    if (!next(in, rec)) return false;
-    fields(in, [&] {
+    if (!in.next(rec)) return false;
+    in.fields([&] {
         b.j = rec.i32();
         b.c = rec.i32();
         b.p = form_.parities > 1 ? rec.i32() : 1;
@@ -451,7 +411,7 @@ bool MomentRun::block_header(Input& in, BlockKey& b) {
     return true;
 }
 
-void MomentRun::check_block(const Input& in, const BlockKey& b) {
+void MomentRun::check_block(const RecordInput& in, const BlockKey& b) {
     if (b.c < 1 || b.c > form_.species || b.p < 1 || b.p > form_.parities || b.n < 0) {
         if (form_.parities > 1)
             stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", in.shown, b.j, b.c, b.p, b.n));
@@ -461,9 +421,9 @@ void MomentRun::check_block(const Input& in, const BlockKey& b) {
 
 // The energy record and the N coefficient records of a block, into HDK, NRCODS, TK (upper) or HDL,
 // NRCODI, TL (lower); coefficient record a fills row a.
-void MomentRun::read_block(Input& in, const BlockKey& b, bool upper, std::string_view eof) {
-    fio::Record e = record(in, eof);
-    fields(in, [&] {
+void MomentRun::read_block(RecordInput& in, const BlockKey& b, bool upper, std::string_view eof) {
+    fio::Record e = in.record(eof);
+    in.fields([&] {
         for (std::int32_t i = 1; i <= b.n; ++i) {
             const double v = e.f64();
             const std::int32_t code = form_.level_codes ? e.i32() : 0;
@@ -478,8 +438,8 @@ void MomentRun::read_block(Input& in, const BlockKey& b, bool upper, std::string
         return 0;
     });
     for (std::int32_t a = 1; a <= b.n; ++a) {
-        fio::Record c = record(in, eof);
-        fields(in, [&] {
+        fio::Record c = in.record(eof);
+        in.fields([&] {
             for (int k = 0; k < form_.coefficient_codes; ++k) {
                 const std::int32_t v = c.i32();
                 if (k == 1) (upper ? mc_.ICKRO : mc_.ICLRO) = v;
@@ -489,8 +449,6 @@ void MomentRun::read_block(Input& in, const BlockKey& b, bool upper, std::string
         });
     }
 }
-
-void MomentRun::short_record(const Input& in) { stop(" !!! ERROR READING " + in.shown + " : RECORD TOO SHORT"); }
 
 void MomentRun::stop(const std::string& message) { run_.stop({message}); }
 

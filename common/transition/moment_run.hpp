@@ -35,6 +35,7 @@
 #include "common/frame/run.hpp"
 #include "common/param/copiers.hpp"
 #include "common/transition/mod_com_momc.hpp"
+#include "common/transition/record_input.hpp"
 
 namespace vorn::transition {
 
@@ -144,26 +145,12 @@ protected:
     mod_com_pa& pa() { return pa_; }
 
 private:
-    // A record file read under the run's messages: the next record, false at its end; a broken frame
-    // or a record too short for what is read from it stops the run naming the file.
-    class Input {
-    public:
-        fio::RecordReader file;
-        std::vector<fio::Record> memory;  // the scratch copy, when it stands for the file
-        bool in_memory = false;
-        std::size_t pos = 0;
-        std::string shown;  // the name in messages
-        bool next(fio::Record& rec);
-        void rewind();
-        void backspace();
-    };
-
     void read_control();
     void name_files();
     void open_files();
     void copy_header();
     void scratch_copy();
-    void skip_sublevel_part(Input& in, std::string_view eof);
+    void skip_sublevel_part(RecordInput& in, std::string_view eof);
     void matrix_header();
     void upper_j(std::int32_t jk);
     void fill_cache(std::int32_t jk);
@@ -172,22 +159,9 @@ private:
     void moments(const BlockKey& up, const BlockKey& lo, int q);
 
     // Record reading.
-    fio::Record record(Input& in, std::string_view eof);
-    bool next(Input& in, fio::Record& rec);
-    void skip(Input& in, std::int64_t n, std::string_view eof);
-    // The fields of a record read by f; a record too short for them stops the run.
-    template <class F>
-    auto fields(Input& in, F f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            short_record(in);
-        }
-    }
-    bool block_header(Input& in, BlockKey& b);
-    void check_block(const Input& in, const BlockKey& b);
-    void read_block(Input& in, const BlockKey& b, bool upper, std::string_view eof);
-    [[noreturn]] void short_record(const Input& in);
+    bool block_header(RecordInput& in, BlockKey& b);
+    void check_block(const RecordInput& in, const BlockKey& b);
+    void read_block(RecordInput& in, const BlockKey& b, bool upper, std::string_view eof);
     [[noreturn]] void stop(const std::string& message);
 
     const MomentForm& form_;
@@ -206,7 +180,7 @@ private:
     bool intra_ = false;
     std::string lower_name_, upper_name_, matrix_name_, output_name_;
 
-    Input lower_, upper_, matrix_;
+    RecordInput lower_{run_.stopper()}, upper_{run_.stopper()}, matrix_{run_.stopper()};
     fio::TextReader param_;
     fio::RecordWriter out_;
 };
