@@ -344,7 +344,9 @@ TEST_F(Momc, OperatorsBeyondTheParameterFileTakeZero) {
     t.parat = {3.0, 100.0};
     write(t);
     ASSERT_EQ(run("momc"), 0) << out_;
-    for (const Level& l : pairs(t)[0].levels) EXPECT_EQ(l.tm, l.i == 1 && l.j == 2 ? 1.5 : 0.0);
+    const auto pt = pairs(t);
+    ASSERT_EQ(pt.size(), 1u);
+    for (const Level& l : pt[0].levels) EXPECT_EQ(l.tm, l.i == 1 && l.j == 2 ? 1.5 : 0.0);
 }
 
 TEST_F(Momc, NegativeJmaxWritesTheHeaderPartOnly) {
