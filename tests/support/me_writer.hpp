@@ -8,6 +8,8 @@
 //   linemo DI_ / PO_ (D2h): every block carries its parity (J, C, P, N); operator records of ten
 //        integers (DI_) or twelve (PO_: ILG and one more); 140-character texts, 99-character sublevels.
 //   fzlevs DI_ (cubic): as momc's DI_ with 58-character sublevel texts.
+//   fzelem PO_ (D2h): as linemo's PO_ with thirteen integers in an operator record (ILG, ISEL and one
+//        more after NBELM).
 //
 // Record plan of the header: 3 texts, one 40-character text, n_up + n_low + 4 texts (n_up, n_low: the
 // level counts of the control words), (NSVS, caption), NSVS sublevel texts, (NSVI, caption), NSVI texts,
@@ -46,6 +48,7 @@ inline constexpr MeForm kMomcPo{false, 112, 112, 80, 1};
 inline constexpr MeForm kLinemoDi{true, 140, 140, 99, 0};
 inline constexpr MeForm kLinemoPo{true, 140, 140, 99, 2};
 inline constexpr MeForm kFzlevsDi{false, 112, 112, 58, 0};
+inline constexpr MeForm kFzelemPo{true, 140, 140, 99, 3};
 
 struct MeElement {
     std::int32_t li, ko;
@@ -55,6 +58,7 @@ struct MeElement {
 struct MeOperator {
     std::int32_t iop = 1;
     std::int32_t ilg = 0;
+    std::int32_t isel = 0;  // part index of a rank-2 operator (the integer after ILG)
     std::vector<MeElement> elements;
     std::optional<std::int32_t> nbelm;  // the NBELM written; unset: elements.size()
     // The block fields written in the record; unset: those of its block pair.
@@ -64,10 +68,11 @@ struct MeOperator {
 struct MePair {
     std::int32_t jl = 0, cl = 1, pl = 1, nl = 0;
     std::vector<MeOperator> ops;
-    MePair& op(std::int32_t iop, std::vector<MeElement> elements, std::int32_t ilg = 0) {
+    MePair& op(std::int32_t iop, std::vector<MeElement> elements, std::int32_t ilg = 0, std::int32_t isel = 0) {
         MeOperator o;
         o.iop = iop;
         o.ilg = ilg;
+        o.isel = isel;
         o.elements = std::move(elements);
         ops.push_back(std::move(o));
         return *this;
@@ -142,7 +147,7 @@ inline void write_me(const std::filesystem::path& path, const MeForm& form, cons
                 r.clear();
                 pair_fields(r, o.j ? *o.j : u.j, o.jl ? *o.jl : pr.jl);
                 r.i32(o.iop).i32(nbelm);
-                for (int k = 0; k < form.op_extra; ++k) r.i32(k == 0 ? o.ilg : 0);
+                for (int k = 0; k < form.op_extra; ++k) r.i32(k == 0 ? o.ilg : k == 1 ? o.isel : 0);
                 w.write(r);
                 if (nbelm == 0) continue;
                 r.clear();
