@@ -1,0 +1,455 @@
+#include "common/transition/moment_run.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
+#include "common/frame/par_qzr.hpp"
+
+namespace vorn::transition {
+
+namespace {
+
+constexpr int kWordWidth = 11;
+constexpr int kNameWidth = 120;
+constexpr int kOperatorsWidth = 24;
+
+constexpr std::string_view kLowerEof = " !!! LOWER LEVEL FILE => UNEXPECTED EOF";
+constexpr std::string_view kUpperEof = " !!! UPPER LEVEL FILE => UNEXPECTED EOF";
+constexpr std::string_view kMatrixEof = " !!! DIPOLE MOMENT FILE => UNEXPECTED EOF";
+
+// f_iso and f_aniso: the doubles nearest to the square roots of 1/3, 7/30, 2/15 and 1/10.
+constexpr Polarization kStates[] = {
+    {"R111", 0.5773502691896257, 0.48304589153964794},
+    {"R110", 0.5773502691896257, 0.3651483716701107},
+    {"R001", 0.0, 0.31622776601683794},
+};
+
+std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
+
+}  // namespace
+
+const Polarization* polarization(std::string_view state) {
+    for (const Polarization& p : kStates)
+        if (p.state == state) return &p;
+    return nullptr;
+}
+
+MomentRun::MomentRun(const MomentForm& form, GrowthModule& growth, mod_com_momc& mc, mod_com_pa& pa)
+    : form_(form), growth_(growth), mc_(mc), pa_(pa), run_(std::string(form.name)) {}
+
+int MomentRun::run() {
+    growth_.alloc_all();
+    run_.start();
+    read_control();
+    name_files();
+    open_files();
+    copy_header();
+    if (intra_) scratch_copy();
+    const param::Targets targets{&growth_, &pa_.PARAT, &pa_.NBOPT};
+    param::iopab_(param::copier(form_.iopab), param_, static_cast<fio::RecordWriter*>(nullptr), targets, 0);
+    param::iopab_(param::copier(form_.iopab), param_, &out_, targets, 1);
+    matrix_header();
+    std::int32_t jk = 0;
+    for (; jk <= jmax_; ++jk) upper_j(jk);
+    run_.j_line(jk - 1, jmax_);
+    param_.close();
+    out_.close();
+    return run_.finish();
+}
+
+// --- control file and names -------------------------------------------------------------------------
+
+void MomentRun::read_control() {
+    std::string* words[] = {&w1_, &w2_, &w3_, &w4_, &w5_};
+    for (std::string* w : words) *w = fio::pad(run_.control_line(), kWordWidth);
+    // JMAX; an end of the file or a value that is not an integer leaves the control file incomplete.
+    if (fio::read_list(run_.control(), jmax_) != fio::ReadStatus::Ok) {
+        run_.close_control();
+        run_.stop({" !!! INCOMPLETE CONTROL FILE"});
+    }
+    param_name_ = fio::pad(run_.control_line(), kNameWidth);
+    pol_ = fio::pad(run_.control_line(), 3) == "pol";
+    if (pol_) {
+        std::string state = "R111";
+        std::string line;
+        if (fio::read(run_.control(), "(A)", line) != fio::ReadStatus::End) state = fio::pad(line, 4);
+        factors_ = polarization(state);
+        if (factors_ == nullptr) {
+            run_.close_control();
+            run_.stop({" !!! WRONG POLARIZATION STATE : " + state});
+        }
+    } else {
+        factors_ = &kStates[0];
+    }
+    run_.close_control();
+    for (const std::string* label : {&w1_, &w3_, &w5_})
+        if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
+            label->find("..") != std::string::npos)
+            run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*label)});
+    dj_ = pol_ ? 2 : 1;
+}
+
+void MomentRun::name_files() {
+    const std::string up = trimmed(w1_), lo = trimmed(w3_), order = trimmed(w5_);
+    const std::string pair = up + "m" + lo + "_" + order + "_";
+    lower_name_ = fio::pad("VP_" + lo + "_", kNameWidth);
+    upper_name_ = fio::pad("VP_" + up + "_", kNameWidth);
+    matrix_name_ = fio::pad((pol_ ? "PO_" : "DI_") + pair, kNameWidth);
+    output_name_ = fio::pad(std::string(form_.output_prefix[pol_ ? 1 : 0]) + pair, kNameWidth);
+    intra_ = lower_name_ == upper_name_;
+    run_.input_file(lower_name_);
+    run_.input_file(upper_name_);
+    run_.input_file(param_name_);
+    run_.input_file(matrix_name_);
+    run_.output_file(trimmed(output_name_));
+    // The level counts of the upper and the lower polyad, characters 2 and 3 of the second and fourth
+    // words: they only size the header of the matrix-element file.
+    if (fio::read_str(w2_.substr(1, 2), "(I2)", nlev_up_) != fio::ReadStatus::Ok) run_.stop_read_error("control", 3);
+    if (fio::read_str(w4_.substr(1, 2), "(I2)", nlev_low_) != fio::ReadStatus::Ok) run_.stop_read_error("control", 5);
+}
+
+void MomentRun::open_files() {
+    lower_.shown = trimmed(lower_name_);
+    upper_.shown = trimmed(upper_name_);
+    matrix_.shown = trimmed(matrix_name_);
+    if (!intra_ && !lower_.file.open(lower_.shown))
+        stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_));
+    lower_.in_memory = intra_;
+    if (!upper_.file.open(upper_.shown))
+        stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_));
+    if (!param_.open(trimmed(param_name_)))
+        stop(fio::format("(' !!! ERROR OPENING TRANSITION MOMENT PARAMETER FILE: ',A)", param_name_));
+    if (!matrix_.file.open(matrix_.shown))
+        stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_));
+    // The output is created last: a run that fails at an input leaves an earlier output as it was.
+    run_.check_output_name(trimmed(output_name_),
+                           {lower_.shown, upper_.shown, trimmed(param_name_), matrix_.shown});
+    if (!out_.open(trimmed(output_name_)))
+        stop(fio::format("(' !!! ERROR OPENING OUTPUT FILE: ',A)", output_name_));
+}
+
+// --- header part ------------------------------------------------------------------------------------
+
+void MomentRun::copy_header() {
+    param::iopbb0_(param::copier(form_.iopbb0), upper_.file, &out_);
+    skip_sublevel_part(upper_, kUpperEof);
+}
+
+// The sublevel part after the parameter block of an eigenvector file: the count NSV, NSV texts and the
+// record of the Hamiltonian operator count.
+void MomentRun::skip_sublevel_part(RecordInput& in, std::string_view eof) {
+    fio::Record rec = in.record(eof);
+    const std::int32_t nsv = in.fields([&] { return rec.i32(); });
+    in.skip(static_cast<std::int64_t>(nsv) + 1, eof);
+}
+
+// Equal polyads: the blocks of the upper file with J <= JMAX + 2 are copied, as read, to the scratch
+// copy that stands for the lower file; the upper file then starts again at its first block.
+void MomentRun::scratch_copy() {
+    BlockKey b;
+    while (block_header(upper_, b)) {
+        if (b.j > jmax_ + 2) break;
+        fio::RecordBuilder h;
+        h.i32(b.j).i32(b.c);
+        if (form_.parities > 1) h.i32(b.p);
+        h.i32(b.n);
+        lower_.memory.emplace_back(h.data(), lower_.shown);
+        growth_.grow_to(Limit::MXDIMI, b.n);
+        if (b.n <= 0) continue;
+        // Each record is read as a lower block would be, then kept unchanged.
+        for (std::int32_t k = 0; k <= b.n; ++k) {
+            fio::Record rec = upper_.record(kUpperEof);
+            fio::Record copy(rec.data(), lower_.shown);
+            upper_.fields([&] {
+                if (k == 0) {
+                    for (std::int32_t i = 1; i <= b.n; ++i) {
+                        mc_.HDL(i) = rec.f64();
+                        if (form_.level_codes) (*mc_.NRCODI)(i) = rec.i32();
+                    }
+                } else {
+                    for (int c = 0; c < form_.coefficient_codes; ++c) rec.i32();
+                    for (std::int32_t i = 1; i <= b.n; ++i) mc_.TL(k, i) = rec.f64();
+                }
+                return 0;
+            });
+            lower_.memory.push_back(std::move(copy));
+        }
+    }
+    upper_.rewind();
+    param::iopbb0_(param::copier(form_.iopbb0), upper_.file, nullptr);
+    skip_sublevel_part(upper_, kUpperEof);
+}
+
+// The header part of the matrix-element file: the model lines are passed over, the two sublevel lists
+// and the operator-count record copied to the output.
+void MomentRun::matrix_header() {
+    matrix_.skip(3 + 1 + static_cast<std::int64_t>(nlev_up_) + nlev_low_ + 4, kMatrixEof);
+    for (int side = 0; side < 2; ++side) {
+        fio::Record rec = matrix_.record(kMatrixEof);
+        std::int32_t nsv = 0;
+        std::string caption;
+        matrix_.fields([&] {
+            nsv = rec.i32();
+            caption = rec.text(static_cast<std::size_t>(form_.caption_width));
+            return 0;
+        });
+        fio::RecordBuilder b;
+        out_.write(b.i32(nsv).text(caption, static_cast<std::size_t>(form_.caption_width)));
+        for (std::int32_t k = 0; k < nsv; ++k) {
+            fio::Record t = matrix_.record(kMatrixEof);
+            const std::string text = matrix_.fields([&] { return t.text(static_cast<std::size_t>(form_.sublevel_width)); });
+            b.clear();
+            out_.write(b.text(text, static_cast<std::size_t>(form_.sublevel_width)));
+        }
+    }
+    matrix_.skip(4, kMatrixEof);
+    fio::Record rec = matrix_.record(kMatrixEof);
+    std::string text;
+    matrix_.fields([&] {
+        pa_.NBOPT = rec.i32();
+        text = rec.text(kOperatorsWidth);
+        return 0;
+    });
+    fio::RecordBuilder b;
+    out_.write(b.i32(pa_.NBOPT).text(text, kOperatorsWidth));
+    // Operators beyond the parameter file's count take the value 0 (the new entries of PARAT).
+    growth_.grow_to(Limit::MXOPT, pa_.NBOPT);
+}
+
+// --- main loop --------------------------------------------------------------------------------------
+
+void MomentRun::upper_j(std::int32_t jk) {
+    lower_.rewind();
+    if (!intra_) {
+        param::iopba0_(param::copier(form_.iopba0), lower_.file, nullptr);
+        skip_sublevel_part(lower_, kLowerEof);
+    }
+    const int cleared = form_.cleared_slots[pol_ ? 1 : 0];
+    for (int s = 1; s <= cleared && s < static_cast<int>(mc_.JDIM.size()); ++s) mc_.JDIM[s] = 0;
+    fill_cache(jk);
+    for (std::int32_t c = 1; c <= form_.species; ++c)
+        for (std::int32_t p = 1; p <= form_.parities; ++p) upper_block(jk, c, p);
+}
+
+// The lower blocks of the window J' - dJ .. J' + dJ into their cache slots: per lower J, one pass per
+// block of a J, each reading headers until one reaches that J; a block below it is read and dropped.
+void MomentRun::fill_cache(std::int32_t jk) {
+    const int passes = form_.species * form_.parities;
+    for (std::int32_t jl = std::max(0, jk - dj_); jl <= jk + dj_; ++jl) {
+        for (int pass = 0; pass < passes; ++pass) {
+            BlockKey b;
+            while (true) {
+                if (!block_header(lower_, b)) return;
+                growth_.grow_to(Limit::MXDIMI, b.n);
+                if (b.j > jk + dj_) return;
+                if (b.n > 0) read_block(lower_, b, false, kLowerEof);
+                if (b.j >= jl) break;
+            }
+            const int s = form_.slot(b.j - jk + dj_, b.c, b.p);
+            mc_.JDIM[s] = b.n;
+            for (std::int32_t i = 1; i <= b.n; ++i) {
+                mc_.HDLJ(i, s) = mc_.HDL(i);
+                if (form_.level_codes) (*mc_.NRCODLJ)(i, s) = (*mc_.NRCODI)(i);
+                for (std::int32_t k = 1; k <= b.n; ++k) mc_.TLJ(k, i, s) = mc_.TL(k, i);
+            }
+        }
+    }
+}
+
+void MomentRun::upper_block(std::int32_t jk, std::int32_t ck, std::int32_t pk) {
+    BlockKey up;
+    if (!block_header(upper_, up)) stop(std::string(kUpperEof));
+    growth_.grow_to(Limit::MXDIMS, up.n);
+
+    fio::Record rec = matrix_.record(kMatrixEof);
+    BlockKey me;
+    matrix_.fields([&] {
+        me.j = rec.i32();
+        me.c = rec.i32();
+        if (form_.parities > 1) me.p = rec.i32();
+        return 0;
+    });
+    if (me.j != jk || me.c != ck || me.p != pk) stop(std::string(form_.jc_error));
+
+    if (up.n == 0) return;
+    if (up.j != jk || up.c != ck || up.p != pk) {
+        // The upper file has no such block: its header is read again for the next block.
+        upper_.backspace();
+        return;
+    }
+    read_block(upper_, up, true, kUpperEof);
+    for (std::int32_t jl = std::max(0, jk - dj_); jl <= jk + dj_; ++jl) block_pair(jk, up, jl);
+}
+
+void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl) {
+    const bool parity = form_.parities > 1;
+    fio::Record rec = matrix_.record(kMatrixEof);
+    BlockKey lo;
+    matrix_.fields([&] {
+        for (int k = 0; k < (parity ? 4 : 3); ++k) rec.i32();  // the upper block: not compared
+        lo.j = rec.i32();
+        lo.c = rec.i32();
+        if (parity) lo.p = rec.i32();
+        lo.n = rec.i32();
+        return 0;
+    });
+    if (lo.j != jl) stop(std::string(form_.jc_error));
+    if (lo.n == 0) return;
+    if (lo.c < 1 || lo.c > form_.species || lo.p < 1 || lo.p > form_.parities)
+        stop(fio::format("(' !!! INVALID LOWER BLOCK IN ',A,' : J =',I0,' C =',I0,' P =',I0)", matrix_.shown,
+                         lo.j, lo.c, lo.p));
+
+    const int q = jl - jk + dj_ + 1;
+    const int s = form_.slot(jl - jk + dj_, lo.c, lo.p);
+    const std::int32_t nl = mc_.JDIM[s];
+    for (std::int32_t p = 1; p <= pa_.NBOPT; ++p)
+        for (std::int32_t b = 1; b <= mod_par_qzr.mxdimi; ++b)
+            for (std::int32_t a = 1; a <= mod_par_qzr.mxdims; ++a) mc_.DIP(a, b, q, p) = 0.0;
+
+    const int nints = form_.operator_ints[pol_ ? 1 : 0];
+    for (std::int32_t p = 1; p <= pa_.NBOPT; ++p) {
+        while (true) {
+            fio::Record op = matrix_.record(kMatrixEof);
+            std::array<std::int32_t, 12> v{};
+            matrix_.fields([&] {
+                for (int k = 0; k < nints; ++k) v[static_cast<std::size_t>(k)] = op.i32();
+                return 0;
+            });
+            // J, C [, P], N of the upper block; J'', C'' [, P''], N''; IOP, NBELM [, ILG].
+            const int base = parity ? 8 : 6;
+            const std::int32_t js = v[0], cs = v[1], ps = parity ? v[2] : 1, jr = v[parity ? 4 : 3];
+            const std::int32_t iop = v[static_cast<std::size_t>(base)];
+            const std::int32_t nbelm = v[static_cast<std::size_t>(base + 1)];
+            const std::int32_t ilg = pol_ ? v[static_cast<std::size_t>(base + 2)] : 0;
+            if (nbelm < 0)
+                stop(fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' : ',I0)", matrix_.shown, nbelm));
+            growth_.grow_to(Limit::MXELMT, nbelm);
+            const bool match = jr == jl && js == jk && cs == up.c && ps == up.p && iop == p;
+            if (nbelm == 0) {
+                if (match) break;
+                continue;
+            }
+            fio::Record el = matrix_.record(kMatrixEof);
+            if (!match) continue;
+            if (pol_) mc_.ICOEFI(p) = ilg == 2 ? 2 : 1;
+            matrix_.fields([&] {
+                for (std::int32_t k = 1; k <= nbelm; ++k) {
+                    mc_.LITR(k) = el.i32();
+                    mc_.KOTR(k) = el.i32();
+                    mc_.HTR(k) = el.f64();
+                }
+                return 0;
+            });
+            // Elements of a lower block that is not cached are never used.
+            if (nl > 0) {
+                for (std::int32_t k = 1; k <= nbelm; ++k) {
+                    const std::int32_t ko = mc_.KOTR(k), li = mc_.LITR(k);
+                    if (ko < 1 || ko > up.n || li < 1 || li > nl)
+                        stop(fio::format("(' !!! ELEMENT BEYOND ITS BLOCK IN ',A,' : OPERATOR ',I0,"
+                                         "' UPPER ',I0,'/',I0,' LOWER ',I0,'/',I0)",
+                                         matrix_.shown, p, ko, up.n, li, nl));
+                    mc_.DIP(ko, li, q, p) = mc_.HTR(k);
+                }
+            }
+            break;
+        }
+    }
+    if (nl == 0) return;
+
+    for (std::int32_t i = 1; i <= nl; ++i) {
+        mc_.HDL(i) = mc_.HDLJ(i, s);
+        if (form_.level_codes) (*mc_.NRCODI)(i) = (*mc_.NRCODLJ)(i, s);
+        for (std::int32_t k = 1; k <= nl; ++k) mc_.TL(k, i) = mc_.TLJ(k, i, s);
+    }
+    lo.n = nl;
+    fio::RecordBuilder h;
+    h.i32(jk).i32(up.c);
+    if (parity) h.i32(up.p);
+    h.i32(up.n).i32(jl).i32(lo.c);
+    if (parity) h.i32(lo.p);
+    h.i32(nl);
+    out_.write(h);
+    moments(up, lo, q);
+}
+
+void MomentRun::moments(const BlockKey& up, const BlockKey& lo, int q) {
+    const std::int32_t nbopt = pa_.NBOPT;
+    const double f_iso = factors_->f_iso, f_aniso = factors_->f_aniso;
+    operator_moments(mc_, q, up.n, lo.n, nbopt, [&](std::int32_t i, std::int32_t j, const double* x) {
+        PairMoment m{x};
+        if (!pol_) {
+            for (std::int32_t p = 1; p <= nbopt; ++p) m.tm += x[p - 1] * pa_.PARAT(p);
+        } else {
+            for (std::int32_t p = 1; p <= nbopt; ++p) {
+                const double y = x[p - 1] * pa_.PARAT(p);
+                if (mc_.ICOEFI(p) == 1)
+                    m.s_iso += y * f_iso;
+                else
+                    m.s_aniso += y * f_aniso;
+            }
+            m.tm = std::sqrt(m.s_iso * m.s_iso + m.s_aniso * m.s_aniso);
+        }
+        level_pair(i, j, m);
+    });
+}
+
+// --- record reading ---------------------------------------------------------------------------------
+
+bool MomentRun::block_header(RecordInput& in, BlockKey& b) {
+    fio::Record rec;
+    if (!in.next(rec)) return false;
+    in.fields([&] {
+        b.j = rec.i32();
+        b.c = rec.i32();
+        b.p = form_.parities > 1 ? rec.i32() : 1;
+        b.n = rec.i32();
+        return 0;
+    });
+    check_block(in, b);
+    return true;
+}
+
+void MomentRun::check_block(const RecordInput& in, const BlockKey& b) {
+    if (b.c < 1 || b.c > form_.species || b.p < 1 || b.p > form_.parities || b.n < 0) {
+        if (form_.parities > 1)
+            stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", in.shown, b.j, b.c, b.p, b.n));
+        stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C N =',3(1X,I0))", in.shown, b.j, b.c, b.n));
+    }
+}
+
+// The energy record and the N coefficient records of a block, into HDK, NRCODS, TK (upper) or HDL,
+// NRCODI, TL (lower); coefficient record a fills row a.
+void MomentRun::read_block(RecordInput& in, const BlockKey& b, bool upper, std::string_view eof) {
+    fio::Record e = in.record(eof);
+    in.fields([&] {
+        for (std::int32_t i = 1; i <= b.n; ++i) {
+            const double v = e.f64();
+            const std::int32_t code = form_.level_codes ? e.i32() : 0;
+            if (upper) {
+                mc_.HDK(i) = v;
+                if (form_.level_codes) (*mc_.NRCODS)(i) = code;
+            } else {
+                mc_.HDL(i) = v;
+                if (form_.level_codes) (*mc_.NRCODI)(i) = code;
+            }
+        }
+        return 0;
+    });
+    for (std::int32_t a = 1; a <= b.n; ++a) {
+        fio::Record c = in.record(eof);
+        in.fields([&] {
+            for (int k = 0; k < form_.coefficient_codes; ++k) {
+                const std::int32_t v = c.i32();
+                if (k == 1) (upper ? mc_.ICKRO : mc_.ICLRO) = v;
+            }
+            for (std::int32_t i = 1; i <= b.n; ++i) (upper ? mc_.TK(a, i) : mc_.TL(a, i)) = c.f64();
+            return 0;
+        });
+    }
+}
+
+void MomentRun::stop(const std::string& message) { run_.stop({message}); }
+
+}  // namespace vorn::transition

@@ -1,0 +1,412 @@
+// fzlevs: the first-order Stark coefficients of the levels of the symmetry block C = 3 of a polyad of a
+// spherical-top molecule (tetrahedral formalism), J = 1..JMAX.
+//
+// Control file: title; upper polyad label; upper level-count word (characters 2-3); lower polyad label;
+// lower level-count word; order label of the dipole operators; JMAX (free form); the parameter-file name.
+// Inputs: the eigenvector files VP_<upper>_ and VP_<lower>_ (one file when the polyads are the same), the
+// parameter file (its T part weights the dipole operators) and the dipole matrix-element file
+// DI_<upper>m<lower>_<order>_. Output: the listing fzlevs.t: the H parameters of the upper eigenvector
+// file, the T parameters, the two sublevel lists, then one line per level of every block (J, 3): energy,
+// J, "3", rank n and coefficient S(n), which pairs the n-th upper level with the n-th lower eigenvector
+// of the block (J, 3).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/fio/format.hpp"
+#include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/frame/par_qzr.hpp"
+#include "common/frame/run.hpp"
+#include "common/frame/stop.hpp"
+#include "common/param/copiers.hpp"
+#include "common/transition/record_input.hpp"
+#include "packages/Kalt/prog/mod/mod_main_fzlevs.hpp"
+
+namespace {
+
+using namespace vorn;
+using transition::RecordInput;
+
+constexpr int kWordWidth = 11;
+constexpr int kNameWidth = 120;
+constexpr int kCaptionWidth = 112;
+constexpr int kSublevelWidth = 58;
+constexpr int kSpecies = 5;
+constexpr std::string_view kOutput = "fzlevs.t";
+
+constexpr std::string_view kTransitionHeading =
+    "(/,                                                          'Transition Moment Parameters in Tetrahedral Formalism',/)";
+constexpr std::string_view kSublevelCount = "(/,                   I4,A)";
+constexpr std::string_view kEnergyHeading =
+    "(/,                                                '   Energy      J  C     n       Stark Coef.',/)";
+constexpr std::string_view kLevelLine = "(F15.6,1X,I3,'  3',3X,I3,3X,E13.4)";
+
+constexpr std::string_view kLowerEof = " !!! LOWER LEVEL FILE => UNEXPECTED EOF";
+constexpr std::string_view kUpperEof = " !!! UPPER LEVEL FILE => UNEXPECTED EOF";
+constexpr std::string_view kMatrixEof = " !!! DIPOLE MOMENT FILE => UNEXPECTED EOF";
+
+std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
+
+struct Block {
+    std::int32_t j = 0, c = 0, n = 0;
+};
+
+class Fzlevs {
+public:
+    int run() {
+        m_.alloc_all();
+        run_.start();
+        read_control();
+        name_files();
+        open_files();
+        param::iopba0_(param::copier(param::Member::fzlevs_iopba0), upper_.file, &out_);
+        skip_sublevel_part(upper_, kUpperEof);
+        if (intra_) scratch_copy();
+        param::iopab_(param::copier(param::Member::fzlevs_iopab), param_, static_cast<fio::RecordWriter*>(nullptr));
+        fio::write(out_, kTransitionHeading);
+        param::iopaa_(param::copier(param::Member::fzlevs_iopaa), param_, &out_, param::Targets{&m_, &m_.pa.PARAT});
+        matrix_header();
+        for (std::int32_t j = 0; j <= jmax_; ++j) upper_j(j);
+        param_.close();
+        out_.close();
+        return run_.finish();
+    }
+
+private:
+    // --- control file and files -----------------------------------------------------------------------
+
+    void read_control() {
+        std::string* words[] = {&w1_, &w2_, &w3_, &w4_, &w5_};
+        for (std::string* w : words) *w = fio::pad(run_.control_line(), kWordWidth);
+        if (fio::read_list(run_.control(), jmax_) != fio::ReadStatus::Ok) incomplete();
+        std::string line;
+        if (fio::read(run_.control(), "(A)", line) != fio::ReadStatus::Ok) incomplete();
+        param_name_ = fio::pad(line, kNameWidth);
+        run_.close_control();
+        for (const std::string* label : {&w1_, &w3_, &w5_})
+            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
+                label->find("..") != std::string::npos)
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*label)});
+    }
+
+    [[noreturn]] void incomplete() {
+        run_.close_control();
+        run_.stop({" !!! INCOMPLETE CONTROL FILE"});
+    }
+
+    void name_files() {
+        const std::string up = trimmed(w1_), lo = trimmed(w3_);
+        lower_name_ = fio::pad("VP_" + lo + "_", kNameWidth);
+        upper_name_ = fio::pad("VP_" + up + "_", kNameWidth);
+        matrix_name_ = fio::pad("DI_" + up + "m" + lo + "_" + trimmed(w5_) + "_", kNameWidth);
+        intra_ = lower_name_ == upper_name_;
+        run_.input_file(lower_name_);
+        run_.input_file(upper_name_);
+        run_.input_file(param_name_);
+        run_.input_file(matrix_name_);
+        run_.output_file(kOutput);
+        // The level counts of the two polyads (characters 2 and 3 of the second and fourth words) only
+        // size the header of the matrix-element file.
+        if (fio::read_str(w2_.substr(1, 2), "(I2)", nlev_up_) != fio::ReadStatus::Ok) run_.stop_read_error("control", 3);
+        if (fio::read_str(w4_.substr(1, 2), "(I2)", nlev_low_) != fio::ReadStatus::Ok) run_.stop_read_error("control", 5);
+    }
+
+    void open_files() {
+        lower_.shown = trimmed(lower_name_);
+        upper_.shown = trimmed(upper_name_);
+        matrix_.shown = trimmed(matrix_name_);
+        lower_.in_memory = intra_;
+        if (!intra_ && !lower_.file.open(lower_.shown))
+            stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_));
+        if (!upper_.file.open(upper_.shown))
+            stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_));
+        if (!param_.open(trimmed(param_name_)))
+            stop(fio::format("(' !!! ERROR OPENING EXPERIMENTAL FILE: ',A)", param_name_));
+        if (!matrix_.file.open(matrix_.shown))
+            stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_));
+        // The listing is created only once every input is open: a failed run leaves an earlier one.
+        run_.check_output_name(kOutput, {lower_.shown, upper_.shown, trimmed(param_name_), matrix_.shown});
+        if (!out_.open(std::string(kOutput)))
+            stop(fio::format("(' !!! ERROR OPENING FILE: ',A)", fio::pad(kOutput, kNameWidth)));
+    }
+
+    [[noreturn]] void stop(const std::string& message) { run_.stop({message}); }
+
+    // --- headers --------------------------------------------------------------------------------------
+
+    void skip_sublevel_part(RecordInput& in, std::string_view eof) {
+        fio::Record rec = in.record(eof);
+        const std::int32_t nsv = in.fields([&] { return rec.i32(); });
+        in.skip(static_cast<std::int64_t>(nsv) + 1, eof);
+    }
+
+    // Equal polyads: the blocks of the upper file with J <= JMAX + 2, as read, stand for the lower file.
+    void scratch_copy() {
+        auto& d = m_.fzlevs;
+        Block b;
+        while (header(upper_, b)) {
+            if (b.j > jmax_ + 2) break;
+            fio::RecordBuilder h;
+            lower_.memory.emplace_back(h.i32(b.j).i32(b.c).i32(b.n).data(), lower_.shown);
+            m_.grow_to(Limit::MXDIMI, b.n);
+            if (b.n <= 0) continue;
+            for (std::int32_t k = 0; k <= b.n; ++k) {
+                fio::Record rec = upper_.record(kUpperEof);
+                lower_.memory.emplace_back(rec.data(), lower_.shown);
+                upper_.fields([&] {
+                    if (k == 0) {
+                        for (std::int32_t i = 1; i <= b.n; ++i) d.HDL(i) = rec.f64();
+                    } else {
+                        rec.i32();
+                        rec.i32();
+                        for (std::int32_t i = 1; i <= b.n; ++i) d.TL(k, i) = rec.f64();
+                    }
+                    return 0;
+                });
+            }
+        }
+        upper_.rewind();
+        param::iopba0_(param::copier(param::Member::fzlevs_iopba0), upper_.file, nullptr);
+        skip_sublevel_part(upper_, kUpperEof);
+    }
+
+    // The header of the dipole matrix-element file: model lines passed over, the two sublevel lists into
+    // the listing, the operator count.
+    void matrix_header() {
+        matrix_.skip(3 + 1 + static_cast<std::int64_t>(nlev_up_) + nlev_low_ + 4, kMatrixEof);
+        for (int side = 0; side < 2; ++side) {
+            fio::Record rec = matrix_.record(kMatrixEof);
+            std::int32_t nsv = 0;
+            std::string caption;
+            matrix_.fields([&] {
+                nsv = rec.i32();
+                caption = rec.text(kCaptionWidth);
+                return 0;
+            });
+            fio::write(out_, kSublevelCount, nsv, trimmed(caption));
+            for (std::int32_t k = 0; k < nsv; ++k) {
+                fio::Record t = matrix_.record(kMatrixEof);
+                fio::write(out_, "(A)", matrix_.fields([&] { return t.text(kSublevelWidth); }));
+            }
+        }
+        matrix_.skip(3, kMatrixEof);
+        fio::Record title = matrix_.record(kMatrixEof);
+        matrix_.fields([&] { return title.text(67); });
+        fio::Record count = matrix_.record(kMatrixEof);
+        m_.pa.NBOPT = matrix_.fields([&] { return count.i32(); });
+        m_.grow_to(Limit::MXOPT, m_.pa.NBOPT);
+        fio::write(out_, kEnergyHeading);
+    }
+
+    // --- main loop ------------------------------------------------------------------------------------
+
+    bool header(RecordInput& in, Block& b) {
+        fio::Record rec;
+        if (!in.next(rec)) return false;
+        in.fields([&] {
+            b.j = rec.i32();
+            b.c = rec.i32();
+            b.n = rec.i32();
+            return 0;
+        });
+        if (b.c < 1 || b.c > kSpecies || b.n < 0)
+            stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C N =',3(1X,I0))", in.shown, b.j, b.c, b.n));
+        return true;
+    }
+
+    // Energies and rows of a block into HDK, TK (upper) or HDL, TL (lower); row k fills T(k, 1..N).
+    void read_block(RecordInput& in, const Block& b, bool upper, std::string_view eof) {
+        auto& d = m_.fzlevs;
+        fio::Record e = in.record(eof);
+        in.fields([&] {
+            for (std::int32_t i = 1; i <= b.n; ++i) (upper ? d.HDK(i) : d.HDL(i)) = e.f64();
+            return 0;
+        });
+        for (std::int32_t k = 1; k <= b.n; ++k) {
+            fio::Record r = in.record(eof);
+            in.fields([&] {
+                r.i32();
+                (upper ? d.ICKRO : d.ICLRO) = r.i32();
+                for (std::int32_t i = 1; i <= b.n; ++i) (upper ? d.TK(k, i) : d.TL(k, i)) = r.f64();
+                return 0;
+            });
+        }
+    }
+
+    void upper_j(std::int32_t j) {
+        lower_.rewind();
+        if (!intra_) {
+            param::iopba0_(param::copier(param::Member::fzlevs_iopba0), lower_.file, nullptr);
+            skip_sublevel_part(lower_, kLowerEof);
+        }
+        load_lower(j);
+        for (std::int32_t c = 1; c <= kSpecies; ++c) upper_block(j, c);
+    }
+
+    // The non-empty lower blocks of J - 1, J and J + 1 into their slots 5 (J'' - J + 1) + C''.
+    void load_lower(std::int32_t j) {
+        auto& d = m_.fzlevs;
+        d.JDIM.fill(0);
+        for (std::int32_t jj = std::max(j - 1, 0); jj <= j + 1; ++jj) {
+            for (int k = 0; k < kSpecies; ++k) {
+                Block b;
+                while (true) {
+                    if (!header(lower_, b)) return;
+                    m_.grow_to(Limit::MXDIMI, b.n);
+                    if (b.n == 0) continue;
+                    read_block(lower_, b, false, kLowerEof);
+                    if (b.j > j + 1) return;
+                    if (b.j >= jj) break;
+                }
+                const int s = 5 * (b.j - j + 1) + b.c;
+                d.JDIM[static_cast<std::size_t>(s)] = b.n;
+                for (std::int32_t i = 1; i <= b.n; ++i) {
+                    d.HDLJ(i, s) = d.HDL(i);
+                    for (std::int32_t r = 1; r <= b.n; ++r) d.TLJ(r, i, s) = d.TL(r, i);
+                }
+            }
+        }
+    }
+
+    void upper_block(std::int32_t j, std::int32_t c) {
+        auto& d = m_.fzlevs;
+        Block up;
+        if (!header(upper_, up)) stop(std::string(kUpperEof));
+        m_.grow_to(Limit::MXDIMS, up.n);
+        fio::Record rec = matrix_.record(kMatrixEof);
+        std::int32_t js = 0, cs = 0;
+        matrix_.fields([&] {
+            js = rec.i32();
+            cs = rec.i32();
+            return 0;
+        });
+        if (js != j || cs != c) stop(" !!! J,C ERROR");
+        if (up.n == 0) return;
+        if (up.j != j || up.c != c) {
+            upper_.backspace();  // the upper file has no such block: its header is read again
+            return;
+        }
+        read_block(upper_, up, true, kUpperEof);
+
+        for (std::int32_t ji = std::max(j - 1, 0); ji <= j + 1; ++ji) {
+            fio::Record sub = matrix_.record(kMatrixEof);
+            std::int32_t jr = 0, ci = 0, nfbi = 0;
+            matrix_.fields([&] {
+                for (int k = 0; k < 3; ++k) sub.i32();
+                jr = sub.i32();
+                ci = sub.i32();
+                nfbi = sub.i32();
+                return 0;
+            });
+            if (jr != ji) stop(" !!! J,C ERROR");
+            if (nfbi == 0) continue;
+            if (ci < 1 || ci > kSpecies)
+                stop(fio::format("(' !!! INVALID LOWER BLOCK IN ',A,' : J =',I0,' C =',I0)", matrix_.shown, ji, ci));
+            const int slot = 5 * (ji - j + 1) + ci;
+            const std::int32_t nl = d.JDIM[static_cast<std::size_t>(slot)];
+            const int s = ji - j + 2;
+            read_operators(j, c, ji, s, up.n, nl);
+            if (nl == 0) continue;
+            for (std::int32_t i = 1; i <= nl; ++i) {
+                d.HDL(i) = d.HDLJ(i, slot);
+                for (std::int32_t r = 1; r <= nl; ++r) d.TL(r, i) = d.TLJ(r, i, slot);
+            }
+            if (ci == c && ji == j && c == 3 && j != 0) coefficients(j, up.n, nl);
+        }
+    }
+
+    // The matrices of operators 1..NBOPT for the lower J of slot s; elements of a lower block that is not
+    // held (nl = 0) are read and not used.
+    void read_operators(std::int32_t j, std::int32_t c, std::int32_t ji, int s, std::int32_t nk, std::int32_t nl) {
+        auto& d = m_.fzlevs;
+        for (std::int32_t op = 1; op <= m_.pa.NBOPT; ++op)
+            for (std::int32_t b = 1; b <= mod_par_qzr.mxdimi; ++b)
+                for (std::int32_t a = 1; a <= mod_par_qzr.mxdims; ++a) d.DIP(a, b, s, op) = 0.0;
+        for (std::int32_t op = 1; op <= m_.pa.NBOPT; ++op) {
+            while (true) {
+                fio::Record rec = matrix_.record(kMatrixEof);
+                std::int32_t v[8] = {};
+                matrix_.fields([&] {
+                    for (auto& x : v) x = rec.i32();
+                    return 0;
+                });
+                const std::int32_t nbelm = v[7];
+                if (nbelm < 0)
+                    stop(fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' : ',I0)", matrix_.shown, nbelm));
+                m_.grow_to(Limit::MXELMT, nbelm);
+                const bool match = v[3] == ji && v[0] == j && v[1] == c && v[6] == op;
+                if (nbelm == 0) {
+                    if (match) break;
+                    continue;
+                }
+                fio::Record el = matrix_.record(kMatrixEof);
+                if (!match) continue;
+                matrix_.fields([&] {
+                    for (std::int32_t k = 1; k <= nbelm; ++k) {
+                        d.LI(k) = el.i32();
+                        d.KO(k) = el.i32();
+                        d.H(k) = el.f64();
+                    }
+                    return 0;
+                });
+                if (nl > 0) {
+                    for (std::int32_t k = 1; k <= nbelm; ++k) {
+                        const std::int32_t ko = d.KO(k), li = d.LI(k);
+                        if (ko < 1 || ko > nk || li < 1 || li > nl)
+                            stop(fio::format("(' !!! ELEMENT BEYOND ITS BLOCK IN ',A,' : OPERATOR ',I0,"
+                                             "' UPPER ',I0,'/',I0,' LOWER ',I0,'/',I0)",
+                                             matrix_.shown, op, ko, nk, li, nl));
+                        d.DIP(ko, li, s, op) = d.H(k);
+                    }
+                }
+                break;
+            }
+        }
+    }
+
+    // S(n) for the levels n = 1..NK of the block (J, 3), with the n-th eigenvector of the lower block.
+    void coefficients(std::int32_t j, std::int32_t nk, std::int32_t nl) {
+        auto& d = m_.fzlevs;
+        if (nl != nk)
+            stop(fio::format("(' !!! UPPER AND LOWER BLOCKS OF J =',I0,' C = 3 DIFFER IN DIMENSION :',2(1X,I0))", j,
+                             nk, nl));
+        const double root = std::sqrt(static_cast<double>((j + j) + 1) * static_cast<double>(j + 1) * static_cast<double>(j));
+        for (std::int32_t n = 1; n <= nk; ++n) {
+            double s = 0.0;
+            for (std::int32_t op = 1; op <= m_.pa.NBOPT; ++op) {
+                double x = 0.0;
+                for (std::int32_t l = 1; l <= nl; ++l) {
+                    double inner = 0.0;
+                    for (std::int32_t k = 1; k <= nk; ++k) inner += d.DIP(k, l, 2, op) * d.TK(k, n);
+                    x += inner * d.TL(l, n);
+                }
+                s += (-(x / root) * 1.7320508075688772) * m_.pa.PARAT(op);
+            }
+            fio::write(out_, kLevelLine, d.HDK(n), j, n, s);
+        }
+    }
+
+    kalt::mod_main_fzlevs m_;
+    RunFrame run_{"FZLEVS"};
+    std::string w1_, w2_, w3_, w4_, w5_, param_name_;
+    std::int32_t jmax_ = 0;
+    std::int32_t nlev_up_ = 0, nlev_low_ = 0;
+    bool intra_ = false;
+    std::string lower_name_, upper_name_, matrix_name_;
+    RecordInput lower_{run_.stopper()}, upper_{run_.stopper()}, matrix_{run_.stopper()};
+    fio::TextReader param_;
+    fio::TextWriter out_;
+};
+
+int body() {
+    Fzlevs p;
+    return p.run();
+}
+
+}  // namespace
+
+int main() { return vorn::run_program(body); }
