@@ -246,6 +246,12 @@ TEST_F(Reports, NoBoundParameter) {
     EXPECT_EQ(l[i + 1], "");
 }
 
+TEST_F(Reports, EstimatesFileThatCannotBeWritten) {
+    fs::create_directory("para_estimates.t");
+    const std::string out = test::stop_output([&] { xwpaes_(*m_); });
+    EXPECT_EQ(out, " >> para_estimates.t\n !!! ERROR WRITING para_estimates.t\n !!! LSQOPT : STOP ON ERROR\n\n");
+}
+
 // ---- adjusted parameter files
 
 const param::Layout& layout() {
@@ -282,7 +288,7 @@ TEST_F(Reports, AdjustedParameterFiles) {
     m_->xtran.NAD = 1;
     m_->xtran.FPARA(3) = "Pa_H";
     m_->xtran.INTRT(3) = 0;
-    param::ParamFile h{part(1, 4, true), part(1, 0, false)};
+    param::ParamFile h{part(1, 4, true), part(1, 2, false)};
     write_file("Pa_H", h);
 
     const test::Captured c = test::capture_stop([&] { xwpafi_(*m_); });
@@ -323,9 +329,10 @@ TEST_F(Reports, AdjustedParameterFiles) {
 
     // Type 0: zero data, the header lines copied, the operators with zero freedom and deviation.
     const std::vector<std::string> lh = lines_of("Pa_H_adj");
-    ASSERT_EQ(lh.size(), 7u + 4u + 7u);
+    ASSERT_EQ(lh.size(), 7u + 4u + 7u + 2u);
     EXPECT_EQ(lh[11], "    0 Data ; Jmax   0 ; St Dev    1.250");
     EXPECT_EQ(lh[17], "old header line 7");
+    EXPECT_EQ(lh[19], desc(2) + "     0  0.20000000000E+01 0.0000000E+00");
 }
 
 TEST_F(Reports, DependencyLinesOfTheParameterFileAreKept) {
