@@ -56,4 +56,10 @@ void GrowthModule::grow_to(Limit l, std::int32_t count) {
     }
 }
 
+void GrowthModule::next(Limit l, std::int32_t& n, HighWater& mark) {
+    ++n;
+    if (n > mod_par_qzr[l]) resize(l);
+    mark.reach(n);
+}
+
 }  // namespace vorn

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "common/frame/garray.hpp"
+#include "common/frame/high_water.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/profile.hpp"
 
@@ -90,6 +91,9 @@ public:
     void resize(Limit l);
     // Repeated resize until the limit is at least count (a count read from input).
     void grow_to(Limit l, std::int32_t count);
+    // One more entry under limit l: n is counted up, the limit grown (resize) when n is beyond it, and
+    // the mark raised to n.
+    void next(Limit l, std::int32_t& n, HighWater& mark);
 
 private:
     Package package_;

@@ -34,6 +34,7 @@
 
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/high_water.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn {
@@ -48,14 +49,6 @@ inline std::string FDATE(kFdateLength, ' ');
 // open-append-close per call, so each line is on disk even if the run stops later. The label is written
 // exactly as passed, trailing blanks included. A debug.t that cannot be opened is skipped silently.
 void debug_(std::string_view label, std::int32_t value);
-
-// A high-water counter: the largest count reached, -1 while none was.
-struct HighWater {
-    std::int32_t value = -1;
-    void reach(std::int32_t n) {
-        if (n > value) value = n;
-    }
-};
 
 class RunFrame {
 public:

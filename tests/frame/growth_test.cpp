@@ -135,6 +135,28 @@ TEST_F(Frame, CountReadFromInputMetByRepeatedGrowth) {
     EXPECT_EQ(m.demo.IFF.extent(2), 1);
 }
 
+// One entry at a time: the count goes up by one, the limit grows only when the count passes it, the
+// mark follows the largest count and never goes down.
+TEST_F(Frame, NextEntryCountsGrowsAndMarks) {
+    mod_main_demo m;
+    m.alloc_all();
+    HighWater mark;
+    std::int32_t n = 0;
+    const std::int32_t limits[] = {1, 2, 4, 4, 7, 7, 7, 11};  // MXNIV after entries 1..8
+    for (std::int32_t want : limits) {
+        m.next(Limit::MXNIV, n, mark);
+        EXPECT_EQ(mod_par_qzr.mxniv, want) << n;
+        EXPECT_EQ(m.demo.NVIB.extent(2), want) << n;
+        EXPECT_EQ(mark.value, n);
+        m.demo.SEEN(n) = true;  // the new entry fits
+    }
+    n = 0;
+    m.next(Limit::MXNIV, n, mark);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(mark.value, 8);
+    EXPECT_EQ(mod_par_qzr.mxniv, 11);
+}
+
 TEST_F(Frame, ItemByItemGrowthKeepsEveryStoredItem) {
     mod_main_demo m;
     m.alloc_all();

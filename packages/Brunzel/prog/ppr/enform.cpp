@@ -114,9 +114,7 @@ int body() {
             mulciv_(kv, ke, cnt, lab);
             for (int l = 0; l < cnt; ++l) {
                 const double kk = lab[static_cast<std::size_t>(l)];
-                ++i;
-                mark_snev.reach(i);
-                if (i > mod_par_qzr.mxsnev) m.resize(Limit::MXSNEV);
+                m.next(Limit::MXSNEV, i, mark_snev);
                 m.enform.IND(i) = s;
                 mh.sublevel_line(i, code, ke, kk);
                 m.enform.ICODE(i) = vibronic_code(ke, kk, kv);

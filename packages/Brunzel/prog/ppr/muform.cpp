@@ -101,9 +101,7 @@ int vibronic_sublevels(mod_main_muform& m, model::MdWriter& md, bool upper, int 
             mulciv_(kv, ke, cnt, lab);
             for (int k = 0; k < cnt; ++k) {
                 const double kk = lab[static_cast<std::size_t>(k)];
-                ++i;
-                mark_snev.reach(i);
-                if (i > mod_par_qzr.mxsnev) m.resize_mxsnev();
+                m.next(Limit::MXSNEV, i, mark_snev);
                 ind(i) = w;
                 icode(i) = vibronic_code(ke, kk, kv);
                 md.sublevel_line(i, code, ke, kk);

@@ -210,9 +210,7 @@ bool DipoleBuild::candidate(const DipoleSets& s, Pair& p, int sign, int o, int t
                 mark = (flag == 0) ? 0 : 1;
             }
             if (std::fabs(value) < 1e-10) continue;
-            ++nem;
-            marks_.mxemr.reach(nem);
-            if (nem > mod_par_qzr.mxemr) m_.resize_mxemr();
+            m_.next(Limit::MXEMR, nem, marks_.mxemr);
             m_.model.IC(nem) = ia;
             m_.model.LI(nem) = ib;
             m_.model.EMOP(nem) = value;
@@ -240,9 +238,7 @@ bool DipoleBuild::candidate(const DipoleSets& s, Pair& p, int sign, int o, int t
                     mb_.digit("CODE OF THE LABEL OMEGA_V", p.omega_v + 2);
                     mb_.digit("CODE OF THE LABEL L", lab + 2);
                     mb_.digit("CODE OF THE TOTAL LABEL", pl + 2);
-                    ++noc_;
-                    marks_.mxocv.reach(noc_);
-                    if (noc_ > mod_par_qzr.mxocv) m_.resize_mxocv();
+                    m_.next(Limit::MXOCV, noc_, marks_.mxocv);
                     m_.model.IDELS(noc_) = spin;
                     m_.model.IDELL(noc_) = orb;
                     m_.model.IDRO(noc_) = rot;
@@ -264,9 +260,7 @@ void DipoleBuild::append_pair() {
            std::span<int>(m_.model.IRDRE.data(), static_cast<std::size_t>(noc_)));
     for (int k = 1; k <= noc_; ++k) {
         const int src = m_.model.IRDRE(k);
-        ++nop_;
-        marks_.mxopt.reach(nop_);
-        if (nop_ > mod_par_qzr.mxopt) m_.resize_mxopt();
+        m_.next(Limit::MXOPT, nop_, marks_.mxopt);
         set_operator_codes(m_.dipomod, nop_, candidate_codes(m_.model, src));
     }
 }

@@ -181,9 +181,7 @@ void HamiltonianBuild::vibronic_operator(int sign, const Code& c, const Code& a,
             if (sign < 0 && flag == 0) v = -v;
             last_flag = flag;
             if (std::fabs(v) < 1e-10) continue;
-            ++nem;
-            marks_.mxemr.reach(nem);
-            if (nem > mod_par_qzr.mxemr) m_.resize(Limit::MXEMR);
+            m_.next(Limit::MXEMR, nem, marks_.mxemr);
             m_.model.EMOP(nem) = v;
             m_.model.IC(nem) = i;
             m_.model.LI(nem) = j;
@@ -209,9 +207,7 @@ void HamiltonianBuild::vibronic_operator(int sign, const Code& c, const Code& a,
             mb.digit("CODE OF THE LABEL OMEGA_V", omega_v + 2);
             mb.digit("CODE OF THE VIBRONIC OPERATOR LABEL", kve + 2);
             mb.digit("CODE OF THE INVARIANT COUPLING LABEL", e + 2);
-            ++noc_;
-            marks_.mxocv.reach(noc_);
-            if (noc_ > mod_par_qzr.mxocv) m_.resize(Limit::MXOCV);
+            m_.next(Limit::MXOCV, noc_, marks_.mxocv);
             m_.model.IDELS(noc_) = spin;
             m_.model.IDELL(noc_) = orb;
             m_.model.IDRO(noc_) = rot;
@@ -230,9 +226,7 @@ void HamiltonianBuild::append_pair() {
            std::span<int>(m_.model.IRDRE.data(), static_cast<std::size_t>(noc_)));
     for (int k = 1; k <= noc_; ++k) {
         const int src = m_.model.IRDRE(k);
-        ++nop_;
-        marks_.mxoph.reach(nop_);
-        if (nop_ > mod_par_qzr.mxoph) m_.resize(Limit::MXOPH);
+        m_.next(Limit::MXOPH, nop_, marks_.mxoph);
         set_operator_codes(m_.enform, nop_, candidate_codes(m_.model, src));
     }
 }

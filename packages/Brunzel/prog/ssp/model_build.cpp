@@ -41,9 +41,7 @@ int ModelBuild::rotational_operators(int budget, int parity, int minimum, bool t
             // Components: 0- for odd K or 0+ for even K, then 1, 2, ..., K.
             const int first = (k % 2 == 1) ? -1 : 0;
             for (int comp = first; comp <= k; comp = (comp < 1) ? 1 : comp + 1) {
-                ++nr;
-                rot_mark.reach(nr);
-                if (nr > mod_par_qzr.mxopr) growth.resize(Limit::MXOPR);
+                growth.next(Limit::MXOPR, nr, rot_mark);
                 model.IROCO(nr) = 1000 * omega + 100 * k + 10 * (comp + 2) + (kel + 2);
                 parts.resize(static_cast<std::size_t>(nr));
                 parts[static_cast<std::size_t>(nr - 1)] = {k, comp};

@@ -251,9 +251,7 @@ int body() {
                                                 const int mult = vorn::nsym1_(kr, 1, c);
                                                 if (mult <= 0 || !cubic::ctr_(comp, c, gamma)) continue;
                                                 for (int n = 0; n < mult; ++n) {
-                                                    ++nrot;
-                                                    if (nrot > mod_par_qzr.mxopr) m.resize(Limit::MXOPR);
-                                                    mark_opr.reach(nrot);
+                                                    m.next(Limit::MXOPR, nrot, mark_opr);
                                                     md.IROCO(nrot) = 1000 * omega + 100 * kr + 10 * c + n;
                                                     al.ICODRA(nrot) = comp_code;
                                                 }
@@ -277,9 +275,7 @@ int body() {
                                             const double x =
                                                 R(bra, cre, ann, ket, gamma) + phi * R(bra, ann, cre, ket, gamma);
                                             if (x * x < kElementThreshold) continue;
-                                            ++nemr;
-                                            if (nemr > mod_par_qzr.mxemr) m.resize(Limit::MXEMR);
-                                            mark_emr.reach(nemr);
+                                            m.next(Limit::MXEMR, nemr, mark_emr);
                                             md.EMOP(nemr) = f == 0 ? x / dn : -x / dn;
                                             md.LI(nemr) = t;
                                             md.IC(nemr) = s;
@@ -292,9 +288,7 @@ int body() {
                                     mp.block_rotational_count(nrot);
 
                                     for (int r = 1; r <= nrot; ++r) {
-                                        ++nocv;
-                                        if (nocv > mod_par_qzr.mxocv) m.resize(Limit::MXOCV);
-                                        mark_ocv.reach(nocv);
+                                        m.next(Limit::MXOCV, nocv, mark_ocv);
                                         md.IDRO(nocv) = md.IROCO(r);
                                         al.IDANIS(nocv) = al.ICODRA(r);
                                         md.IDVC(nocv) = icodvc;
@@ -311,9 +305,7 @@ int body() {
                                std::span<int>(md.IRDRE.data(), static_cast<std::size_t>(nocv)));
                         for (int r = 1; r <= nocv; ++r) {
                             const int x = md.IRDRE(r);
-                            ++nopt;
-                            if (nopt > mod_par_qzr.mxopt) m.resize(Limit::MXOPT);
-                            mark_opt.reach(nopt);
+                            m.next(Limit::MXOPT, nopt, mark_opt);
                             dm.ICODRO(nopt) = md.IDRO(x);
                             al.ICODAN(nopt) = al.IDANIS(x);
                             dm.ICODVC(nopt) = md.IDVC(x);
