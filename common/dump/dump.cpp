@@ -79,10 +79,52 @@ fio::Record Dump::need() {
     return r;
 }
 
+void Dump::elements(fio::Record& r, std::int32_t nbelm) {
+    need_bytes(r, 16 * static_cast<std::int64_t>(nbelm));
+    std::vector<fio::Item> items;
+    items.reserve(3 * static_cast<std::size_t>(nbelm));
+    for (std::int32_t i = 0; i < nbelm; ++i) {
+        items.emplace_back(r.i32());
+        items.emplace_back(r.i32());
+        items.emplace_back(r.f64());
+    }
+    line_items(items);
+}
+
 std::int32_t Dump::count(std::int32_t n) {
     if (n < 0) stop_({fio::format("(' !!! INVALID COUNT ',I0,' IN ',A)", n, input_)});
     return n;
 }
+
+void Dump::copy_text(std::size_t width) {
+    fio::Record r = need();
+    line(r.text(width));
+}
+
+std::int32_t Dump::copy_count(std::size_t width) {
+    fio::Record r = need();
+    const std::int32_t n = r.i32();
+    line(n, r.text(width));
+    return count(n);
+}
+
+void Dump::copy_level_lines(std::size_t width, bool (*is_level)(std::string_view)) {
+    for (;;) {
+        fio::Record r = need();
+        const std::string t = r.text(width);
+        if (!is_level(t)) {
+            in_.backspace();
+            return;
+        }
+        line(t);
+    }
+}
+
+bool is_vibrational_level_line(std::string_view text) {
+    return text.substr(0, 28) == "     (v1;v2;v3;v4;v5;v6) = (";
+}
+
+bool is_transition_level_line(std::string_view text) { return text.size() >= 13 && text.substr(4, 9) == "ER LEVEL "; }
 
 void Dump::unexpected_eof() const { stop_({fio::format("(' !!! UNEXPECTED EOF FOR ',A)", input_)}); }
 
@@ -90,15 +132,19 @@ void Dump::file_failure(std::string_view what) const {
     throw FileFailure{fio::format("(A,': ',A)", fio::trim(spec_.name), what)};
 }
 
+void need_bytes(fio::Record& r, std::int64_t n) {
+    if (n < 0 || static_cast<std::uint64_t>(n) > r.remaining()) r.skip(r.remaining() + 1);  // too short
+}
+
 std::vector<std::int32_t> ints(fio::Record& r, std::int64_t n) {
-    if (n < 0 || static_cast<std::uint64_t>(n) * 4 > r.remaining()) r.skip(r.remaining() + 1);  // too short
+    need_bytes(r, n < 0 ? -1 : 4 * n);
     std::vector<std::int32_t> v(static_cast<std::size_t>(n));
     for (auto& x : v) x = r.i32();
     return v;
 }
 
 std::vector<double> reals(fio::Record& r, std::int64_t n) {
-    if (n < 0 || static_cast<std::uint64_t>(n) * 8 > r.remaining()) r.skip(r.remaining() + 1);  // too short
+    need_bytes(r, n < 0 ? -1 : 8 * n);
     std::vector<double> v(static_cast<std::size_t>(n));
     for (auto& x : v) x = r.f64();
     return v;

@@ -89,8 +89,20 @@ public:
     // One record back, so that it is read again.
     void backspace() { in_.backspace(); }
 
+    // An element record of `nbelm` triples (row index, column index, value) as one record line.
+    void elements(fio::Record& r, std::int32_t nbelm);
+
     // A count read from the file that governs later records: a negative one stops the run.
     std::int32_t count(std::int32_t n);
+
+    // Copies of the header records shared by several dumps: one text of `width` characters; a count and
+    // a text (the count returned, checked as count() does).
+    void copy_text(std::size_t width);
+    std::int32_t copy_count(std::size_t width);
+    // The level lines copied from a model file, whose number the file does not store: texts of `width`
+    // characters are read and written while `is_level` holds; the first one that fails is stepped back
+    // over, so that it is read again by the next read.
+    void copy_level_lines(std::size_t width, bool (*is_level)(std::string_view));
 
     // " !!! UNEXPECTED EOF FOR <name>", the stop line, an empty line; exit status 1.
     [[noreturn]] void unexpected_eof() const;
@@ -108,9 +120,17 @@ private:
     fio::TextWriter out_;
 };
 
+// Level-line tests: a vibrational level line of a Hamiltonian model file ("     (v1;v2;v3;v4;v5;v6) = ("
+// in characters 1-28), and an upper or lower level line of a transition model file ("ER LEVEL " in
+// characters 5-13).
+bool is_vibrational_level_line(std::string_view text);
+bool is_transition_level_line(std::string_view text);
+
 // Items read from a record: `n` 4-byte integers, `n` 8-byte reals, a text of `width` characters. A
 // record with fewer bytes left than asked for is a failure of the file layer (fio::RecordError).
 std::vector<std::int32_t> ints(fio::Record& r, std::int64_t n);
+// Checks that `n` bytes are left in the record (fio::RecordError otherwise).
+void need_bytes(fio::Record& r, std::int64_t n);
 std::vector<double> reals(fio::Record& r, std::int64_t n);
 
 // Runs one dump: the dialogue, the body, the normal end (dump file closed, an empty line); returns
