@@ -251,4 +251,27 @@ void DirectFile::write(long n, const RecordBuilder& rec) {
     if (!ok) throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
 }
 
+bool DirectWriter::open(const std::string& path, std::size_t record_length, Mode mode) {
+    file_.close();
+    name_ = path;
+    reclen_ = record_length;
+    if (record_length == 0 || mode == Mode::Append || is_directory(path)) return false;
+    return file_.open(path, mode);
+}
+
+void DirectWriter::write(long n, const RecordBuilder& rec) {
+    std::FILE* f = file_.stream();
+    if (!f) throw RecordError("record file not open: " + name_);
+    if (n < 1) throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
+    if (rec.size() > reclen_) throw RecordError("record too long: " + name_);
+    if (n - 1 > std::numeric_limits<long>::max() / static_cast<long>(reclen_))
+        throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
+    std::vector<unsigned char> data(rec.data());
+    data.resize(reclen_, 0);
+    const bool ok = std::fseek(f, (n - 1) * static_cast<long>(reclen_), SEEK_SET) == 0 &&
+                    std::fwrite(data.data(), 1, reclen_, f) == reclen_;
+    if (!ok) file_.mark_failed();
+    if (!ok) throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
+}
+
 }  // namespace fio

@@ -129,4 +129,31 @@ private:
     std::string name_;
 };
 
+// Direct-access output file of fixed record length (bytes), records numbered from 1, no framing, written
+// only. In the default mode it is written under a temporary name and replaces the earlier file only once
+// closed on the normal path (see output.hpp), so a run that stops leaves an earlier file as it was.
+class DirectWriter {
+public:
+    using Mode = OpenMode;
+    DirectWriter() = default;
+    ~DirectWriter() = default;  // the file closes itself: committed, or discarded while unwinding
+    DirectWriter(const DirectWriter&) = delete;
+    DirectWriter& operator=(const DirectWriter&) = delete;
+    bool open(const std::string& path, std::size_t record_length, Mode mode = Mode::Replace);
+    bool is_open() const { return file_.is_open(); }
+    // Closes the file; for a Replace file, false when it could not take its real name.
+    bool close() { return file_.close(); }
+    // Record n, padded with zero bytes to the record length; a record beyond the end extends the file
+    // and the records skipped over hold zero bytes.
+    void write(long n, const RecordBuilder& rec);
+    std::size_t record_length() const { return reclen_; }
+    const std::string& name() const { return name_; }
+    const std::string& disk_name() const { return file_.is_open() ? file_.disk_name() : name_; }
+
+private:
+    OutputFile file_;
+    std::size_t reclen_ = 0;
+    std::string name_;
+};
+
 }  // namespace fio

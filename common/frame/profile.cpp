@@ -11,7 +11,7 @@ constexpr Profile kProfiles[] = {
     {Package::Pyxane,  "Pyxane",  112, 47, false, 6,    10,      80},
     {Package::Brunzel, "Brunzel", 140, 78, true,  0,    1000000, 122},
     {Package::Tolvan,  "Tolvan",  112, 48, false, 0,    1000,    100},
-    {Package::Fenrik,  "Fenrik",  140, 54, false, 0,    100,     0},
+    {Package::Fenrik,  "Fenrik",  140, 54, false, 0,    100,     99},
     {Package::Dawmer,  "Dawmer",  112, 40, false, 0,    0,       0},
 };
 // clang-format on

@@ -42,17 +42,12 @@ namespace vorn::model {
 // "MD_P" u "mP" l "_D" and one digit per development order of P0..Pl.
 std::string md_file_name(int upper, int lower, const std::vector<int>& orders);
 
-// The seven codes of a rovibronic dipole operator.
-struct MdOperator {
-    std::int32_t rot = 0;   // 10000 Omega + 1000 K + 100 (k + 2) + 10 (Kve + 2) + (Kel + 2)
-    std::int32_t vib = 0;   // 10000 nv + 1000 (Omega_v + 2) + 100 (L + 2) + 10 (c + 2) + (p + 2)
-    std::int32_t spin = 0;  // 110 dS + (KS + 2)
-    std::int32_t orb = 0;   // 110 dL + (KL + 2)
-    std::int32_t crea = 0;  // quanta code of the creation level (a lower-set level)
-    std::int32_t anni = 0;  // quanta code of the annihilation level (an upper-set level)
-    std::int32_t sym = 0;   // 100 (KC + 2) + 10 (KA + 2) + (Omega_v + 2); not written itself
-    bool operator==(const MdOperator&) const = default;
-};
+// The seven codes of a rovibronic dipole operator, with
+//   rot = 10000 Omega + 1000 K + 100 (k + 2) + 10 (Kve + 2) + (Kel + 2),
+//   vib = 10000 nv + 1000 (Omega_v + 2) + 100 (L + 2) + 10 (c + 2) + (p + 2),
+//   crea the quanta code of the creation level (a lower-set level), anni of the annihilation level (an
+//   upper-set level).
+using MdOperator = OperatorCodes;
 
 // The 104-character operator line of operator number `number`.
 std::string md_operator_line(int number, const MdOperator& op);

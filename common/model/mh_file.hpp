@@ -32,6 +32,7 @@
 
 #include "common/frame/stop.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/model/operator_codes.hpp"
 
 namespace vorn::model {
 
@@ -63,17 +64,11 @@ struct MhElement {
     double value = 0.0;
 };
 
-// The seven codes of a rovibronic operator.
-struct MhOperator {
-    std::int32_t rot = 0;   // 1000 Omega + 100 K + 10 (component + 2) + (Kel + 2)
-    std::int32_t vib = 0;   // NVO 10000 + 1000 (KC + 2) + 100 (Kve + 2) + 10 (Omega_v + 2) + (e + 2)
-    std::int32_t spin = 0;  // 110 degree + (label + 2)
-    std::int32_t orb = 0;   // 110 degree + (label + 2)
-    std::int32_t crea = 0;  // quanta code of the creation sublevel
-    std::int32_t anni = 0;  // quanta code of the annihilation sublevel
-    std::int32_t sym = 0;   // 100 (KC + 2) + 10 (KA + 2) + (Omega_v + 2); not written itself
-    bool operator==(const MhOperator&) const = default;
-};
+// The seven codes of a rovibronic operator of the Hamiltonian model, with
+//   rot = 1000 Omega + 100 K + 10 (component + 2) + (Kel + 2),
+//   vib = NVO 10000 + 1000 (KC + 2) + 100 (Kve + 2) + 10 (Omega_v + 2) + (e + 2),
+//   crea, anni the quanta codes of the creation and annihilation sublevels.
+using MhOperator = OperatorCodes;
 
 // The 104-character operator line of operator number `number`.
 std::string operator_line(int number, const MhOperator& op);

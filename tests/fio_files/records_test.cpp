@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fio/output.hpp"
 #include "common/fio/records.hpp"
 #include "tests/support/scratch.hpp"
 
@@ -397,6 +398,41 @@ TEST(DirectFiles, UpdateInPlaceAndBadWrites) {
     fio::Record rec;
     EXPECT_TRUE(d.read(1, rec));
     EXPECT_FALSE(d.read(2, rec));
+}
+
+// A direct-access output: records in any order, the earlier file keeps its bytes until the new one is
+// closed, and a stop (discard) leaves the earlier file as it was.
+TEST(DirectFiles, WriterReplacesTheEarlierFileOnlyWhenClosed) {
+    ScratchDir tmp;
+    const std::string path = tmp.path("w.bin");
+    vorn::test::spill(path, std::string(100, 'x'));
+    {
+        fio::DirectWriter d;
+        ASSERT_TRUE(d.open(path, 12));
+        EXPECT_EQ(d.record_length(), 12u);
+        EXPECT_NE(d.disk_name(), path);
+        d.write(3, fio::RecordBuilder().i32(3));
+        d.write(1, fio::RecordBuilder().f64(-1.5));
+        EXPECT_EQ(vorn::test::slurp(path), std::string(100, 'x'));
+        expect_record_error([&] { d.write(1, fio::RecordBuilder().f64(1).f64(2)); }, {"too long", path});
+        expect_record_error([&] { d.write(0, fio::RecordBuilder()); }, {path});
+        ASSERT_TRUE(d.close());
+    }
+    std::string want = bytes_of(fio::RecordBuilder().f64(-1.5)) + std::string(4 + 12, '\0') +
+                       bytes_of(fio::RecordBuilder().i32(3)) + std::string(8, '\0');
+    EXPECT_EQ(vorn::test::slurp(path), want);
+    {
+        fio::DirectWriter d;
+        ASSERT_TRUE(d.open(path, 12));
+        d.write(1, fio::RecordBuilder().i32(9));
+        fio::discard_outputs();  // the stop path
+        EXPECT_FALSE(d.is_open());
+    }
+    EXPECT_EQ(vorn::test::slurp(path), want);
+    fio::DirectWriter d;
+    EXPECT_FALSE(d.open(tmp.path("w.bin"), 0));
+    EXPECT_FALSE(d.open(tmp.path("missing/w.bin"), 12));
+    expect_record_error([&] { d.write(1, fio::RecordBuilder().i32(1)); }, {"not open"});
 }
 
 }  // namespace

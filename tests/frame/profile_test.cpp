@@ -20,7 +20,7 @@ TEST(Profile, WidthsAndKindOfJ) {
         {Package::Pyxane, "Pyxane", 112, 47, 54, false, 10, 80},
         {Package::Brunzel, "Brunzel", 140, 78, 85, true, 1000000, 122},
         {Package::Tolvan, "Tolvan", 112, 48, 55, false, 1000, 100},
-        {Package::Fenrik, "Fenrik", 140, 54, 61, false, 100, 0},
+        {Package::Fenrik, "Fenrik", 140, 54, 61, false, 100, 99},
         {Package::Dawmer, "Dawmer", 112, 40, 47, false, 0, 0},
     };
     for (const Row& r : rows) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/fio/records.hpp"
+#include "common/model/fn_file.hpp"
+#include "common/model/md_file.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn {
@@ -130,6 +132,57 @@ TEST_F(Muelem, ChainP1mP0NestingAndFinalLine) {
             if (e.h != 0.0) ++nonzero;
         }
     EXPECT_GT(nonzero, 0);
+}
+
+// Against the model and basis files themselves: for every operator record of DI_, its elements are
+// exactly the (lower function, upper function) pairs, in that nesting, whose sublevels have a non-zero
+// reduced element in the model block of the operator's vibrational operator (ICODV / 10000).
+TEST_F(Muelem, ElementsExactlyWhereTheModelsVibrationalElementIsNonZero) {
+    chain("6.0");
+    ASSERT_EQ(muelem("P1", "P0", "5.0"), 0) << out_;
+    model::MdFile md;
+    std::string err;
+    ASSERT_TRUE(model::read_md(path("MD_P1mP0_D2"), md, err)) << err;
+    // Non-zero reduced elements of vibrational operator v: (upper sublevel, lower sublevel) -> value.
+    std::vector<std::map<std::pair<int, int>, double>> rme(md.blocks.size() + 1);
+    for (std::size_t v = 0; v < md.blocks.size(); ++v)
+        for (const model::MhElement& e : md.blocks[v].elements)
+            if (e.i > 0) rme[v + 1][{e.j, e.i}] = e.value;
+    std::map<std::pair<int, int>, std::vector<int>> upper, lower;  // (2J, C) -> sublevel of each function
+    for (const auto& [name, side] : {std::pair{"FN_P1_", &upper}, std::pair{"FN_P0_", &lower}}) {
+        model::FnFile fn;
+        ASSERT_TRUE(model::read_fn(path(name), model::FnSettings::brunzel(), fn, err)) << err;
+        for (const model::FnBlock& b : fn.blocks)
+            for (const auto& c : b.codes) (*side)[{static_cast<int>(2 * b.j), b.c}].push_back(c[0] / 1000000);
+    }
+    const DiFile f = read_di(path("DI_P1mP0_D2_"));
+    ASSERT_EQ(f.nbotr, static_cast<int>(md.operators.size()));
+    int elements = 0, zero_pairs = 0;
+    for (const auto& [key, els] : f.ops) {
+        const auto [js2, ics, ji2, o] = key;
+        const int ici = ics == 1 ? 2 : ics == 2 ? 1 : 3;
+        const int iv = md.operators[static_cast<std::size_t>(o - 1)].codes.vib / 10000;
+        ASSERT_GE(iv, 1);
+        ASSERT_LE(iv, static_cast<int>(md.blocks.size()));
+        const std::vector<int>& subs = upper.at({js2, ics});
+        const std::vector<int>& subi = lower.at({ji2, ici});
+        std::vector<std::pair<int, int>> want;
+        for (std::size_t h = 0; h < subi.size(); ++h)
+            for (std::size_t k = 0; k < subs.size(); ++k) {
+                const auto it = rme[static_cast<std::size_t>(iv)].find({subs[k], subi[h]});
+                if (it != rme[static_cast<std::size_t>(iv)].end() && it->second != 0.0)
+                    want.emplace_back(static_cast<int>(h + 1), static_cast<int>(k + 1));
+                else
+                    ++zero_pairs;
+            }
+        std::vector<std::pair<int, int>> got;
+        for (const Element& e : els) got.emplace_back(e.li, e.ko);
+        EXPECT_EQ(got, want) << "2JS " << js2 << " C " << ics << " 2JI " << ji2 << " operator " << o;
+        elements += static_cast<int>(got.size());
+    }
+    // Both kinds of pair occur: elements written, and pairs left out for a zero vibrational element.
+    EXPECT_GT(elements, 0);
+    EXPECT_GT(zero_pairs, 0);
 }
 
 TEST_F(Muelem, DoublingTheModelDoublesEveryElement) {

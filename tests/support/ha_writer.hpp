@@ -1,8 +1,10 @@
-// Test-support writer of the Hamiltonian matrix-element file HA_ in the forms that the level programs of
-// the C3v packages read (no program of the suite writes them): three blocks per J, three codes per basis
-// function, with the settings of the reading package — J integer (eigvl) or real (egv), the width of the
-// caption of the sublevel count record and of the sublevel texts, and the extra integers that close an
-// operator record.
+// Test-support writer of the Hamiltonian matrix-element file HA_ in the forms that its readers take (no
+// program of the suite writes them), with the settings of the reading package — J integer (eigvl, the fit)
+// or real (egv), the width of the caption of the sublevel count record and of the sublevel texts, the extra
+// integers that close an operator record, a parity index after C in the block and operator headers, and
+// the number of codes per basis function. The level programs of the C3v packages (kEigvlForm, kEgvForm)
+// read three blocks per J and three codes per basis function; the fit of the D2h package (kFenrikForm)
+// reads eight blocks per J (C = 1..4, P = 1..2) with a parity index and two codes per basis function.
 //
 //     vorn::test::HaFile f;
 //     f.nsv = 1;
@@ -14,12 +16,18 @@
 //         }
 //     vorn::test::write_ha(dir / "HA_P1_D0_", vorn::test::kEigvlForm, f);
 //
-// Record plan: 3 + 1 + (n + 4) header records (texts), the sublevel count record (NSV, caption), one
-// record, NSV sublevel texts, 3 records, the title record (67 characters), the operator count record
-// (NBOPH and a text); then per block in the order given: the block header (J, C, NELMA, NFB) and, when
-// NFB > 0, the codes record (NFB triples NVCOD, NRCOD, NRVCOD) and, per operator, its record (J, C, NELMA,
-// NFB, operator number, NBELM [, extra integers]) followed, when NBELM > 0, by its elements (NBELM
-// triples LI, KO, value).
+// With the parity index, blocks are added as f.add_block(j, c, p) and the codes are pairs:
+//
+//     vorn::test::HaBlock& b = f.add_block(0, 1, 1);
+//     b.basis({{100, 1}, {200, 2}}).op(1, {{1, 1, 1.0}, {2, 2, 3.0}});
+//     vorn::test::write_ha(dir / "HA_P0_D0_", vorn::test::kFenrikForm, f);
+//
+// Record plan: 3 + 1 + (n + 4) header records (texts; n is the number of vibrational levels), the
+// sublevel count record (NSV, caption), one record, NSV sublevel texts, 3 records, the title record (67
+// characters), the operator count record (NBOPH and a text); then per block in the order given: the block
+// header (J, C, [P,] NELMA, NFB) and, when NFB > 0, the codes record (NFB triples NVCOD, NRCOD, NRVCOD, or
+// pairs NVCOD, NRCOD) and, per operator, its record (J, C, [P,] NELMA, NFB, operator number, NBELM [,
+// extra integers]) followed, when NBELM > 0, by its elements (NBELM triples LI, KO, value).
 #pragma once
 
 #include <array>
@@ -38,10 +46,13 @@ struct HaForm {
     int caption_width;    // text of the sublevel count record
     int sublevel_width;   // sublevel texts
     int op_extra;         // integers after NBELM in an operator record
+    bool parity;          // a parity index P after C in block and operator headers
+    int codes;            // codes per basis function: 3 (NVCOD, NRCOD, NRVCOD) or 2 (NVCOD, NRCOD)
 };
 
-inline constexpr HaForm kEigvlForm{false, 112, 80, 0};
-inline constexpr HaForm kEgvForm{true, 140, 122, 5};
+inline constexpr HaForm kEigvlForm{false, 112, 80, 0, false, 3};
+inline constexpr HaForm kEgvForm{true, 140, 122, 5, false, 3};
+inline constexpr HaForm kFenrikForm{false, 140, 99, 0, true, 2};
 
 struct HaElement {
     std::int32_t li, ko;
@@ -51,9 +62,10 @@ struct HaElement {
 struct HaBlock {
     double j = 0;
     std::int32_t c = 1;
+    std::int32_t p = 1;  // parity index, written by forms with one
     std::int32_t nelma = 0;
     std::int32_t nfb = 0;  // as written in the headers (normally codes.size())
-    std::vector<std::array<std::int32_t, 3>> codes;
+    std::vector<std::array<std::int32_t, 3>> codes;  // the first HaForm::codes of each are written
     // Elements of each operator (operator p at p-1); operators not listed have no element.
     std::vector<std::vector<HaElement>> ops;
 
@@ -83,6 +95,11 @@ struct HaFile {
         blocks.back().j = j;
         blocks.back().c = c;
         return blocks.back();
+    }
+    HaBlock& add_block(double j, std::int32_t c, std::int32_t p) {
+        HaBlock& b = add_block(j, c);
+        b.p = p;
+        return b;
     }
 };
 
@@ -118,7 +135,9 @@ inline void write_ha(const std::filesystem::path& path, const HaForm& form, cons
             b.f64(k.j);
         else
             b.i32(static_cast<std::int32_t>(k.j));
-        b.i32(k.c).i32(k.nelma).i32(k.nfb);
+        b.i32(k.c);
+        if (form.parity) b.i32(k.p);
+        b.i32(k.nelma).i32(k.nfb);
     };
     for (const HaBlock& k : f.blocks) {
         fio::RecordBuilder b;
@@ -126,7 +145,8 @@ inline void write_ha(const std::filesystem::path& path, const HaForm& form, cons
         w.write(b);
         if (k.nfb <= 0) continue;
         b.clear();
-        for (const auto& code : k.codes) b.i32(code[0]).i32(code[1]).i32(code[2]);
+        for (const auto& code : k.codes)
+            for (int x = 0; x < form.codes; ++x) b.i32(code[static_cast<std::size_t>(x)]);
         w.write(b);
         for (std::int32_t p = 1; p <= f.nboph; ++p) {
             const std::size_t ip = static_cast<std::size_t>(p - 1);

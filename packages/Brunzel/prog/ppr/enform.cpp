@@ -132,16 +132,7 @@ int body() {
     debug_("ENFORM => MXOPVH=", nvo);
 
     std::vector<model::MhOperator> ops(static_cast<std::size_t>(hb.nop()));
-    for (int k = 1; k <= hb.nop(); ++k) {
-        model::MhOperator& op = ops[static_cast<std::size_t>(k - 1)];
-        op.rot = m.enform.ICODRO(k);
-        op.vib = m.enform.ICODVI(k);
-        op.spin = m.enform.ICODLS(k);
-        op.orb = m.enform.ICODLL(k);
-        op.crea = m.enform.ICODVC(k);
-        op.anni = m.enform.ICODVA(k);
-        op.sym = m.enform.ICODSY(k);
-    }
+    for (int k = 1; k <= hb.nop(); ++k) ops[static_cast<std::size_t>(k - 1)] = operator_codes(m.enform, k);
     mh.operator_list(ops);
     out.close();
 

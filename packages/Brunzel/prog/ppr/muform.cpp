@@ -182,16 +182,7 @@ int body() {
     debug_("MUFORM => MXOPVT=", nv);
 
     std::vector<model::MdOperator> ops(static_cast<std::size_t>(db.nop()));
-    for (int k = 1; k <= db.nop(); ++k) {
-        model::MdOperator& op = ops[static_cast<std::size_t>(k - 1)];
-        op.rot = m.dipomod.ICODRO(k);
-        op.vib = m.dipomod.ICODVI(k);
-        op.spin = m.dipomod.ICODLS(k);
-        op.orb = m.dipomod.ICODLL(k);
-        op.crea = m.dipomod.ICODVC(k);
-        op.anni = m.dipomod.ICODVA(k);
-        op.sym = m.dipomod.ICODSY(k);
-    }
+    for (int k = 1; k <= db.nop(); ++k) ops[static_cast<std::size_t>(k - 1)] = operator_codes(m.dipomod, k);
     md.operator_list(ops);
 
     debug_("MUFORM => MXSNB=", mark_snb.value);

@@ -267,13 +267,7 @@ void DipoleBuild::append_pair() {
         ++nop_;
         marks_.mxopt.reach(nop_);
         if (nop_ > mod_par_qzr.mxopt) m_.resize_mxopt();
-        m_.dipomod.ICODVI(nop_) = m_.model.IDVI(src);
-        m_.dipomod.ICODVC(nop_) = m_.model.IDVC(src);
-        m_.dipomod.ICODVA(nop_) = m_.model.IDVA(src);
-        m_.dipomod.ICODSY(nop_) = m_.model.IDSY(src);
-        m_.dipomod.ICODRO(nop_) = m_.model.IDRO(src);
-        m_.dipomod.ICODLS(nop_) = m_.model.IDELS(src);
-        m_.dipomod.ICODLL(nop_) = m_.model.IDELL(src);
+        set_operator_codes(m_.dipomod, nop_, candidate_codes(m_.model, src));
     }
 }
 

@@ -233,13 +233,7 @@ void HamiltonianBuild::append_pair() {
         ++nop_;
         marks_.mxoph.reach(nop_);
         if (nop_ > mod_par_qzr.mxoph) m_.resize(Limit::MXOPH);
-        m_.enform.ICODRO(nop_) = m_.model.IDRO(src);
-        m_.enform.ICODVI(nop_) = m_.model.IDVI(src);
-        m_.enform.ICODLS(nop_) = m_.model.IDELS(src);
-        m_.enform.ICODLL(nop_) = m_.model.IDELL(src);
-        m_.enform.ICODVC(nop_) = m_.model.IDVC(src);
-        m_.enform.ICODVA(nop_) = m_.model.IDVA(src);
-        m_.enform.ICODSY(nop_) = m_.model.IDSY(src);
+        set_operator_codes(m_.enform, nop_, candidate_codes(m_.model, src));
     }
 }
 

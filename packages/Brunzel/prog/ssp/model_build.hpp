@@ -18,6 +18,7 @@
 #include "common/frame/module.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/model/operator_codes.hpp"
 #include "packages/Brunzel/prog/mod/mod_com_model.hpp"
 
 namespace vorn::brunzel {
@@ -31,6 +32,30 @@ inline int electronic_label(int code) { return code % 10 - 2; }
 
 // Rotational code 1000 Omega + 100 K + 10 (k + 2) + (Kel + 2) and its parts.
 inline int rotational_component(int code) { return (code / 10) % 10 - 2; }
+
+// The seven codes of candidate operator n in the builders' work arrays (IDRO ... IDSY).
+inline model::OperatorCodes candidate_codes(const mod_com_model& m, int n) {
+    return {.rot = m.IDRO(n), .vib = m.IDVI(n), .spin = m.IDELS(n), .orb = m.IDELL(n), .crea = m.IDVC(n),
+            .anni = m.IDVA(n), .sym = m.IDSY(n)};
+}
+
+// The seven codes of final operator k of a module that keeps them in ICODRO ... ICODSY (mod_com_enform,
+// mod_com_dipomod): read and written as one record.
+template <class Module>
+model::OperatorCodes operator_codes(const Module& m, int k) {
+    return {.rot = m.ICODRO(k), .vib = m.ICODVI(k), .spin = m.ICODLS(k), .orb = m.ICODLL(k), .crea = m.ICODVC(k),
+            .anni = m.ICODVA(k), .sym = m.ICODSY(k)};
+}
+template <class Module>
+void set_operator_codes(Module& m, int k, const model::OperatorCodes& op) {
+    m.ICODRO(k) = op.rot;
+    m.ICODVI(k) = op.vib;
+    m.ICODLS(k) = op.spin;
+    m.ICODLL(k) = op.orb;
+    m.ICODVC(k) = op.crea;
+    m.ICODVA(k) = op.anni;
+    m.ICODSY(k) = op.sym;
+}
 
 struct ModelBuild {
     ModelBuild(GrowthModule& g, mod_com_model& m, const Stop& s) : growth(g), model(m), stop(s) {}
