@@ -125,8 +125,8 @@ void vkcs_(double /*j*/, double k, int& n, int cs, int& c, double& v, int& flag)
     set(e.v, e.flag);
 }
 
-void fkcl_(double k1, double k2, double k3, int s1, int s2, int s3, int c1, int c2, int c3, double& f,
-           int& flag) {
+void fkcl_with(TroikFn troik, VkcsFn vkcs, double k1, double k2, double k3, int s1, int s2, int s3, int c1,
+               int c2, int c3, double& f, int& flag) {
     f = 0.0;
     flag = 0;
     if (!kictr_(k1, s1) || !kictr_(k2, s2) || !kictr_(k3, s3) || !ctr_(s1, s2, s3)) return;
@@ -137,11 +137,11 @@ void fkcl_(double k1, double k2, double k3, int s1, int s2, int s3, int c1, int 
                 int m1 = n1, m2 = n2, m3 = n3;
                 double v1, v2, v3, t;
                 int f1, f2, f3, ft;
-                vkcs_(std::fabs(k1), k1, m1, s1, c1, v1, f1);
-                vkcs_(std::fabs(k2), k2, m2, s2, c2, v2, f2);
-                vkcs_(std::fabs(k3), k3, m3, s3, c3, v3, f3);
+                vkcs(std::fabs(k1), k1, m1, s1, c1, v1, f1);
+                vkcs(std::fabs(k2), k2, m2, s2, c2, v2, f2);
+                vkcs(std::fabs(k3), k3, m3, s3, c3, v3, f3);
                 if (f3 == 1) v3 = -v3;  // the third function enters conjugated
-                troik_(k1, k2, k3, n1, n2, n3, t, ft);
+                troik(k1, k2, k3, n1, n2, n3, t, ft);
                 const int s = f1 + f2 + f3 + ft;
                 double term = v1 * v2 * v3 * t;
                 if (s == 2 || s == 3) term = -term;
@@ -151,7 +151,14 @@ void fkcl_(double k1, double k2, double k3, int s1, int s2, int s3, int c1, int 
     f = sum;
 }
 
-double nkc_(double k1, int s1, double k2, int s2, double k3, int s3) {
+void fkcl_(double k1, double k2, double k3, int s1, int s2, int s3, int c1, int c2, int c3, double& f,
+           int& flag) {
+    fkcl_with(troik_, vkcs_, k1, k2, k3, s1, s2, s3, c1, c2, c3, f, flag);
+}
+
+namespace {
+
+double nkc_with(TroikFn troik, VkcsFn vkcs, double k1, int s1, double k2, int s2, double k3, int s3) {
     int a1, b1, st1, a2, b2, st2, a3, b3, st3;
     limc_(s1, a1, b1, st1);
     limc_(s2, a2, b2, st2);
@@ -162,10 +169,16 @@ double nkc_(double k1, int s1, double k2, int s2, double k3, int s3) {
             for (int c3 = a3; c3 <= b3; ++c3) {
                 double f;
                 int flag;
-                fkcl_(k1, k2, k3, s1, s2, s3, c1, c2, c3, f, flag);
+                fkcl_with(troik, vkcs, k1, k2, k3, s1, s2, s3, c1, c2, c3, f, flag);
                 sum += f * f;
             }
     return sum;
+}
+
+}  // namespace
+
+double nkc_(double k1, int s1, double k2, int s2, double k3, int s3) {
+    return nkc_with(troik_, vkcs_, k1, s1, k2, s2, k3, s3);
 }
 
 double epskc2_(double k1, double k2, double k3) {
@@ -176,15 +189,21 @@ double epskc2_(double k1, double k2, double k3) {
 namespace {
 
 void troic_computed(int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag) {
+    troic_with(troik_, vkcs_, s1, s2, s3, c1, c2, c3, v, flag);
+}
+
+}  // namespace
+
+void troic_with(TroikFn troik, VkcsFn vkcs, int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     const double k1 = akic_(s1), k2 = akic_(s2);
     const double k3 = (s1 == 3 && s2 == 3 && s3 == 3) ? 2.0 : akic_(s3);
     double f;
     int ff;
-    fkcl_(k1, k2, k3, s1, s2, s3, c1, c2, c3, f, ff);
+    fkcl_with(troik, vkcs, k1, k2, k3, s1, s2, s3, c1, c2, c3, f, ff);
     const double eps = epskc2_(k1, k2, k3);
-    const double norm = nkc_(k1, s1, k2, s2, k3, s3);
+    const double norm = nkc_with(troik, vkcs, k1, s1, k2, s2, k3, s3);
     if (!(norm > 1e-12)) return;
     v = ((s3 == 3 || s3 == 6) ? kSqrt2 : 1.0) * f / std::sqrt(norm);
     if (eps == -1.0) {
@@ -198,6 +217,8 @@ void troic_computed(int s1, int s2, int s3, int c1, int c2, int c3, double& v, i
         flag = ff;
     }
 }
+
+namespace {
 
 void kiv3c_computed(double k1, double k2, double k3, int s1, int s2, int s3, double& v, int& flag) {
     v = 0.0;

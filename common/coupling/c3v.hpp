@@ -19,6 +19,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/coupling/o2.hpp"
+
 namespace vorn {
 
 // Constants of the half-integer C3v package.
@@ -57,6 +59,12 @@ void vkcs_(double j, double k, int& n, int c_species, int& c, double& v, int& fl
 void fkcl_(double k1, double k2, double k3, int s1, int s2, int s3, int c1, int c2, int c3, double& f,
            int& flag);
 
+// The F coefficient built on a package's own 3K symbol and subduction values (fkcl_ is
+// fkcl_with(troik_, vkcs_, ...)).
+using VkcsFn = void (*)(double j, double k, int& n, int c_species, int& c, double& v, int& flag);
+void fkcl_with(TroikFn troik, VkcsFn vkcs, double k1, double k2, double k3, int s1, int s2, int s3, int c1,
+               int c2, int c3, double& f, int& flag);
+
 // Sum of F^2 over all species components.
 double nkc_(double k1, int s1, double k2, int s2, double k3, int s3);
 
@@ -65,6 +73,10 @@ double epskc2_(double k1, double k2, double k3);
 
 // 3C symbol of the C3v double group.
 void troic_(int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag);
+
+// The 3C symbol computed from fkcl_with(troik, vkcs, ...) (troic_ uses troik_ and vkcs_ and keeps its
+// values in a table).
+void troic_with(TroikFn troik, VkcsFn vkcs, int s1, int s2, int s3, int c1, int c2, int c3, double& v, int& flag);
 
 // Isoscalar factor of O(2) > C3v.
 void kiv3c_(double k1, double k2, double k3, int s1, int s2, int s3, double& v, int& flag);

@@ -249,8 +249,10 @@ void six6k_computed(double k1, double k2, double k3, double k4, double k5, doubl
     flag = is_odd(s) ? 1 : 0;
 }
 
-void nf9k_computed(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
-                   double k9, double& v, int& flag) {
+}  // namespace
+
+void nf9k_with(TroikFn troik, double k1, double k2, double k3, double k4, double k5, double k6, double k7,
+               double k8, double k9, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!ktr_(k1, k2, k3) || !ktr_(k4, k5, k6) || !ktr_(k7, k8, k9) || !ktr_(k1, k4, k7) ||
@@ -273,12 +275,12 @@ void nf9k_computed(double k1, double k2, double k3, double k4, double k5, double
     for (n[9] = 1; n[9] <= d[9]; ++n[9]) {
         double a, b, c, dd, e, g;
         int fa, fb, fc, fd, fe, fg;
-        troik_(k1, k2, k3, n[1], n[2], n[3], a, fa);
-        troik_(k4, k5, k6, n[4], n[5], n[6], b, fb);
-        troik_(k3, k6, k9, n[3], n[6], n[9], c, fc);
-        troik_(k1, k4, k7, n[1], n[4], n[7], dd, fd);
-        troik_(k2, k5, k8, n[2], n[5], n[8], e, fe);
-        troik_(k7, k8, k9, n[7], n[8], n[9], g, fg);
+        troik(k1, k2, k3, n[1], n[2], n[3], a, fa);
+        troik(k4, k5, k6, n[4], n[5], n[6], b, fb);
+        troik(k3, k6, k9, n[3], n[6], n[9], c, fc);
+        troik(k1, k4, k7, n[1], n[4], n[7], dd, fd);
+        troik(k2, k5, k8, n[2], n[5], n[8], e, fe);
+        troik(k7, k8, k9, n[7], n[8], n[9], g, fg);
         if (fa == 1) a = -a;  // conjugated factors
         if (fb == 1) b = -b;
         if (fc == 1) c = -c;
@@ -289,6 +291,13 @@ void nf9k_computed(double k1, double k2, double k3, double k4, double k5, double
     }
     v = sum;
     flag = (s == 1 || s == 3 || s == 5) ? 1 : 0;
+}
+
+namespace {
+
+void nf9k_computed(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
+                   double k9, double& v, int& flag) {
+    nf9k_with(troik_, k1, k2, k3, k4, k5, k6, k7, k8, k9, v, flag);
 }
 
 }  // namespace
@@ -365,27 +374,7 @@ void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, dou
 namespace pyxane {
 
 namespace {
-
 bool is_label(double k) { return k >= -1.0 && k == std::trunc(k) && k < 1e6; }
-
-double fjks(double j1, double k1, int n1, double j2, double k2, int n2, double j3, double k3, int n3) {
-    if (k1 > j1 || k2 > j2 || k3 > j3 || !ntrd_(j1, j2, j3) || !ktr_(k1, k2, k3)) return 0.0;
-    double p1[2], p2[2], p3[2];
-    const int c1 = projections(k1, p1), c2 = projections(k2, p2), c3 = projections(k3, p3);
-    const double root = std::sqrt(2.0 * j3 + 1.0);
-    double sum = 0.0;
-    for (int a = 0; a < c1; ++a)
-        for (int b = 0; b < c2; ++b)
-            for (int c = 0; c < c3; ++c) {
-                const double m1 = p1[a], m2 = p2[b], m3 = p3[c];
-                double term = wjkms_(j1, k1, m1, n1) * wjkms_(j2, k2, m2, n2) * wjkms_(j3, k3, m3, n3) *
-                              troijd_(j1, j2, j3, m1, m2, -m3) * root;
-                if (is_odd(nint(2.0 * j2 + j3 - m3))) term = -term;
-                sum += term;
-            }
-    return sum;
-}
-
 }  // namespace
 
 double wjkms_(double j, double k, double m, int n) {
@@ -401,6 +390,42 @@ void mulciv_(double a, double b, int& count, std::array<double, 3>& list) {
     label_product(std::trunc(a), std::trunc(b), count, list);
 }
 
+double fjks_(double j1, double k1, int n1, double j2, double k2, int n2, double j3, double k3, int n3) {
+    if (k1 > j1 || k2 > j2 || k3 > j3 || !ntrd_(j1, j2, j3) || !ktr_(k1, k2, k3)) return 0.0;
+    double p1[2], p2[2], p3[2];
+    const int c1 = projections(k1, p1), c2 = projections(k2, p2), c3 = projections(k3, p3);
+    const double root = std::sqrt(2.0 * j3 + 1.0);
+    double sum = 0.0;
+    for (int a = 0; a < c1; ++a)
+        for (int b = 0; b < c2; ++b)
+            for (int c = 0; c < c3; ++c) {
+                const double m1 = p1[a], m2 = p2[b], m3 = p3[c];
+                // The 3j symbol vanishes unless the projections add up (no term, the same sum).
+                if (m1 + m2 - m3 != 0.0) continue;
+                double term = wjkms_(j1, k1, m1, n1) * wjkms_(j2, k2, m2, n2) * wjkms_(j3, k3, m3, n3) *
+                              troijd_(j1, j2, j3, m1, m2, -m3) * root;
+                if (is_odd(nint(2.0 * j2 + j3 - m3))) term = -term;
+                sum += term;
+            }
+    return sum;
+}
+
+double njk_(double j1, double k1, double j2, double k2, double j3, double k3) {
+    double norm = 0.0;
+    for (int u1 = 1; u1 <= idimk_(k1); ++u1)
+        for (int u2 = 1; u2 <= idimk_(k2); ++u2)
+            for (int u3 = 1; u3 <= idimk_(k3); ++u3) {
+                const double g = fjks_(j1, k1, u1, j2, k2, u2, j3, k3, u3);
+                norm += g * g;
+            }
+    return norm;
+}
+
+double epsjk2_(double j1, double k1, double j2, double k2, double j3, double k3) {
+    const double a = k1 > 0.0 ? k1 : j1, b = k2 > 0.0 ? k2 : j2, c = k3 > 0.0 ? k3 : j3;
+    return is_odd(nint(a + b + c)) ? -1.0 : 1.0;
+}
+
 void troik_(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag) {
     v = 0.0;
     flag = 0;
@@ -408,20 +433,12 @@ void troik_(double k1, double k2, double k3, int n1, int n2, int n3, double& v, 
     if (n1 < 1 || n1 > idimk_(k1) || n2 < 1 || n2 > idimk_(k2) || n3 < 1 || n3 > idimk_(k3)) return;
     if (!ktr_(k1, k2, k3)) return;
     const double j1 = std::fabs(k1), j2 = std::fabs(k2), j3 = std::fabs(k3);
-    const double f = fjks(j1, k1, n1, j2, k2, n2, j3, k3, n3);
-    double norm = 0.0;
-    for (int u1 = 1; u1 <= idimk_(k1); ++u1)
-        for (int u2 = 1; u2 <= idimk_(k2); ++u2)
-            for (int u3 = 1; u3 <= idimk_(k3); ++u3) {
-                const double g = fjks(j1, k1, u1, j2, k2, u2, j3, k3, u3);
-                norm += g * g;
-            }
+    const double f = fjks_(j1, k1, n1, j2, k2, n2, j3, k3, n3);
+    const double norm = njk_(j1, k1, j2, k2, j3, k3);
     if (!(norm > 0.0)) return;
     v = f / std::sqrt(norm);
     if (k3 > 0.0) v *= kSqrt2;
-    // Phase: (-1)^(a+b+c) with a = k for k > 0, else J.
-    const double a = k1 > 0.0 ? k1 : j1, b = k2 > 0.0 ? k2 : j2, c = k3 > 0.0 ? k3 : j3;
-    flag = is_odd(nint(a + b + c)) ? 1 : 0;
+    flag = epsjk2_(j1, k1, j2, k2, j3, k3) <= 0.0 ? 1 : 0;
 }
 
 }  // namespace pyxane

@@ -92,6 +92,12 @@ void six6k_(double k1, double k2, double k3, double k4, double k5, double k6, do
 void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
            double k9, double& v, int& flag);
 
+// The 9K symbol summed over the 3K symbols of a package's own build (nf9k_ uses troik_ and keeps its
+// values in a table).
+using TroikFn = void (*)(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag);
+void nf9k_with(TroikFn troik, double k1, double k2, double k3, double k4, double k5, double k6, double k7,
+               double k8, double k9, double& v, int& flag);
+
 // Integer-label builds of the Pyxane package.
 namespace pyxane {
 
@@ -101,6 +107,17 @@ double wjkms_(double j, double k, double m, int n);
 
 // Labels truncated to integers, then the product of vorn::mulciv_.
 void mulciv_(double a, double b, int& count, std::array<double, 3>& list);
+
+// Unnormalised coupling sum of O(2)-adapted SU(2) functions for integer J: the sum over the projections
+// of wjkms_ x wjkms_ x wjkms_ x troijd_(J1 J2 J3; m1 m2 -m3) x sqrt(2 J3 + 1) x (-1)^(2 J2 + J3 - m3);
+// 0 unless K <= J for each function and both triangle rules (SU(2) and O(2)) hold.
+double fjks_(double j1, double k1, int n1, double j2, double k2, int n2, double j3, double k3, int n3);
+
+// Sum of fjks_^2 over all component triples.
+double njk_(double j1, double k1, double j2, double k2, double j3, double k3);
+
+// Phase of the 3K symbol: -1 when a + b + c is odd (a = K for K > 0, else J), else +1.
+double epsjk2_(double j1, double k1, double j2, double k2, double j3, double k3);
 
 // The 3K symbol of the Pyxane integer-label table (filled there once per run; here computed on each
 // call with the same value): the F coefficient of the integer-J build carries the phase

@@ -82,6 +82,28 @@ inline void write_fenrik_md(const std::filesystem::path& path, const FenrikModel
 // blocks[J][(C-1)*2 + (P-1)] holds the functions of block (J, C, P).
 using FenrikBlocks = std::vector<std::array<std::vector<std::array<std::int32_t, 2>>, 8>>;
 
+// D2 species products and counts of adapted rotational functions, for building basis blocks.
+inline int fenrik_d2_product(int a, int b) {
+    const int bits[5] = {0, 0, 3, 1, 2};  // A, B1, B2, B3 as elements of the Klein group
+    const int species[4] = {1, 3, 4, 2};
+    return species[bits[a] ^ bits[b]];
+}
+inline int fenrik_d2_count(int j, int c) { return c == 1 ? j / 2 - j % 2 + 1 : j / 2 + j % 2; }
+
+// Every adapted function of J = 0..jmax of the given sublevels (NVCOD = 100 s + 10 Gv + g) in its block
+// (Gv x Gr, g): NRCOD = 10 n + Gr.
+inline FenrikBlocks fenrik_blocks(int jmax, const std::vector<int>& nvcods) {
+    FenrikBlocks b(static_cast<std::size_t>(jmax + 1));
+    for (int j = 0; j <= jmax; ++j)
+        for (int nv : nvcods)
+            for (int gr = 1; gr <= 4; ++gr)
+                for (int n = 0; n < fenrik_d2_count(j, gr); ++n) {
+                    const int c = fenrik_d2_product((nv / 10) % 10, gr);
+                    b[static_cast<std::size_t>(j)][static_cast<std::size_t>((c - 1) * 2 + nv % 10 - 1)].push_back({nv, 10 * n + gr});
+                }
+    return b;
+}
+
 inline void write_fenrik_fn(const std::filesystem::path& path, int nsv, int nlev, const FenrikBlocks& blocks) {
     model::FnSettings s = model::FnSettings::for_package(Package::Fenrik, 99);
     model::FnHead h;

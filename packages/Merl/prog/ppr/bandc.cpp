@@ -1,0 +1,345 @@
+// bandc: the line list of an octahedral molecule from the transition list trans.t.
+//
+// Control file: title; FMIN; FMAX; TVIB; TROT; RINMI (one free-form real per line); then option lines
+// "fpvib" or "abund", each with its value on the next line. Output: ruvazi.t (the two parameter blocks,
+// the sublevel tables, the settings, one line per retained transition and a summary) and ruvazi.xy
+// (position and intensity). Intensities use a two-temperature Boltzmann model of the lower level, the
+// partition function at (TROT, TVIB), the abundance and the threshold RINMI.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/fio/format.hpp"
+#include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/frame/run.hpp"
+#include "common/frame/stop.hpp"
+#include "common/param/param_block.hpp"
+#include "packages/Merl/prog/mod/mod_com_fp.hpp"
+#include "packages/Merl/prog/ssp/trans_list.hpp"
+
+namespace {
+
+using namespace vorn;
+using namespace vorn::merl;
+using fio::ReadStatus;
+namespace fp = vorn::merl::mod_com_fp;
+
+constexpr double kC2 = 1.43883;
+constexpr double kCoefficient = 9164.147267762664;
+constexpr std::string_view kBranch[5] = {"O ", "P ", "Q ", "R ", "S "};
+constexpr std::string_view kSym[5] = {"A1", "A2", "E ", "F1", "F2"};
+constexpr std::string_view kPar[2] = {"g", "u"};
+
+constexpr std::string_view kLineFormat =
+    "(F15.6,1PE9.2,0P,2X,A,2(I3,1X,2A,2I3,I4,'% '),                F15.6,1X,E15.6)";
+constexpr std::string_view kColumns =
+    "('     Frequency  Intensity     J\" C\"  n\" #vib\"    J  C   n  #vib      Lower Energy    Lower Population',/)";
+constexpr std::string_view kStateColumns =
+    "('     #       v1         v2         v3             v4             v5             v6          Cv')";
+constexpr std::string_view kSums =
+    "(' Intensity summations:'            ,/,                 E9.2,1X,A,'with    threshold =',E9.2,/,                 E9.2,1X,A,'without threshold'          )";
+
+// One line of the summary: frequency, intensity, branch, lower J, species and parity.
+struct Line {
+    double freq = 0.0, inten = 0.0;
+    std::string branch = "  ";
+    std::int32_t j = 0;
+    std::string sym = "  ", par = " ";
+};
+
+class Bandc {
+public:
+    int run() {
+        open_control();
+        open_files();
+        read_constants();
+        echo_blocks();
+        states("(/,                                               I3,' Upper Vibrational States',/)");
+        states("(/,                                               I3,' Lower Vibrational States',/)");
+        jmax_ = header_integer();
+        idip_ = header_integer();
+        both("(/,                                                'Ruvazioscopic Data Calculated through J = ',I3)",
+             jmax_);
+        settings();
+        options();
+        coef_ = kCoefficient / trot_ / fp::fpart(trot_, tvib_);
+        both("('Abundance: ',F9.4)", fp::fp.abund);
+        both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
+        fio::write(rt_, "(/,                             '  Calculated Transitions',/)");
+        fio::write(rt_, kColumns);
+        transitions();
+        summary();
+        trans_.close();
+        rt_.close();
+        xy_.close();
+        return run_.finish();
+    }
+
+private:
+    // --- stops ----------------------------------------------------------------------------------------
+
+    // A message, then the stop line; no empty line after it.
+    [[noreturn]] void fail(std::string_view message) { bare_({message}); }
+    [[noreturn]] void incomplete() { fail(" !!! INCOMPLETE CONTROL FILE"); }
+
+    // --- control file ---------------------------------------------------------------------------------
+
+    void open_control() {
+        if (!run_.control().open("control")) fail(" !!! ERROR OPENING CONTROL FILE");
+        std::string& fdate = mod_com_fdate::FDATE;
+        fdate.assign(mod_com_fdate::kFdateLength, ' ');
+        if (fio::read(run_.control(), "(A)", fdate) != ReadStatus::Ok) incomplete();
+        run_.banner();
+    }
+
+    double control_value() {
+        double v = 0.0;
+        switch (fio::read_list(run_.control(), v)) {
+            case ReadStatus::Ok: return v;
+            case ReadStatus::End: incomplete();
+            case ReadStatus::Error: break;
+        }
+        fail(fio::format("(' !!! ERROR READING control LINE ',I0)", run_.control().line_number()));
+    }
+
+    // Step 9: window, temperatures and threshold, each line to ruvazi.t, then to the console.
+    void settings() {
+        fmin_ = control_value();
+        fmax_ = control_value();
+        both("('Imposed Frequency Range:',F20.6,' - ',F20.6)", fmin_, fmax_);
+        tvib_ = control_value();
+        both("('Vibrational Temperature:',F8.2,' Kelvin')", tvib_);
+        trot_ = control_value();
+        both("('Rotational  Temperature:',F8.2,' Kelvin')", trot_);
+        rinmi_ = control_value();
+        both("('Intensity Lower Limit:',E10.2,1X,A)", rinmi_, fio::trim(unit_));
+    }
+
+    void options() {
+        fp::fp.fpvib = 0.0;
+        fp::fp.abund = 1.0;
+        while (true) {
+            std::string key(10, ' ');
+            if (fio::read(run_.control(), "(A)", key) == ReadStatus::End) break;
+            if (key == "fpvib     ") {
+                const double v = control_value();
+                if (v <= 0.0) fail(" !!! 0. < FPVIB    REQUESTED");
+                fp::fp.fpvib = v;
+            } else if (key == "abund     ") {
+                const double v = control_value();
+                if (v <= 0.0 || v > 1.0) fail(" !!! 0. < ABUND <=1.    REQUESTED");
+                fp::fp.abund = v;
+            } else {
+                fail(" !!! BAD OPTION IN CONTROL FILE");
+            }
+        }
+        run_.close_control();
+    }
+
+    // --- files ----------------------------------------------------------------------------------------
+
+    void open_files() {
+        run_.input_file("trans.t");
+        if (!trans_.open("trans.t")) fail(" !!! ERROR OPENING trans.t FILE");
+        run_.output_file("ruvazi.t");
+        if (!rt_.open("ruvazi.t")) fail(" !!! ERROR OPENING ruvazi.t FILE");
+        run_.output_file("ruvazi.xy");
+        if (!xy_.open("ruvazi.xy")) fail(" !!! ERROR OPENING ruvazi.xy FILE");
+    }
+
+    template <class... A>
+    void both(std::string_view fmt, const A&... a) {
+        fio::write(rt_, fmt, a...);
+        fio::print(fmt, a...);
+    }
+
+    // --- trans.t --------------------------------------------------------------------------------------
+
+    // The block copier stops with the program's stop line and an empty line after it.
+    param::Hooks hooks() const {
+        param::Hooks h;
+        h.stop = run_.stopper();
+        return h;
+    }
+
+    // The next record; the end of the file inside the parameter blocks is the copier's end of file, after
+    // them an end of trans.t before the transitions.
+    fio::Record record(bool in_block) {
+        fio::Record rec;
+        bool ok = false;
+        try {
+            ok = trans_.next(rec);
+        } catch (const fio::RecordError&) {
+            short_record();
+        }
+        if (!ok) {
+            if (in_block) run_.stopper()({" !!! UNEXPECTED EOF IN IOPBA0"});
+            fail(" !!! UNEXPECTED END OF trans.t BEFORE THE TRANSITIONS");
+        }
+        return rec;
+    }
+    [[noreturn]] void short_record() { fail(" !!! ERROR READING trans.t : RECORD TOO SHORT"); }
+    template <class F>
+    auto fields(F f) {
+        try {
+            return f();
+        } catch (const fio::RecordError&) {
+            short_record();
+        }
+    }
+    std::string header_text(bool in_block, int width) {
+        fio::Record rec = record(in_block);
+        return fields([&] { return rec.text(static_cast<std::size_t>(width)); });
+    }
+    std::int32_t header_integer() {
+        fio::Record rec = record(false);
+        return fields([&] { return rec.i32(); });
+    }
+
+    // Step 3: spin weights and spin from header text 2, wavenumbers, B0 and D0 from header text 4.
+    void read_constants() {
+        record(true);
+        const std::string h2 = header_text(true, 112);
+        record(true);
+        const std::string h4 = header_text(true, 112);
+        fio::StringSource s2(h2), s4(h4);
+        std::array<double, 5> spin{};
+        if (fio::read_list(s2, spin[0], spin[1], spin[2], spin[3], spin[4], fp::fp.spiny) != ReadStatus::Ok)
+            fail(" !!! ERROR READING trans.t RECORD 2");
+        for (int c = 0; c < 5; ++c) spin_[c] = spin[c];
+        auto& nu = fp::fp.vibnu;
+        if (fio::read_list(s4, nu[0], nu[1], nu[2], nu[3], nu[4], nu[5], fp::fp.b0, fp::fp.d0) != ReadStatus::Ok)
+            fail(" !!! ERROR READING trans.t RECORD 4");
+        trans_.rewind();
+    }
+
+    // Steps 4 and 5: both blocks echoed to ruvazi.t, the intensity unit from text 4 of the second.
+    void echo_blocks() {
+        const param::Shape shape{112, 112, 112, 49, true};
+        fio::write(rt_, "('Hamiltonian Parameters in Tetrahedral Formalism',/)");
+        param::iopba0_(trans_, &rt_, shape, param::Headers::Trimmed, hooks());
+        for (int k = 0; k < 3; ++k) record(true);
+        const std::string t4 = header_text(true, 112);
+        std::int32_t code = 0;
+        unit_.assign(30, ' ');
+        if (fio::read_str(t4, "(I4,A)", code, unit_) != ReadStatus::Ok) fail(" !!! ERROR READING trans.t : UNIT CODE");
+        trans_.rewind();
+        param::iopba0_(trans_, nullptr, shape, param::Headers::Trimmed, hooks());
+        fio::write(rt_,
+                   "(/,                                                          'Transition Moment Parameters in "
+                   "Tetrahedral Formalism',/)");
+        param::iopba0_(trans_, &rt_, shape, param::Headers::Trimmed, hooks());
+    }
+
+    void states(std::string_view title) {
+        const std::int32_t n = header_integer();
+        both(title, n);
+        both(kStateColumns);
+        for (std::int32_t k = 0; k < n; ++k) both("(A)", header_text(false, kSublevelTextWidth));
+    }
+
+    // --- transitions ----------------------------------------------------------------------------------
+
+    void check(const TransitionRecord& t) {
+        auto bad = [&](std::string_view what, std::int32_t v) {
+            fail(fio::format("(' !!! ',A,' IN trans.t : ',I0)", what, v));
+        };
+        for (auto c : {t.cl, t.cu})
+            if (c < 1 || c > 5) bad("BAD SYMMETRY INDEX", c);
+        for (auto p : {t.pl, t.pu})
+            if (p < 1 || p > 2) bad("BAD PARITY INDEX", p);
+        const std::int64_t dj = std::int64_t(t.ju) - t.jl;
+        if (dj < -2 || dj > 2) bad("BAD J DIFFERENCE", static_cast<std::int32_t>(dj));
+    }
+
+    void transitions() {
+        while (true) {
+            fio::Record rec;
+            try {
+                if (!trans_.next(rec)) return;
+            } catch (const fio::RecordError&) {
+                short_record();
+            }
+            const TransitionRecord t = fields([&] { return read_transition(rec); });
+            check(t);
+            line(t);
+        }
+    }
+
+    void line(const TransitionRecord& t) {
+        if (fmin_ > t.freq || t.freq > fmax_) return;
+        const double b0 = fp::fp.b0;
+        const double erot_l = b0 * static_cast<double>(std::int64_t(t.jl) * (t.jl + 1));
+        const double w = spin_[t.cl - 1] * std::exp(-kC2 * ((t.el - erot_l) / tvib_ + erot_l / trot_));
+        const double pop = static_cast<double>(2 * std::int64_t(t.jl) + 1) * w / fp::fpart(trot_, tvib_);
+        const double derot = b0 * static_cast<double>(std::int64_t(t.ju) * (t.ju + 1)) - erot_l;
+        const double x = std::exp(-kC2 * ((t.freq - derot) / tvib_ + derot / trot_));
+        if (x >= 1.0) return;
+        double inten = t.s * w;
+        if (idip_ != 0) inten = inten * t.freq * coef_ * (1.0 - x);
+        inten = inten * fp::fp.abund;
+        sum_all_ += inten;
+        if (rinmi_ > inten) return;
+        ++count_;
+        sum_kept_ += inten;
+        const std::string_view branch = kBranch[t.ju - t.jl + 2];
+        const Line l{t.freq, inten, std::string(branch), t.jl, std::string(kSym[t.cl - 1]), std::string(kPar[t.pl - 1])};
+        if (t.freq < first_.freq) first_ = l;
+        if (t.freq > last_.freq) last_ = l;
+        if (inten > strongest_.inten) strongest_ = l;
+        if (t.jl < jmin_) jmin_ = t.jl;
+        if (t.jl > jmax_l_) jmax_l_ = t.jl;
+        if (t.ju == jmax_ && inten > at_jmax_.inten) at_jmax_ = l;
+        fio::write(rt_, kLineFormat, t.freq, inten, branch, t.jl, kSym[t.cl - 1], kPar[t.pl - 1], t.nl, t.isvl,
+                   t.pctl, t.ju, kSym[t.cu - 1], kPar[t.pu - 1], t.nu, t.isvu, t.pctu, t.el, pop);
+        fio::write(xy_, "(F12.6,1PE9.2)", t.freq, inten);
+    }
+
+    template <class... A>
+    void console_then_file(std::string_view fmt, const A&... a) {
+        fio::print(fmt, a...);
+        fio::write(rt_, fmt, a...);
+    }
+    void summary_line(std::string_view fmt, const Line& l, std::int32_t j) {
+        console_then_file(fmt, l.freq, l.inten, l.branch, j, l.sym, l.par);
+    }
+
+    void summary() {
+        fio::TextWriter::console().write_record("");
+        console_then_file("(/,                                            ' Number of Calculated Transitions     ',I9)",
+                          count_);
+        summary_line("(' First Transition      -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", first_, first_.j);
+        summary_line("(' Strongest Transition  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", strongest_, strongest_.j);
+        summary_line("(' Last Transition       -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", last_, last_.j);
+        console_then_file("(' Effective Jo range    -> ',I3,' -',I3)", jmin_, jmax_l_);
+        if (at_jmax_.inten != 0.0)
+            summary_line("(' Strongest Tr at Jmax  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", at_jmax_, jmax_);
+        console_then_file(kSums, sum_kept_, unit_, rinmi_, sum_all_, unit_);
+    }
+
+    RunFrame run_{"BANDC"};
+    const Stop bare_{"BANDC", 6, Stop::End::Bare};
+    fio::RecordReader trans_;
+    fio::TextWriter rt_, xy_;
+    std::array<double, 5> spin_{};
+    std::string unit_ = std::string(30, ' ');
+    std::int32_t jmax_ = 0, idip_ = 0;
+    double fmin_ = 0.0, fmax_ = 0.0, tvib_ = 0.0, trot_ = 0.0, rinmi_ = 0.0, coef_ = 0.0;
+    std::int32_t count_ = 0;
+    double sum_all_ = 0.0, sum_kept_ = 0.0;
+    Line first_{1.0e10}, last_{}, strongest_{}, at_jmax_{};
+    std::int32_t jmin_ = 200, jmax_l_ = 0;
+};
+
+int body() {
+    Bandc p;
+    return p.run();
+}
+
+}  // namespace
+
+int main() { return vorn::run_program(body); }
