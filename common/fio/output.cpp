@@ -1,6 +1,7 @@
 // Output files under a temporary name, renamed over the real name when complete.
 #include "common/fio/output.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,18 @@ bool OutputFile::open(const std::string& path, OpenMode mode) {
     shown_ = path;
     target_ = path;
     disk_ = path;
+    cut_pending_ = false;
+    if (mode == OpenMode::Overwrite) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0666);
+        if (fd < 0) return false;
+        f_ = ::fdopen(fd, "wb");
+        if (!f_) {
+            ::close(fd);
+            return false;
+        }
+        cut_pending_ = true;
+        return true;
+    }
     if (mode != OpenMode::Replace) {
         f_ = std::fopen(path.c_str(), mode == OpenMode::Append ? "ab" : "wb");
         return f_ != nullptr;
@@ -102,6 +115,15 @@ bool OutputFile::open(const std::string& path, OpenMode mode) {
     disk_ = tmpl;
     pending().push_back(this);
     return true;
+}
+
+void OutputFile::cut() {
+    cut_pending_ = false;
+    if (!f_) return;
+    std::fflush(f_);
+    // A file that cannot be cut (a device, a pipe) is simply written into.
+    if (::ftruncate(::fileno(f_), 0) != 0) return;
+    std::rewind(f_);
 }
 
 bool OutputFile::close() {

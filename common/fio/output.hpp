@@ -24,6 +24,9 @@ enum class OpenMode {
     Replace,  // under a temporary name, renamed over the real name when complete
     Direct,   // created or truncated under the real name at once
     Append,   // appended to under the real name
+    // Under the real name, created when missing; an existing file keeps its bytes until the first write,
+    // which cuts it and writes from its start (a run that writes nothing leaves an earlier file as it was).
+    Overwrite,
 };
 
 // One output file as a C stream, opened in one of the modes above.
@@ -42,6 +45,11 @@ public:
     // The name the bytes are written under right now: the temporary while a Replace file is open.
     const std::string& disk_name() const { return disk_; }
 
+    // Called before each write: an Overwrite file is cut at its first write.
+    void begin_write() {
+        if (cut_pending_) cut();
+    }
+
     // Marks a write that did not reach the stream (the file will not replace the earlier one).
     void mark_failed() { failed_ = true; }
 
@@ -54,7 +62,9 @@ public:
     void discard();
 
 private:
+    void cut();
     std::FILE* f_ = nullptr;
+    bool cut_pending_ = false;
     OpenMode mode_ = OpenMode::Direct;
     bool failed_ = false;
     std::string target_;  // the real name, as the rename will use it

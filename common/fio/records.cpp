@@ -122,6 +122,7 @@ void RecordWriter::write(const RecordBuilder& rec) {
     if (!f) throw RecordError("record file not open: " + name_);
     if (rec.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw RecordError("record too long: " + name_);
+    file_.begin_write();
     std::vector<unsigned char> frame;
     put_le(frame, rec.size(), 4);
     const bool ok = std::fwrite(frame.data(), 1, 4, f) == 4 &&

@@ -95,6 +95,7 @@ bool TextWriter::flush_ok() {
 void TextWriter::write_record(std::string_view rec) {
     std::FILE* f = stream();
     if (!f) return;
+    if (!console_) file_.begin_write();
     if (std::fwrite(rec.data(), 1, rec.size(), f) != rec.size() || std::fputc('\n', f) == EOF) failed_ = true;
 }
 

@@ -214,6 +214,30 @@ TEST(OutputFile, DirectAndAppendKeepTheNameFromTheStart) {
     EXPECT_EQ(names(d.path()), (std::set<std::string>{"log", "dump"}));
 }
 
+// Overwrite: created when missing; an earlier file keeps its bytes until the first write cuts it, so a
+// run that writes nothing leaves it as it was, and one that writes less leaves no tail of it.
+TEST(OutputFile, OverwriteCutsAtTheFirstWrite) {
+    ScratchDir d;
+    spill(d.path("old"), "earlier content, longer than the new one\n");
+    spill(d.path("kept"), "kept\n");
+    {
+        fio::TextWriter w, k, n;
+        ASSERT_TRUE(w.open(d.path("old"), fio::OpenMode::Overwrite));
+        ASSERT_TRUE(k.open(d.path("kept"), fio::OpenMode::Overwrite));
+        ASSERT_TRUE(n.open(d.path("new"), fio::OpenMode::Overwrite));
+        EXPECT_EQ(slurp(d.path("old")), "earlier content, longer than the new one\n");
+        EXPECT_TRUE(fs::exists(d.path("new")));
+        w.write_record("one");
+        w.write_record("two");
+        w.flush();
+        fio::discard_outputs();  // a stop keeps what was written
+    }
+    EXPECT_EQ(slurp(d.path("old")), "one\ntwo\n");
+    EXPECT_EQ(slurp(d.path("kept")), "kept\n");
+    EXPECT_EQ(slurp(d.path("new")), "");
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"old", "kept", "new"}));
+}
+
 // A device is written into, never replaced.
 TEST(OutputFile, DeviceIsWrittenIntoNotReplaced) {
     if (!fs::exists("/dev/null")) GTEST_SKIP() << "no /dev/null";

@@ -27,21 +27,26 @@ struct RunResult {
     std::string err;  // standard error when kept apart
 };
 
-// Runs bin/<program> with dir as its working directory and no standard input. env, when given, is a
-// list of VAR=value assignments for the program's environment. The captured streams go to files beside
-// dir, not in it, so that dir holds only what the program and the test wrote.
+// Runs bin/<program> with dir as its working directory and, as standard input, the text `input` (none
+// when not given). env, when given, is a list of VAR=value assignments for the program's environment.
+// The captured streams go to files beside dir, not in it, so that dir holds only what the program and
+// the test wrote.
 inline RunResult run_program(const fs::path& dir, const std::string& program, Stderr mode,
-                             const std::string& env = "") {
+                             const std::string& env = "", const std::optional<std::string>& input = std::nullopt) {
     const fs::path out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
     const fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
+    const fs::path in_file = dir.parent_path() / (dir.filename().string() + ".stdin");
+    if (input) spill(in_file, *input);
+    const std::string in_from = input ? "'" + in_file.string() + "'" : std::string("/dev/null");
     const std::string err_to = mode == Stderr::merged ? "2>&1" : "2> '" + err_file.string() + "'";
     const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" VORN_BIN_DIR "/" + program +
-                            "' < /dev/null > '" + out_file.string() + "' " + err_to;
+                            "' < " + in_from + " > '" + out_file.string() + "' " + err_to;
     const int w = std::system(cmd.c_str());
     RunResult r;
     r.out = slurp(out_file);
     if (mode != Stderr::merged) r.err = slurp(err_file);
     std::error_code ec;
+    if (input) fs::remove(in_file, ec);
     fs::remove(out_file, ec);
     fs::remove(err_file, ec);
     if (mode == Stderr::must_be_empty) {
@@ -64,7 +69,11 @@ protected:
     // Runs the program in the scratch directory; returns its exit status, standard output in out_ and
     // standard error in err_ (as stderr_mode_ says).
     int run(const std::string& program, const std::string& env = "") {
-        RunResult r = run_program(dir_, program, stderr_mode_, env);
+        return run_with(program, std::nullopt, env);
+    }
+    // The same, with the text `input` as standard input.
+    int run_with(const std::string& program, const std::optional<std::string>& input, const std::string& env = "") {
+        RunResult r = run_program(dir_, program, stderr_mode_, env, input);
         out_ = std::move(r.out);
         err_ = std::move(r.err);
         return r.status;

@@ -1,0 +1,181 @@
+#include "common/dump/dump.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include "common/fio/output.hpp"
+#include "common/fio/text.hpp"
+
+namespace vorn::dump {
+
+namespace {
+
+// Thrown by file_failure and turned into the exit status by run().
+struct FileFailure {
+    std::string line;
+};
+
+}  // namespace
+
+Dump::Dump(const Spec& spec) : spec_(spec), stop_(spec.name, spec.pad) {}
+
+param::Hooks Dump::hooks() const {
+    param::Hooks h;
+    h.stop = stop_;
+    return h;
+}
+
+std::string Dump::read_answer() {
+    std::string line;
+    fio::TextWriter::console().flush();
+    std::fflush(stdout);
+    if (!std::getline(std::cin, line)) file_failure("standard input ended before an answer");
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+void Dump::open() {
+    // Steps 1-3: banner (no title stamp), prompt, the name.
+    fio::print("(/,A,' : ')", stop_.name());
+    if (spec_.default_name.empty())
+        fio::print("('ENTER ',A,' TYPE FILE NAME :')", spec_.type_word);
+    else
+        fio::print("('ENTER ',A,' TYPE FILE NAME [',A,'] :')", spec_.type_word, spec_.default_name);
+    std::string name = fio::pad(read_answer(), kInputNameLength);
+    if (!spec_.default_name.empty() && fio::len_trim(name) == 0) name = fio::pad(spec_.default_name, kInputNameLength);
+    input_ = std::string(fio::trim(name));
+
+    // Step 4 (tvneqs): the parameter type, asked until its first character is H or T.
+    if (spec_.ask_type) {
+        for (;;) {
+            fio::print("(A)", "ENTER Hamiltonian OR Transition PARAMETER TYPE (H/T) :");
+            const std::string a = read_answer();
+            if (!a.empty() && (a[0] == 'H' || a[0] == 'T')) {
+                type_ = a[0];
+                break;
+            }
+        }
+    }
+
+    // Steps 5-8: the input first, then the dump file.
+    fio::print("(' <  ',A)", input_);
+    if (!in_.open(input_)) file_failure(fio::format("('cannot open input file ',A)", input_));
+    output_ = input_;
+    output_ += "_ASC";
+    fio::print("(' >> ',A)", output_);
+    // The dump's partial content is its point: it keeps its real name from the start.
+    if (!out_.open(output_, fio::OpenMode::Overwrite)) file_failure(fio::format("('cannot create dump file ',A)", output_));
+}
+
+void Dump::label(std::string_view text) { fio::write_list(out_, text); }
+
+void Dump::line_items(std::span<const fio::Item> items) { fio::write_list_items(out_, items); }
+
+bool Dump::next(fio::Record& r) { return in_.next(r); }
+
+fio::Record Dump::need() {
+    fio::Record r;
+    if (!in_.next(r)) unexpected_eof();
+    return r;
+}
+
+void Dump::elements(fio::Record& r, std::int32_t nbelm) {
+    need_bytes(r, 16 * static_cast<std::int64_t>(nbelm));
+    std::vector<fio::Item> items;
+    items.reserve(3 * static_cast<std::size_t>(nbelm));
+    for (std::int32_t i = 0; i < nbelm; ++i) {
+        items.emplace_back(r.i32());
+        items.emplace_back(r.i32());
+        items.emplace_back(r.f64());
+    }
+    line_items(items);
+}
+
+std::int32_t Dump::count(std::int32_t n) {
+    if (n < 0) stop_({fio::format("(' !!! INVALID COUNT ',I0,' IN ',A)", n, input_)});
+    return n;
+}
+
+void Dump::copy_text(std::size_t width) {
+    fio::Record r = need();
+    line(r.text(width));
+}
+
+std::int32_t Dump::copy_count(std::size_t width) {
+    fio::Record r = need();
+    const std::int32_t n = r.i32();
+    line(n, r.text(width));
+    return count(n);
+}
+
+void Dump::copy_level_lines(std::size_t width, bool (*is_level)(std::string_view)) {
+    for (;;) {
+        fio::Record r = need();
+        const std::string t = r.text(width);
+        if (!is_level(t)) {
+            in_.backspace();
+            return;
+        }
+        line(t);
+    }
+}
+
+bool is_vibrational_level_line(std::string_view text) {
+    return text.substr(0, 28) == "     (v1;v2;v3;v4;v5;v6) = (";
+}
+
+bool is_transition_level_line(std::string_view text) { return text.size() >= 13 && text.substr(4, 9) == "ER LEVEL "; }
+
+void Dump::unexpected_eof() const { stop_({fio::format("(' !!! UNEXPECTED EOF FOR ',A)", input_)}); }
+
+void Dump::file_failure(std::string_view what) const {
+    throw FileFailure{fio::format("(A,': ',A)", fio::trim(spec_.name), what)};
+}
+
+void need_bytes(fio::Record& r, std::int64_t n) {
+    if (n < 0 || static_cast<std::uint64_t>(n) > r.remaining()) r.skip(r.remaining() + 1);  // too short
+}
+
+std::vector<std::int32_t> ints(fio::Record& r, std::int64_t n) {
+    need_bytes(r, n < 0 ? -1 : 4 * n);
+    std::vector<std::int32_t> v(static_cast<std::size_t>(n));
+    for (auto& x : v) x = r.i32();
+    return v;
+}
+
+std::vector<double> reals(fio::Record& r, std::int64_t n) {
+    need_bytes(r, n < 0 ? -1 : 8 * n);
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (auto& x : v) x = r.f64();
+    return v;
+}
+
+int run(const Spec& spec, void (*body)(Dump&)) {
+    int status = 0;
+    try {
+        Dump d(spec);
+        d.open();
+        body(d);
+        d.out().close();
+        fio::TextWriter::console().write_record("");
+    } catch (const StopRun& s) {
+        status = s.status;
+    } catch (const FileFailure& f) {
+        fio::discard_outputs();
+        fio::TextWriter::console().flush();
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", f.line.c_str());
+        status = 1;
+    } catch (const fio::RecordError& e) {
+        fio::discard_outputs();
+        fio::TextWriter::console().flush();
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", std::string(fio::trim(spec.name)).c_str(), e.what());
+        status = 1;
+    }
+    fio::TextWriter::console().flush();
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace vorn::dump

@@ -1,0 +1,64 @@
+// tvpl: text dump of a polarizability matrix-element file (PO_) as the polarizability matrix-element
+// program writes it: the header copied from the model file, the upper and lower sublevels and the
+// operator count, then per upper block its header and, per lower block (J'' from max(J' - 2, 0) to
+// J' + 2), its record and, per operator, its record and its elements.
+#include <algorithm>
+#include <cstdint>
+
+#include "common/dump/dump.hpp"
+
+namespace {
+
+using vorn::dump::Dump;
+
+constexpr std::size_t kText = 112;
+constexpr std::size_t kSublevel = 80;
+
+void body(Dump& d) {
+    for (int i = 0; i < 3; ++i) d.copy_text(kText);
+    d.copy_text(40);
+    for (int i = 0; i < 3; ++i) d.copy_text(kText);
+    d.copy_level_lines(kText, vorn::dump::is_transition_level_line);
+    d.copy_text(kText);
+    d.label(">>> NSVS");
+    const std::int32_t nsvs = d.copy_count(kText);
+    for (std::int32_t i = 0; i < nsvs; ++i) d.copy_text(kSublevel);
+    d.label(">>> NSVI");
+    const std::int32_t nsvi = d.copy_count(kText);
+    for (std::int32_t i = 0; i < nsvi; ++i) d.copy_text(kSublevel);
+    for (int i = 0; i < 3; ++i) d.copy_text(kText);
+    d.copy_text(67);
+    d.label(">>> NBOTR");
+    const std::int32_t nbotr = d.copy_count(24);
+
+    d.label(">>> JS,ICS,NFBS");
+    d.label(">>> JS,ICS,NFBS,JI,ICI,NFBI");
+    d.label(">>> JS,ICS,NFBS,JI,ICI,NFBI,IOP,NBELM,ILG");
+    d.label(">>> (LI(I),KO(I),H(I),I=1,NBELM)");
+    fio::Record r;
+    while (d.next(r)) {
+        const auto head = vorn::dump::ints(r, 3);
+        d.line(head);
+        if (d.count(head[2]) == 0) continue;
+        const std::int64_t js = head[0];
+        for (std::int64_t ji = std::max<std::int64_t>(js - 2, 0); ji <= js + 2; ++ji) {
+            r = d.need();
+            const auto low = vorn::dump::ints(r, 6);
+            d.line(low);
+            if (d.count(low[5]) == 0) continue;
+            for (std::int32_t iop = 0; iop < nbotr; ++iop) {
+                r = d.need();
+                const auto op = vorn::dump::ints(r, 9);
+                d.line(op);
+                const std::int32_t nbelm = d.count(op[7]);
+                if (nbelm == 0) continue;
+                r = d.need();
+                d.elements(r, nbelm);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main() { return vorn::dump::run({"TVPL", 6, "PO_"}, body); }

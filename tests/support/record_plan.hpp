@@ -1,0 +1,49 @@
+// A record file held as its list of records, for test-support writers whose tests also need the file
+// cut after any record (an end of file inside a block).
+//
+//     std::vector<fio::RecordBuilder> recs = vorn::test::xed_records(f);
+//     vorn::test::write_records(dir / "XED_P1_", recs);        // the whole file
+//     vorn::test::write_records(dir / "XED_P1_", recs, 5);     // its first five records only
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/fio/records.hpp"
+
+namespace vorn::test {
+
+using RecordPlan = std::vector<fio::RecordBuilder>;
+
+// Writes the first `count` records of the plan (all by default).
+inline void write_records(const std::filesystem::path& path, const RecordPlan& recs,
+                          std::size_t count = std::numeric_limits<std::size_t>::max()) {
+    fio::RecordWriter w;
+    if (!w.open(path.string())) throw std::runtime_error("cannot write " + path.string());
+    for (std::size_t i = 0; i < recs.size() && i < count; ++i) w.write(recs[i]);
+    if (!w.close()) throw std::runtime_error("cannot close " + path.string());
+}
+
+// Builders of one record.
+inline fio::RecordBuilder rec_text(const std::string& s, std::size_t width) {
+    fio::RecordBuilder b;
+    b.text(s, width);
+    return b;
+}
+inline fio::RecordBuilder rec_ints(const std::vector<std::int32_t>& v) {
+    fio::RecordBuilder b;
+    for (std::int32_t x : v) b.i32(x);
+    return b;
+}
+inline fio::RecordBuilder rec_reals(const std::vector<double>& v) {
+    fio::RecordBuilder b;
+    for (double x : v) b.f64(x);
+    return b;
+}
+
+}  // namespace vorn::test
