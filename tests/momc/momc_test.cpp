@@ -12,9 +12,11 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/model/fn_file.hpp"
 #include "common/param/param_file.hpp"
 #include "tests/support/me_writer.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/pyxane_mp.hpp"
 #include "tests/support/vp_writer.hpp"
 
 namespace vorn::test {
@@ -548,6 +550,172 @@ TEST_F(Momc, EveryStop) {
         for (auto& e : fs::directory_iterator(dir_)) files += e.path().filename().string().rfind(".TR_", 0) == 0;
         EXPECT_EQ(files, 0u) << c.name << ": a temporary is left";
     }
+}
+
+// The basis functions of block (J, C) of a polyad of nsv totally symmetric sublevels: for each sublevel
+// and each O(2) label k of J (0+ for even J, 0- for odd J, then 1 .. J) that contains C, one function.
+std::vector<std::array<std::int32_t, 3>> a1_block(int j, int c, int nsv) {
+    std::vector<std::array<std::int32_t, 3>> codes;
+    auto contains = [&](int k) {
+        if (k == 0) return c == 1;
+        if (k == -1) return c == 2;
+        return k % 3 == 0 ? (c == 1 || c == 2) : c == 3;
+    };
+    for (int sv = 1; sv <= nsv; ++sv) {
+        std::vector<int> labels{j % 2 == 0 ? 0 : -1};
+        for (int k = 1; k <= j; ++k) labels.push_back(k);
+        for (int k : labels)
+            if (contains(k)) codes.push_back({10 * sv + 2, k + 2, k + 2});
+    }
+    return codes;
+}
+
+void write_a1_fn(const std::string& path, int nsv, int jmax) {
+    model::FnWriter w(model::FnSettings::for_package(Package::Pyxane, 80));
+    ASSERT_TRUE(w.open(path));
+    model::FnHead h;
+    h.header = {" H1", " H2", " H3"};
+    h.title = " BASIS";
+    for (int k = 0; k < 5; ++k) h.lines.push_back(" LEVEL");
+    h.nsv = nsv;
+    h.count_text = " SUBLEVELS";
+    for (int sv = 1; sv <= nsv; ++sv) h.sublevels.push_back(" SUBLEVEL " + std::to_string(sv));
+    w.head(h);
+    for (int j = 0; j <= jmax; ++j)
+        for (int c = 1; c <= 3; ++c) {
+            model::FnBlock b;
+            b.j = j;
+            b.c = c;
+            b.codes = a1_block(j, c, nsv);
+            b.n = static_cast<std::int32_t>(b.codes.size());
+            b.nelma = b.n * (b.n + 1) / 2;
+            w.block(b);
+        }
+    w.close();
+}
+
+// The polarizability elements as the element program wrote them: per (J', C', J'') one dense matrix
+// per operator (upper basis index a, lower index b), and the rank code of each operator.
+struct PoElements {
+    std::map<Key, std::vector<Matrix>> d;
+    std::map<int, int> ilg;
+};
+
+PoElements read_po_elements(const std::string& path) {
+    PoElements po;
+    fio::RecordReader r;
+    EXPECT_TRUE(r.open(path));
+    fio::Record rec;
+    int nbotr = 0;
+    while (r.next(rec))
+        if (rec.size() == 28) {
+            nbotr = rec.i32();
+            break;
+        }
+    EXPECT_GT(nbotr, 0);
+    while (r.next(rec)) {
+        if (rec.size() != 36) continue;  // upper and block-pair records
+        std::array<std::int32_t, 9> h{};
+        for (auto& v : h) v = rec.i32();
+        const auto [js, ics, nfbs, ji, ici, nfbi, iop, nbelm, ilg] = h;
+        EXPECT_EQ(ici, ics);
+        auto& ms = po.d[{js, ics, ji}];
+        ms.resize(static_cast<std::size_t>(nbotr),
+                  Matrix(static_cast<std::size_t>(nfbs), std::vector<double>(static_cast<std::size_t>(nfbi), 0.0)));
+        if (nbelm == 0) continue;
+        po.ilg[iop] = ilg;
+        EXPECT_TRUE(r.next(rec));
+        for (int k = 0; k < nbelm; ++k) {
+            const std::int32_t li = rec.i32(), ko = rec.i32();
+            ms[static_cast<std::size_t>(iop - 1)][static_cast<std::size_t>(ko - 1)][static_cast<std::size_t>(li - 1)] =
+                rec.f64();
+        }
+    }
+    return po;
+}
+
+// The element program on two small polyads, then the polarizability moments from its PO_. With identity
+// eigenvectors each moment is sqrt((f_iso S_iso)^2 + (f_aniso S_aniso)^2), S_iso and S_aniso the
+// parameter-weighted sums of the isotropic and anisotropic elements between the two basis functions.
+TEST_F(Momc, PolarizabilityMomentsFromTheElementProgramsFile) {
+    const int jmax = 3, nsv = 2;
+    write_a1_fn(path("FN_P1_"), nsv, jmax + 1);
+    write_a1_fn(path("FN_P0_"), nsv, jmax + 3);
+    PyxaneMp mp;
+    mp.upper_sublevels = {" UPPER SUBLEVEL 1", " UPPER SUBLEVEL 2"};
+    mp.lower_sublevels = {" LOWER SUBLEVEL 1", " LOWER SUBLEVEL 2"};
+    mp.vibrational = {{{1, 1, 0.5}, {2, 2, 0.5}}, {{1, 2, 0.25}, {2, 1, -0.75}}, {{1, 1, 0.4}, {2, 2, 1.1}}};
+    mp.operators = {{2, 12222, 1}, {2, 22222, 20001}, {222, 32222, 20002}};  // scalar, rank 2 A1, rank 2 A2
+    put("MP_P1mP0_D2", mp.text());
+    control("STAMP\nP1\nN01\nP0\nN01\nD2\n" + std::to_string(jmax) + "\n");
+    ASSERT_EQ(run("alelem"), 0) << out_;
+
+    Scenario s;
+    s.pol = true;
+    s.order = "D2";
+    s.jmax = jmax;
+    s.parat = {0.8, -1.7, 2.3};
+    for (int j = 0; j <= jmax + 2; ++j)
+        for (int c = 1; c <= 3; ++c) {
+            const auto n = static_cast<std::int32_t>(a1_block(j, c, nsv).size());
+            if (n == 0) continue;
+            if (j <= jmax) s.up.push_back(VpBlock::identity(j, c, 1, n));
+            s.lo.push_back(VpBlock::identity(j, c, 1, n));
+        }
+    write_vp(dir_ / "VP_P1_", kMomcVp, s.upper_file());
+    write_vp(dir_ / "VP_P0_", kMomcVp, s.lower_file());
+    fio::TextWriter w;
+    w.open(path("params"));
+    param::write_file(w, param::Layout::of(Package::Pyxane), s.parameters());
+    w.close();
+    control(s.control());
+    ASSERT_EQ(run("momc"), 0) << out_;
+    EXPECT_EQ(out_, kBanner + " <  VP_P0_\n <  VP_P1_\n <  params\n <  PO_P1mP0_D2_\n >> TP_P1mP0_D2_\n"
+                                " MOMC   -> J =   3/  3\n\n");
+
+    const PoElements po = read_po_elements(path("PO_P1mP0_D2_"));
+    EXPECT_EQ(po.ilg, (std::map<int, int>{{1, 0}, {2, 2}, {3, 2}}));
+    const double f_iso = std::sqrt(1.0 / 3.0), f_aniso = std::sqrt(7.0 / 30.0);
+    const auto recs = records("TP_P1mP0_D2_");
+    std::size_t k = 0;
+    while (k < recs.size() && recs[k].size() != 28) ++k;
+    ASSERT_LT(k, recs.size());
+    EXPECT_EQ(fio::Record(recs[k]).i32(), 3);
+    ++k;
+    std::size_t npairs = 0, nonzero = 0;
+    for (const VpBlock& u : s.up)
+        for (const VpBlock& l : s.lo) {
+            if (l.c != u.c || std::abs(l.j - u.j) > 2) continue;
+            ++npairs;
+            ASSERT_LT(k, recs.size());
+            fio::Record head = recs[k++];
+            const std::array<std::int32_t, 6> want{u.j, u.c, u.size(), l.j, l.c, l.size()};
+            std::array<std::int32_t, 6> got{};
+            for (auto& v : got) v = head.i32();
+            ASSERT_EQ(got, want);
+            const std::vector<Matrix>& ms = po.d.at({u.j, u.c, l.j});
+            for (int i = 1; i <= u.size(); ++i)
+                for (int j = 1; j <= l.size(); ++j) {
+                    ASSERT_LT(k, recs.size());
+                    fio::Record rec = recs[k++];
+                    EXPECT_EQ(rec.i32(), i);
+                    EXPECT_EQ(rec.i32(), j);
+                    EXPECT_EQ(rec.i32(), 1000 * u.j + 10 * u.c + i);
+                    EXPECT_EQ(rec.i32(), 1000 * l.j + 10 * l.c + j);
+                    double iso = 0.0, aniso = 0.0;
+                    for (std::size_t p = 0; p < ms.size(); ++p) {
+                        const double x = s.parat[p] * ms[p][static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+                        (po.ilg.count(static_cast<int>(p + 1)) && po.ilg.at(static_cast<int>(p + 1)) == 2 ? aniso : iso) += x;
+                    }
+                    const double tm = rec.f64();
+                    EXPECT_NEAR(tm, std::hypot(f_iso * iso, f_aniso * aniso), 1e-13)
+                        << "J' " << u.j << " C' " << u.c << " J'' " << l.j << " " << i << " " << j;
+                    nonzero += tm > 1e-3;
+                }
+        }
+    EXPECT_EQ(k, recs.size());
+    EXPECT_GT(npairs, 20u);
+    EXPECT_GT(nonzero, 100u);
 }
 
 }  // namespace
