@@ -13,59 +13,11 @@
 #include "common/fio/records.hpp"
 #include "common/model/fn_file.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/pyxane_fn.hpp"
 #include "tests/support/pyxane_mp.hpp"
 
 namespace vorn {
 namespace {
-
-// The functions of block (J, C) of a polyad whose nsv sublevels are all totally symmetric (vibrational
-// label 0+): for each sublevel and each O(2) label k of J (0+ for even J or 0- for odd J, then 1 .. J)
-// that contains C, one function with rotational and rovibrational label k.
-std::vector<std::array<std::int32_t, 3>> natural_block(int j, int c, int nsv) {
-    std::vector<std::array<std::int32_t, 3>> codes;
-    auto contains = [&](int k) {
-        if (k == 0) return c == 1;
-        if (k == -1) return c == 2;
-        return k % 3 == 0 ? (c == 1 || c == 2) : c == 3;
-    };
-    for (int s = 1; s <= nsv; ++s) {
-        std::vector<int> labels{j % 2 == 0 ? 0 : -1};
-        for (int k = 1; k <= j; ++k) labels.push_back(k);
-        for (int k : labels)
-            if (contains(k)) codes.push_back({10 * s + 2, k + 2, k + 2});
-    }
-    return codes;
-}
-
-// Writes FN_<label>_ with blocks J = 0 .. jmax; empty (J, C) blocks where `empty` says. The functions are
-// those of code_nsv sublevels when given (a head that announces fewer sublevels than the blocks use).
-void write_fn(const std::string& path, int nlev, int nsv, int jmax,
-              const std::vector<std::pair<int, int>>& empty = {}, int code_nsv = 0) {
-    model::FnWriter w(model::FnSettings::for_package(Package::Pyxane, 80));
-    ASSERT_TRUE(w.open(path));
-    model::FnHead h;
-    h.header = {" H1", " H2", " H3"};
-    h.title = " BASIS";
-    for (int k = 0; k < nlev + 4; ++k) h.lines.push_back(" LEVEL");
-    h.nsv = nsv;
-    h.count_text = " SUBLEVELS";
-    h.after_count = "";
-    for (int s = 1; s <= nsv; ++s) h.sublevels.push_back(" SUBLEVEL " + std::to_string(s));
-    w.head(h);
-    for (int j = 0; j <= jmax; ++j)
-        for (int c = 1; c <= 3; ++c) {
-            model::FnBlock b;
-            b.j = j;
-            b.c = c;
-            bool is_empty = false;
-            for (auto [ej, ec] : empty) is_empty = is_empty || (ej == j && ec == c);
-            if (!is_empty) b.codes = natural_block(j, c, code_nsv > 0 ? code_nsv : nsv);
-            b.n = static_cast<std::int32_t>(b.codes.size());
-            b.nelma = b.n * (b.n + 1) / 2;
-            w.block(b);
-        }
-    w.close();
-}
 
 struct Element {
     std::int32_t li, ko;
@@ -171,7 +123,7 @@ double clebsch_gordan(int j1, int m1, int j2, int m2, int j, int m) {
 // The projection |k| of the functions of block (J, C), in file order (0 for the labels 0+ and 0-).
 std::vector<int> block_labels(int j, int c, int nsv) {
     std::vector<int> k;
-    for (const auto& t : natural_block(j, c, nsv)) k.push_back(std::max(0, t[1] - 2));
+    for (const auto& t : test::natural_block(j, c, nsv)) k.push_back(std::max(0, t[1] - 2));
     return k;
 }
 
@@ -180,8 +132,8 @@ protected:
     // Upper P1 and lower P0, each with nsv totally symmetric sublevels; operators: a scalar (rank 0, A1),
     // a rank-2 component of species A1, and a rank-2 component of species A2.
     void polyads(int jmax, int nsv = 2) {
-        write_fn(path("FN_P1_"), 1, nsv, jmax);
-        write_fn(path("FN_P0_"), 1, nsv, jmax + 2);
+        test::write_pyxane_fn(path("FN_P1_"), 1, nsv, jmax);
+        test::write_pyxane_fn(path("FN_P0_"), 1, nsv, jmax + 2);
         mp_.upper_sublevels.clear();
         mp_.lower_sublevels.clear();
         for (int s = 1; s <= nsv; ++s) {
@@ -239,7 +191,7 @@ TEST_F(Alelem, ScalarOperatorIsAMultipleOfTheIdentity) {
     int checked = 0;
     for (int j = 0; j <= 6; ++j)
         for (int c = 1; c <= 3; ++c) {
-            const std::size_t n = natural_block(j, c, 2).size();
+            const std::size_t n = test::natural_block(j, c, 2).size();
             if (n == 0) continue;
             const auto& els = f.ops.at({j, c, j, 1});
             for (const Element& e : els) {
@@ -252,7 +204,7 @@ TEST_F(Alelem, ScalarOperatorIsAMultipleOfTheIdentity) {
         }
     std::size_t functions = 0;
     for (int j = 0; j <= 6; ++j)
-        for (int c = 1; c <= 3; ++c) functions += natural_block(j, c, 2).size();
+        for (int c = 1; c <= 3; ++c) functions += test::natural_block(j, c, 2).size();
     EXPECT_EQ(checked, static_cast<int>(functions));  // every function of J = 0 .. 6
 }
 
@@ -310,8 +262,8 @@ TEST_F(Alelem, DoublingTheModelDoublesEveryElement) {
 }
 
 TEST_F(Alelem, EmptyBlocksAndAZeroVibrationalMatrix) {
-    write_fn(path("FN_P1_"), 1, 2, 4, {{2, 3}});
-    write_fn(path("FN_P0_"), 1, 2, 6, {{1, 3}});
+    test::write_pyxane_fn(path("FN_P1_"), 1, 2, 4, {{2, 3}});
+    test::write_pyxane_fn(path("FN_P0_"), 1, 2, 6, {{1, 3}});
     mp_.upper_sublevels = {" U1", " U2"};
     mp_.lower_sublevels = {" L1", " L2"};
     // Operator 2 joins upper sublevel 2 with lower sublevel 1 only; operator 3 has a zero element.
@@ -330,8 +282,8 @@ TEST_F(Alelem, EmptyBlocksAndAZeroVibrationalMatrix) {
         }
         if (op == 2) {
             // Only upper functions of sublevel 2 (the second half of the block) with lower ones of sublevel 1.
-            const int nup = static_cast<int>(natural_block(js, ics, 2).size()),
-                      nlo = static_cast<int>(natural_block(ji, ics, 2).size());
+            const int nup = static_cast<int>(test::natural_block(js, ics, 2).size()),
+                      nlo = static_cast<int>(test::natural_block(ji, ics, 2).size());
             for (const Element& e : els) {
                 EXPECT_GT(e.ko, nup / 2);
                 EXPECT_LE(e.li, nlo / 2);
@@ -341,7 +293,7 @@ TEST_F(Alelem, EmptyBlocksAndAZeroVibrationalMatrix) {
 }
 
 TEST_F(Alelem, SamePolyadThroughTheCopiedLowerBlocksMatchesTwoFiles) {
-    write_fn(path("FN_P0_"), 1, 2, 7);
+    test::write_pyxane_fn(path("FN_P0_"), 1, 2, 7);
     mp_.upper_sublevels = {" S1", " S2"};
     mp_.lower_sublevels = {" S1", " S2"};
     mp_.vibrational = {{{1, 1, 1.0}, {2, 2, -1.0}}, {{1, 2, 0.5}, {2, 1, 0.5}}};
@@ -370,8 +322,8 @@ TEST_F(Alelem, Jmax198IsAccepted) {
     std::vector<std::pair<int, int>> empty;
     for (int j = 3; j <= 200; ++j)
         for (int c = 1; c <= 3; ++c) empty.push_back({j, c});
-    write_fn(path("FN_P1_"), 1, 1, 200, empty);
-    write_fn(path("FN_P0_"), 1, 1, 200, empty);
+    test::write_pyxane_fn(path("FN_P1_"), 1, 1, 200, empty);
+    test::write_pyxane_fn(path("FN_P0_"), 1, 1, 200, empty);
     mp_.upper_sublevels = {" U1"};
     mp_.lower_sublevels = {" L1"};
     mp_.vibrational = {{{1, 1, 1.0}}};
@@ -410,13 +362,13 @@ TEST_F(Alelem, EveryStop) {
         put("MP_P1mP0_D2", mp);
         put("FN_P0_", fn0);
         if (c.prepare == "nsv") {
-            write_fn(path("FN_P0_"), 1, 3, 7);
+            test::write_pyxane_fn(path("FN_P0_"), 1, 3, 7);
         } else if (c.prepare == "rme") {
             test::PyxaneMp bad = mp_;
             bad.vibrational[0].push_back({1, 3, 1.0});
             put("MP_P1mP0_D2", bad.text());
         } else if (c.prepare == "basis") {
-            write_fn(path("FN_P0_"), 1, 2, 7, {}, 3);
+            test::write_pyxane_fn(path("FN_P0_"), 1, 2, 7, {}, 3);
         } else if (c.prepare == "iv") {
             test::PyxaneMp bad = mp_;
             bad.operators[1].icodv = 2222;

@@ -16,6 +16,7 @@
 #include "common/param/param_file.hpp"
 #include "tests/support/me_writer.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/pyxane_fn.hpp"
 #include "tests/support/pyxane_mp.hpp"
 #include "tests/support/vp_writer.hpp"
 
@@ -552,48 +553,6 @@ TEST_F(Momc, EveryStop) {
     }
 }
 
-// The basis functions of block (J, C) of a polyad of nsv totally symmetric sublevels: for each sublevel
-// and each O(2) label k of J (0+ for even J, 0- for odd J, then 1 .. J) that contains C, one function.
-std::vector<std::array<std::int32_t, 3>> a1_block(int j, int c, int nsv) {
-    std::vector<std::array<std::int32_t, 3>> codes;
-    auto contains = [&](int k) {
-        if (k == 0) return c == 1;
-        if (k == -1) return c == 2;
-        return k % 3 == 0 ? (c == 1 || c == 2) : c == 3;
-    };
-    for (int sv = 1; sv <= nsv; ++sv) {
-        std::vector<int> labels{j % 2 == 0 ? 0 : -1};
-        for (int k = 1; k <= j; ++k) labels.push_back(k);
-        for (int k : labels)
-            if (contains(k)) codes.push_back({10 * sv + 2, k + 2, k + 2});
-    }
-    return codes;
-}
-
-void write_a1_fn(const std::string& path, int nsv, int jmax) {
-    model::FnWriter w(model::FnSettings::for_package(Package::Pyxane, 80));
-    ASSERT_TRUE(w.open(path));
-    model::FnHead h;
-    h.header = {" H1", " H2", " H3"};
-    h.title = " BASIS";
-    for (int k = 0; k < 5; ++k) h.lines.push_back(" LEVEL");
-    h.nsv = nsv;
-    h.count_text = " SUBLEVELS";
-    for (int sv = 1; sv <= nsv; ++sv) h.sublevels.push_back(" SUBLEVEL " + std::to_string(sv));
-    w.head(h);
-    for (int j = 0; j <= jmax; ++j)
-        for (int c = 1; c <= 3; ++c) {
-            model::FnBlock b;
-            b.j = j;
-            b.c = c;
-            b.codes = a1_block(j, c, nsv);
-            b.n = static_cast<std::int32_t>(b.codes.size());
-            b.nelma = b.n * (b.n + 1) / 2;
-            w.block(b);
-        }
-    w.close();
-}
-
 // The polarizability elements as the element program wrote them: per (J', C', J'') one dense matrix
 // per operator (upper basis index a, lower index b), and the rank code of each operator.
 struct PoElements {
@@ -639,8 +598,8 @@ PoElements read_po_elements(const std::string& path) {
 // parameter-weighted sums of the isotropic and anisotropic elements between the two basis functions.
 TEST_F(Momc, PolarizabilityMomentsFromTheElementProgramsFile) {
     const int jmax = 3, nsv = 2;
-    write_a1_fn(path("FN_P1_"), nsv, jmax + 1);
-    write_a1_fn(path("FN_P0_"), nsv, jmax + 3);
+    write_pyxane_fn(path("FN_P1_"), 1, nsv, jmax + 1);
+    write_pyxane_fn(path("FN_P0_"), 1, nsv, jmax + 3);
     PyxaneMp mp;
     mp.upper_sublevels = {" UPPER SUBLEVEL 1", " UPPER SUBLEVEL 2"};
     mp.lower_sublevels = {" LOWER SUBLEVEL 1", " LOWER SUBLEVEL 2"};
@@ -657,7 +616,7 @@ TEST_F(Momc, PolarizabilityMomentsFromTheElementProgramsFile) {
     s.parat = {0.8, -1.7, 2.3};
     for (int j = 0; j <= jmax + 2; ++j)
         for (int c = 1; c <= 3; ++c) {
-            const auto n = static_cast<std::int32_t>(a1_block(j, c, nsv).size());
+            const auto n = static_cast<std::int32_t>(natural_block(j, c, nsv).size());
             if (n == 0) continue;
             if (j <= jmax) s.up.push_back(VpBlock::identity(j, c, 1, n));
             s.lo.push_back(VpBlock::identity(j, c, 1, n));
