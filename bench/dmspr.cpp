@@ -1,6 +1,7 @@
 // The Jacobi solver dmspr_ (eigenvectors on) against LAPACK's dsyevd (eigenvectors on) and against the
-// same method written plainly, on the same seeded random symmetric matrices of dimension 50, 200, 500 and
-// 1000.
+// same method written plainly, on the same seeded random symmetric matrices of dimension 50, 200, 500,
+// 700 and 1000. 700 is the largest block the field-dressed diagonalization (fzd) accepts; it calls dmspr_
+// with eigenvectors on and the same threshold, so BM_dmspr/700 is the cost of its largest block.
 //
 // Target: dmspr_ within 3x of dsyevd at 200 and 500, with eigenvalues and eigenvectors bit-identical to
 // the plain solver (checked here on every matrix before timing, and in the tests on the committed cases).
@@ -92,8 +93,8 @@ void BM_dsyevd(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_dsyevd)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_dmspr)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dsyevd)->Arg(50)->Arg(200)->Arg(500)->Arg(700)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dmspr)->Arg(50)->Arg(200)->Arg(500)->Arg(700)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_dmspr_plain)->Arg(50)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
