@@ -5,6 +5,7 @@
 //     fio::len_trim("AB  ")     // 2
 //     fio::pad("P2", 3)         // "P2 "
 //     fio::pad("P2_D4321", 3)   // "P2_"
+//     fio::leaves_directory("../P2")   // true: such a label may not become part of a file name
 #pragma once
 
 #include <string>
@@ -27,6 +28,13 @@ inline std::string pad(std::string_view s, int n) {
     std::string out(s.substr(0, w < s.size() ? w : s.size()));
     out.resize(w, ' ');
     return out;
+}
+
+// True when a label that becomes part of a file name could name a file outside the working directory:
+// it holds '/', '\\' or "..".
+inline bool leaves_directory(std::string_view s) {
+    return s.find('/') != std::string_view::npos || s.find('\\') != std::string_view::npos ||
+           s.find("..") != std::string_view::npos;
 }
 
 }  // namespace fio

@@ -29,9 +29,7 @@ std::string read_text(RunFrame& run, int width) {
 // A label that becomes part of a file name keeps the file in the working directory.
 void check_file_label(RunFrame& run, const std::string& label) {
     const std::string_view t = fio::trim(label);
-    if (t.find('/') == std::string_view::npos && t.find('\\') == std::string_view::npos &&
-        t.find("..") == std::string_view::npos)
-        return;
+    if (!fio::leaves_directory(t)) return;
     const std::string msg = fio::format("(' !!! INVALID LABEL IN FILE NAME : ',A)", t);
     run.stop({msg});
 }

@@ -30,4 +30,11 @@ TEST(Text, PadCutsOrBlankPads) {
     for (const Case& c : cases) EXPECT_EQ(fio::pad(c.in, c.n), c.out) << '"' << c.in << "\" " << c.n;
 }
 
+TEST(Text, LabelsThatWouldLeaveTheWorkingDirectory) {
+    for (const char* ok : {"P2", "P2  ", "", "P1mP0", "D4.5", "A.B.C"})
+        EXPECT_FALSE(fio::leaves_directory(ok)) << ok;
+    for (const char* bad : {"../P2", "P2/x", "\\x", "a..b", "..", "P2 /"})
+        EXPECT_TRUE(fio::leaves_directory(bad)) << bad;
+}
+
 }  // namespace

@@ -93,8 +93,7 @@ private:
             run_.stop_read_error("control", llev_line);
         run_.close_control();
         for (const std::string* label : {&upper, &lower, &order})
-            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
-                label->find("..") != std::string::npos)
+            if (fio::leaves_directory(*label))
                 run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
         const std::string up(fio::trim(upper)), lo(fio::trim(lower)), ord(fio::trim(order));
         md_name_ = "MD_" + up + "m" + lo + "_" + ord;

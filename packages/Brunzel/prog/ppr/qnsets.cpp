@@ -28,8 +28,7 @@ using namespace vorn::brunzel;
 
 // A label that becomes part of a file name may not leave the working directory.
 void check_label(RunFrame& run, const std::string& label) {
-    if (label.find('/') != std::string::npos || label.find('\\') != std::string::npos ||
-        label.find("..") != std::string::npos)
+    if (fio::leaves_directory(label))
         run.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(label))});
 }
 

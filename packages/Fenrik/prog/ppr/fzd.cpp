@@ -82,8 +82,8 @@ private:
         run_.output_file(vps_name_);
         run_.output_file(es_name_);
         // fzd deletes a file named from the label.
-        if (word.find('/') != std::string::npos || word.find('\\') != std::string::npos || word.find("..") != std::string::npos)
-            run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + w});
+        if (fio::leaves_directory(word))
+            run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(word))});
         list_item(jppol_);
         if (jppol_ > kMaxJ) run_.stop({fio::format("(' !!! MXJST EXCEEDED : ',I8,' > ',I8)", jppol_, kMaxJ)});
         list_item(mst_);

@@ -80,9 +80,8 @@ private:
         run_.close_control();
         // The labels become parts of file names.
         for (const std::string* label : {&w[0], &w[2], &w[4]})
-            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
-                label->find("..") != std::string::npos)
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*label)});
+            if (fio::leaves_directory(*label))
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
         const std::string up = trimmed(w[0]), low = trimmed(w[2]), order = trimmed(w[4]);
         po_name_ = "PO_" + up + "m" + low + "_" + order + "_";
         pa_name_ = trimmed(pa);

@@ -97,9 +97,8 @@ private:
         if (fio::read(run_.control(), "(A)", pa) != ReadStatus::Ok) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
         run_.close_control();
         for (const std::string* label : {&w[0], &w[2], &w[4]})
-            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
-                label->find("..") != std::string::npos)
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trim_right(*label)});
+            if (fio::leaves_directory(*label))
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
         up_ = trim_right(w[0]);
         low_ = trim_right(w[2]);
         order_ = trim_right(w[4]);

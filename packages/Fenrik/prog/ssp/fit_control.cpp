@@ -67,12 +67,6 @@ private:
 // A tag or option word: the whole line, starting in column 1, followed by blanks only.
 bool is(const std::string& rec, std::string_view word) { return trim(rec) == word; }
 
-// A label that becomes part of a file name may not leave the working directory.
-bool unsafe_label(std::string_view s) {
-    return s.find('/') != std::string_view::npos || s.find('\\') != std::string_view::npos ||
-           s.find("..") != std::string_view::npos;
-}
-
 class ControlFile {
 public:
     ControlFile(FitRun& run, fio::TextReader& in) : run_(run), m_(run.m), rd_(run, in), in_(in) {}
@@ -123,7 +117,7 @@ private:
         if (fio::read_str(levels.substr(1, 2), "(I2)", p.nniv[i]) != ReadStatus::Ok)
             run_.stop.read_error("control", rd_.line());
         p.cdev[i] = rd_.next().substr(1, 10);
-        if (unsafe_label(trim(p.cdev[i])))
+        if (fio::leaves_directory(trim(p.cdev[i])))
             run_.fail("(' !!! INVALID DEVELOPMENT ORDER : ',A)", trim(p.cdev[i]));
         std::string ha = "HA_P";
         ha += p.cpol[i];

@@ -88,9 +88,8 @@ private:
         param_name_ = fio::pad(line, kNameWidth);
         run_.close_control();
         for (const std::string* label : {&w1_, &w3_, &w5_})
-            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
-                label->find("..") != std::string::npos)
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*label)});
+            if (fio::leaves_directory(*label))
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
     }
 
     [[noreturn]] void incomplete() {

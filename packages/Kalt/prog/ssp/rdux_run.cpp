@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
@@ -86,8 +87,7 @@ private:
         run_.close_control();
 
         for (const std::string* label : {&polyad, &order}) {
-            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
-                label->find("..") != std::string::npos)
+            if (fio::leaves_directory(*label))
                 fail(" !!! INVALID LABEL IN A FILE NAME : " + std::string(trim(*label)));
         }
         par_name_ = trim(par);

@@ -92,8 +92,7 @@ private:
         }
         run_.close_control();
         for (const std::string* label : {&upper_, &lower_, &order_})
-            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
-                label->find("..") != std::string::npos)
+            if (fio::leaves_directory(*label))
                 run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
     }
 

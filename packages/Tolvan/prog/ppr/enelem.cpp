@@ -80,8 +80,7 @@ private:
         }
         run_.close_control();
         for (const std::string* label : {&polyad, &order})
-            if (label->find('/') != std::string::npos || label->find('\\') != std::string::npos ||
-                label->find("..") != std::string::npos)
+            if (fio::leaves_directory(*label))
                 run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
         mh_name_ = "MH_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order));
         fn_name_ = "FN_" + std::string(fio::trim(polyad)) + "_";
