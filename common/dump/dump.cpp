@@ -17,7 +17,7 @@ struct FileFailure {
 
 }  // namespace
 
-Dump::Dump(const Spec& spec) : spec_(spec), stop_(spec.name, spec.pad) {}
+Dump::Dump(const Form& form) : form_(form), stop_(form.name, form.pad) {}
 
 param::Hooks Dump::hooks() const {
     param::Hooks h;
@@ -37,16 +37,16 @@ std::string Dump::read_answer() {
 void Dump::open() {
     // Steps 1-3: banner (no title stamp), prompt, the name.
     fio::print("(/,A,' : ')", stop_.name());
-    if (spec_.default_name.empty())
-        fio::print("('ENTER ',A,' TYPE FILE NAME :')", spec_.type_word);
+    if (form_.default_name.empty())
+        fio::print("('ENTER ',A,' TYPE FILE NAME :')", form_.type_word);
     else
-        fio::print("('ENTER ',A,' TYPE FILE NAME [',A,'] :')", spec_.type_word, spec_.default_name);
+        fio::print("('ENTER ',A,' TYPE FILE NAME [',A,'] :')", form_.type_word, form_.default_name);
     std::string name = fio::pad(read_answer(), kInputNameLength);
-    if (!spec_.default_name.empty() && fio::len_trim(name) == 0) name = fio::pad(spec_.default_name, kInputNameLength);
+    if (!form_.default_name.empty() && fio::len_trim(name) == 0) name = fio::pad(form_.default_name, kInputNameLength);
     input_ = std::string(fio::trim(name));
 
     // Step 4 (tvneqs): the parameter type, asked until its first character is H or T.
-    if (spec_.ask_type) {
+    if (form_.ask_type) {
         for (;;) {
             fio::print("(A)", "ENTER Hamiltonian OR Transition PARAMETER TYPE (H/T) :");
             const std::string a = read_answer();
@@ -129,7 +129,7 @@ bool is_transition_level_line(std::string_view text) { return text.size() >= 13 
 void Dump::unexpected_eof() const { stop_({fio::format("(' !!! UNEXPECTED EOF FOR ',A)", input_)}); }
 
 void Dump::file_failure(std::string_view what) const {
-    throw FileFailure{fio::format("(A,': ',A)", fio::trim(spec_.name), what)};
+    throw FileFailure{fio::format("(A,': ',A)", fio::trim(form_.name), what)};
 }
 
 void need_bytes(fio::Record& r, std::int64_t n) {
@@ -150,10 +150,10 @@ std::vector<double> reals(fio::Record& r, std::int64_t n) {
     return v;
 }
 
-int run(const Spec& spec, void (*body)(Dump&)) {
+int run(const Form& form, void (*body)(Dump&)) {
     int status = 0;
     try {
-        Dump d(spec);
+        Dump d(form);
         d.open();
         body(d);
         d.out().close();
@@ -170,7 +170,7 @@ int run(const Spec& spec, void (*body)(Dump&)) {
         fio::discard_outputs();
         fio::TextWriter::console().flush();
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", std::string(fio::trim(spec.name)).c_str(), e.what());
+        std::fprintf(stderr, "%s: %s\n", std::string(fio::trim(form.name)).c_str(), e.what());
         status = 1;
     }
     fio::TextWriter::console().flush();

@@ -39,7 +39,7 @@
 namespace vorn::dump {
 
 // What sets one dump program apart in the frame.
-struct Spec {
+struct Form {
     std::string_view name;               // upper-case program name, "TVEDR"
     int pad = 6;                         // width the name is padded to (tvdm: 5)
     std::string_view type_word;          // "XED_" in "ENTER XED_ TYPE FILE NAME :"
@@ -51,12 +51,12 @@ inline constexpr int kInputNameLength = 150;
 
 class Dump {
 public:
-    explicit Dump(const Spec& spec);
+    explicit Dump(const Form& form);
 
     // Steps 1-8 of the dialogue: banner, prompt, name, [H/T question], echoes, both files opened.
     void open();
 
-    const Spec& spec() const { return spec_; }
+    const Form& form() const { return form_; }
     const std::string& input_name() const { return input_; }   // trimmed
     const std::string& output_name() const { return output_; }
     // The H/T answer ('H' or 'T'), when the program asks for it.
@@ -111,7 +111,7 @@ public:
 
 private:
     std::string read_answer();
-    Spec spec_;
+    Form form_;
     Stop stop_;
     std::string input_;
     std::string output_;
@@ -135,6 +135,6 @@ std::vector<double> reals(fio::Record& r, std::int64_t n);
 
 // Runs one dump: the dialogue, the body, the normal end (dump file closed, an empty line); returns
 // the exit status.
-int run(const Spec& spec, void (*body)(Dump&));
+int run(const Form& form, void (*body)(Dump&));
 
 }  // namespace vorn::dump
