@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fio/format.hpp"
 #include "tests/lnpick_lnsort/lines.hpp"
 #include "tests/support/program_run.hpp"
 
@@ -37,8 +38,7 @@ TEST_F(LnPick, RandomFilesGiveTheIndependentlyComputedResult) {
         put("control", data_text(name + ".control"));
         const std::string expected = data_text(name + ".expected");
         EXPECT_EQ(run("lnpick"), 0) << name;
-        char count[16];
-        std::snprintf(count, sizeof count, "%7zu", split_lines(expected).size());
+        const std::string count = fio::format("(I7)", static_cast<int>(split_lines(expected).size()));
         EXPECT_EQ(out_, count_line(count)) << name;
         EXPECT_EQ(get(name + ".t"), expected) << name;
     }
@@ -110,8 +110,7 @@ TEST_F(LnPick, KeptLinesComeBackWholeAndKeepTheFilePermissions) {
 TEST_F(LnPick, AFileOfManyLinesGrowsTheTable) {
     std::vector<std::string> lines, expected;
     for (int j = 40; j >= 1; --j) {
-        char up[16];
-        std::snprintf(up, sizeof up, "%3d A1+  1", j);
+        const std::string up = fio::format("(I3,A)", j, " A1+  1");
         lines.push_back(assignment_line("m", "  0 A1+  1", up, j % 2 ? "G" : "H"));
         if (j % 2) expected.insert(expected.begin(), lines.back());
     }
