@@ -1,9 +1,10 @@
-// Test-support writers of the normal-equation road's record files, until the programs that write them
-// are on main: the normal-equations file normal_eq.t (two parameter sections in the D2h widths, texts
-// of 140 and names of 61 characters; the sums; the right-hand side; the normal matrix by columns from
-// the diagonal down) and the parameter variance file para_variance.t (C4v widths: texts of 112, names of
-// 55 characters; the summary line, three texts, the count with a text, two texts, one record per
-// parameter, then the rows of the upper triangle of the variance-covariance matrix).
+// Test-support builders of the normal-equation road's record files, written through the programs' own
+// writers (common/param/normal_eq.hpp) and kept as record plans so that a test can cut a file after any
+// record: the normal-equations file normal_eq.t in the widths of the programs that write it (texts of
+// 140, names of 61 characters) and the parameter variance file para_variance.t in the widths of the
+// program that writes it (texts of 112, names of 55 characters: the summary line, three texts, the count
+// with a text, two texts, one record per parameter, then the rows of the upper triangle of the
+// variance-covariance matrix).
 //
 //     vorn::test::NormalEq f;
 //     f.a = part_a;  f.b = part_b;                        // param::Part, the two sections
@@ -16,30 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "common/frame/profile.hpp"
+#include "common/param/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 #include "tests/support/record_plan.hpp"
 
 namespace vorn::test {
 
+inline param::Shape package_shape(Package p) { return param::Shape::of(param::Layout::of(p)); }
+
 // The records of one parameter block with texts of `text` and names of `name` characters.
 inline RecordPlan parameter_block_records(const param::Part& part, std::size_t text, std::size_t name) {
-    RecordPlan r;
-    for (int i = 0; i < 7; ++i) {
-        const std::string& s = part.head[static_cast<std::size_t>(i)];
-        if (i == 4) {
-            fio::RecordBuilder b;
-            b.i32(part.count).text(s, text);
-            r.push_back(b);
-        } else {
-            r.push_back(rec_text(s, text));
-        }
-    }
-    for (const auto& op : part.ops) {
-        fio::RecordBuilder b;
-        b.text(op.name, name).f64(op.value).f64(op.sdev);
-        r.push_back(b);
-    }
-    return r;
+    const int t = static_cast<int>(text);
+    return param::block_records(param::Shape{t, t, t, static_cast<int>(name), true}, part);
 }
 
 struct NormalEq {
@@ -50,15 +40,13 @@ struct NormalEq {
     std::vector<std::vector<double>> matrix;  // record i: A(i,i), A(i+1,i), ..
 };
 
-inline RecordPlan normal_eq_records(const NormalEq& f) {
-    RecordPlan r = parameter_block_records(f.a, 140, 61);
-    for (auto& x : parameter_block_records(f.b, 140, 61)) r.push_back(x);
-    fio::RecordBuilder s;
-    s.i32(f.nfit).i32(f.jmax).f64(f.ss0).f64(f.ss1);
-    r.push_back(s);
-    r.push_back(rec_reals(f.y));
-    for (const auto& row : f.matrix) r.push_back(rec_reals(row));
-    return r;
+// The file in the widths of the package (the writing programs' package by default).
+inline RecordPlan normal_eq_records(const NormalEq& f, Package package = Package::Fenrik) {
+    param::NormalEq g;
+    g.a = f.a;
+    g.b = f.b;
+    g.sums = {f.nfit, f.jmax, f.ss0, f.ss1, f.y, f.matrix};
+    return param::normal_eq_records(package_shape(package), g);
 }
 
 struct VarianceParameter {
@@ -75,22 +63,13 @@ struct Variance {
     std::vector<std::vector<double>> rows;  // row k: sigma2 VSTDF(k, j), j = k..n
 };
 
-inline RecordPlan variance_records(const Variance& f) {
-    RecordPlan r;
-    r.push_back(rec_text(f.summary, 112));
-    for (int i = 0; i < 3; ++i) r.push_back(rec_text(f.titles[static_cast<std::size_t>(i)], 112));
-    fio::RecordBuilder c;
-    c.i32(static_cast<std::int32_t>(f.params.size())).text(f.titles[3], 112);
-    r.push_back(c);
-    r.push_back(rec_text(f.count_text, 112));
-    r.push_back(rec_text(f.stamp, 112));
-    for (const auto& p : f.params) {
-        fio::RecordBuilder b;
-        b.text(p.name, 55).f64(p.value).f64(p.sdev);
-        r.push_back(b);
-    }
-    for (const auto& row : f.rows) r.push_back(rec_reals(row));
-    return r;
+inline RecordPlan variance_records(const Variance& f, Package package = Package::Tolvan) {
+    param::VarianceFile v;
+    v.block.head = {f.summary, f.titles[0], f.titles[1], f.titles[2], f.titles[3], f.count_text, f.stamp};
+    v.block.count = static_cast<int>(f.params.size());
+    for (const auto& p : f.params) v.block.ops.push_back({p.name, p.value, p.sdev});
+    v.rows = f.rows;
+    return param::variance_records(package_shape(package), v);
 }
 
 }  // namespace vorn::test
