@@ -126,7 +126,7 @@ protected:
             f.FOMC(k) = fomc[k];
             f.ZWGT(k) = zwgt[k];
             f.INDOBS(k) = k <= 5 ? k : 0;
-            f.SASOZ(k) = k == 5 ? "-" : "+";
+            if (k > 3 && k <= 5) f.SASOZ(k - 3) = k == 5 ? "-" : "+";  // marks of the intensity data
         }
         m.postf.stdi = 2.5;
         m.postf.stdf = 1.25;

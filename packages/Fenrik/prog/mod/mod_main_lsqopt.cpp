@@ -20,11 +20,16 @@ std::int32_t derived(std::int64_t v, std::string_view label) {
 
 mod_main_lsqopt::mod_main_lsqopt()
     : param::mod_main_fitjob(kLsqoptDescriptorWidth), xfonc(x), lsqopt(x) {
-    // Creation order: cas, (der, derv, en,) pgde, pgdh, (statf, stats, momc, linemo,) xassi.
+    // Creation order: cas, der, derv, en, pgde, pgdh, (statf, stats, momc, linemo,) xassi, (xfjac,
+    // xfonc,) xegvc.
     add(cas);
+    add(der);
+    add(derv);
+    add(en);
     add(pgde);
     add(pgdh);
     add(xassi);
+    add(xegvc);
 }
 
 void mod_main_lsqopt::add(DataModule& m) {
@@ -44,6 +49,7 @@ void mod_main_lsqopt::grow_modules(Limit l, std::int32_t n) {
 
 void mod_main_lsqopt::alloc_all() {
     for (DataModule* m : modules_) m->alloc_();
+    xfjac.alloc_xfjac(x.MXOBZ);
     xfonc.alloc_xfonc();
     lsqopt.alloc_lsqopt();
     xpara.alloc_xpara();
@@ -62,7 +68,7 @@ void mod_main_lsqopt::resize_mxop() {
 void mod_main_lsqopt::resize_mxobz() {
     const std::int32_t n =
         derived(static_cast<std::int64_t>(x.MXOP) + 2 * static_cast<std::int64_t>(mod_par_qzr.mxobs), "RESIZE_MXOBZ");
-    // The Jacobian module of the evaluation (xfjac) grows here, before xfonc.
+    xfjac.resize_mxobz_xfjac(n);
     xfonc.resize_mxobz_xfonc(n);
     lsqopt.resize_mxobz_lsqopt(n);
     x.MXOBZ = n;

@@ -19,8 +19,8 @@
 //
 // A data module of the fit-time evaluation (sized by base limits of mod_par_qzr) joins with add(), in
 // the creation order of alloc_all: cas, der, derv, en, pgde, pgdh, statf, stats, momc, linemo, xassi,
-// xfjac, xfonc, xegvc, lsqopt, xpara, xtran, xwf, xwfa, xws. A module sized by MXOBZ (xfjac) must also
-// be grown in resize_mxop_derived below, at its marked place.
+// xfjac, xfonc, xegvc, lsqopt, xpara, xtran, xwf, xwfa, xws. The module sized by MXOBZ (xfjac) is created
+// in alloc_all and grown in resize_mxobz, before xfonc.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,14 @@
 #include "common/frame/par_qzr.hpp"
 #include "common/param/fit_tables.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_cas.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_der.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_derv.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_en.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_lsqopt.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_postf.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xassi.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_xegvc.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_xfjac.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xfonc.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xpoly.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xvari.hpp"
@@ -53,9 +58,14 @@ struct mod_main_lsqopt : param::mod_main_fitjob {
     mod_com_xfonc xfonc;
     mod_com_lsqopt lsqopt;
     mod_com_cas cas;
+    mod_com_der der;
+    mod_com_derv derv;
+    mod_com_en en;
     mod_com_pgde pgde;
     mod_com_pgdh pgdh;
     mod_com_xassi xassi;
+    mod_com_xfjac xfjac;  // sized by MXOBZ: created in alloc_all, grown in resize_mxobz
+    mod_com_xegvc xegvc;
 
     // A data module of the fit-time evaluation, after those already added (creation order above).
     void add(DataModule& m);

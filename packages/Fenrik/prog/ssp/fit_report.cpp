@@ -57,7 +57,7 @@ std::vector<std::string> data_summary(const mod_main_lsqopt& m) {
         }
         for (std::int32_t k = f.NBFOBZ + 1; k <= f.NBFOBZ + f.NBSOBZ; ++k) {
             const std::int32_t obs = f.INDOBS(k);
-            if (a.JTR(obs) != t || f.SASOZ(k).view() == "-") continue;
+            if (a.JTR(obs) != t || f.SASOZ(k - f.NBFOBZ).view() == "-") continue;
             inten.push_back(k);
             js = std::max(js, a.JIOBS(obs));
         }

@@ -17,7 +17,7 @@ double rmst_(const mod_com_xfonc& f, const mod_com_xassi& a, std::int32_t n, con
     std::vector<double> r;
     for (std::int32_t k = 0; k < n; ++k) {
         const std::int32_t e = list[k];
-        if (f.SASOZ(e).view() == "-") continue;
+        if (f.SASOZ(e - f.NBFOBZ).view() == "-") continue;  // marks are numbered from the first intensity datum
         const double dev = f.FOMC(e) / f.ZWGT(e);  // observed minus calculated
         const double calc = a.SOBS(f.INDOBS(e)) - dev;
         if (calc != 0.0) r.push_back(dev / calc);

@@ -16,7 +16,7 @@ namespace vorn::fenrik {
 
 // Called with n >= 1.
 double rmsh_(const mod_com_xfonc& f, std::int32_t n, const std::int32_t* list);
-// Residuals marked "-" (unselected) are passed over, and so is a datum whose calculated intensity is 0;
+// Residuals marked "-" (unselected; the mark of residual e is SASOZ(e - NBFOBZ)) are passed over, and so is a datum whose calculated intensity is 0;
 // with nothing left the result is 0.
 double rmst_(const mod_com_xfonc& f, const mod_com_xassi& a, std::int32_t n, const std::int32_t* list);
 

@@ -60,7 +60,7 @@ private:
         count_[0] = f.NBFOBZ;
         for (std::int32_t k = 1; k <= f.NBFOBZ; ++k) jmax_[0] = std::max(jmax_[0], a.JIOBS(f.INDOBS(k)));
         for (std::int32_t k = f.NBFOBZ + 1; k <= f.NBROBZ; ++k) {
-            if (f.SASOZ(k).view() == "-") continue;
+            if (f.SASOZ(k - f.NBFOBZ).view() == "-") continue;
             const std::int32_t obs = f.INDOBS(k);
             const auto t = static_cast<std::size_t>(xt_.INTRT(a.JTR(obs)));
             ++count_[t];
