@@ -348,7 +348,8 @@ TEST_F(Bandsz, SectionReplacedBehindTheHeader) {
 }
 
 // Every stop: its message lines, " !!! STOP ON ERROR" (the parameter-block reader: its own stop line), an
-// empty line, exit status 1; ruvazi_st.t and ruvazi_st.xy of an earlier run keep their bytes.
+// empty line, exit status 1; ruvazi_st.t and ruvazi_st.xy of an earlier run keep their bytes and no
+// temporary stays behind.
 TEST_F(Bandsz, EveryStop) {
     const std::string stop = " !!! STOP ON ERROR\n\n";
     const std::string head = "T\nP1\n 1\nP0\n 1\nD1\n";
@@ -497,6 +498,8 @@ TEST_F(Bandsz, EveryStop) {
         ASSERT_GE(out_.size(), tail.size()) << out_;
         EXPECT_EQ(out_.substr(out_.size() - tail.size()), tail) << out_;
         EXPECT_EQ(get("ruvazi_st.t"), before_t);
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_NE(e.path().filename().string()[0], '.') << "temporary left: " << e.path();
         if (fs::is_regular_file(dir_ / "ruvazi_st.xy")) {
             EXPECT_EQ(get("ruvazi_st.xy"), "earlier lines\n");
         }
