@@ -248,6 +248,7 @@ fio::ReadStatus read_fitted_list(fio::TextReader& in, const ListWidths& w, Fitte
         if (!in.next_record(line)) return fio::ReadStatus::End;
         FittedList::Entry e;
         e.line = fio::pad(line, w.line_width);
+        e.number = in.line_number();
         if (in.next_record(line)) {
             const std::string dep = fio::pad(line, w.line_width);
             if (fio::trim(dep).find('*') != std::string_view::npos)

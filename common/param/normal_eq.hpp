@@ -159,6 +159,7 @@ struct FittedList {
     struct Entry {
         std::string line;
         std::string dependency;
+        long number = 0;  // line number of `line` in the file (its dependency line follows it)
     };
     std::vector<Entry> fitted;
     std::vector<std::string> fixed_zero, fixed_initial;

@@ -1,4 +1,4 @@
-#include "packages/Fenrik/prog/mod/mod_com_arond.hpp"
+#include "common/param/arond.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 
-namespace vorn::fenrik::mod_com_arond {
+namespace vorn::param::mod_com_arond {
 
 namespace {
 
@@ -65,4 +65,4 @@ void arond(double value, double sd, double variation, std::string& text, int len
     text = fio::pad(compose(value, sd, variation), length);
 }
 
-}  // namespace vorn::fenrik::mod_com_arond
+}  // namespace vorn::param::mod_com_arond
