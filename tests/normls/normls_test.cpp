@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,12 @@ protected:
         return out;
     }
     std::vector<std::string> lines(const std::string& name) const { return split_lines(get(name)); }
+    // Every file of the working directory with its content.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_)) out[e.path().filename().string()] = slurp(e.path());
+        return out;
+    }
     bool has_line(const std::string& name, const std::string& line) const {
         for (const auto& l : lines(name))
             if (l == line) return true;
@@ -532,6 +539,13 @@ TEST_F(Normls, EveryStop) {
              put("Pa_test", join_lines(std::vector<std::string>(ls.begin(), ls.begin() + 9)));
          },
          " !!! UNEXPECTED END OF Pa_test\n"},
+        {"output named like an input",
+         [&]() {
+             base();
+             write_parameters("normal_eq.t_adj");
+             write_control({{"normal_eq.t", "normal_eq.t_adj"}});
+         },
+         " !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : normal_eq.t_adj\n"},
         {"unreadable operator number",
          [&]() {
              base();
@@ -542,11 +556,11 @@ TEST_F(Normls, EveryStop) {
     for (const auto& c : cases) {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         c.setup();
+        const auto before = snapshot();
         EXPECT_EQ(run("normls"), 1) << c.what;
         const auto at = out_.find(" !!! ");
         EXPECT_EQ(at == std::string::npos ? out_ : out_.substr(at), c.message + stop) << c.what;
-        for (const char* name : {"para_variance.t", "normal_eq.t_adj", "second.t_adj", "para_estimates.t"})
-            EXPECT_FALSE(exists(name)) << c.what << " " << name;
+        EXPECT_EQ(snapshot(), before) << c.what;  // nothing written, nothing replaced
     }
 }
 

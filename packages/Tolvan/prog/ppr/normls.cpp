@@ -323,6 +323,18 @@ struct Normls {
         }
     }
 
+    // No output may replace one of the run's inputs.
+    void check_output_names() {
+        std::vector<std::string> inputs = {list_name};
+        for (const auto& f : d.files) {
+            inputs.emplace_back(fio::trim(f.NEQFI));
+            inputs.emplace_back(fio::trim(f.FPARA));
+        }
+        std::vector<std::string> outputs = {"para_variance.t", "para_estimates.t"};
+        for (const auto& f : d.files) outputs.push_back(std::string(fio::trim(f.NEQFI)) + "_adj");
+        for (const auto& o : outputs) run.check_output_name(o, inputs);
+    }
+
     // -----------------------------------------------------------------------------------------------
     // Solution and statistics.
 
@@ -601,6 +613,7 @@ struct Normls {
         run.close_control();
         if (n != mmax) run.stop({fio::format("(' !!! NBOP : ',I3,' > ',I3,' : MAX NBOP OF NORMAL EQUATIONS')", n, mmax)});
         read_parameter_files();
+        check_output_names();
         constraints();
         solve();
         variance_file();
