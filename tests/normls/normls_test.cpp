@@ -328,6 +328,10 @@ TEST_F(Normls, ConstraintsAndDependency) {
                                                                          100.0, target, 0.01)));
     EXPECT_TRUE(has_line("para_estimates.t", descriptor(3) + "      50.0 %   damped"));
     EXPECT_TRUE(has_line("para_estimates.t", descriptor(5) + "     100.0 %   fixed to 0"));
+    // The dependent parameter keeps its dependency variable q4 = p4 + c p1 = 5.75: a "fixed to" line and,
+    // for code 1, the value scaled by its power of ten.
+    EXPECT_TRUE(has_line("para_estimates.t", descriptor(4) + "     100.0 %   fixed to      0.57500000000E+01"));
+    EXPECT_TRUE(has_line("para_estimates.t", descriptor(4) + "    (     5.7500000000" + std::string(22, ' ') + ") x10  0"));
     // The adjusted parameter file: the summary, the adjusted lines with their freedoms, the unchanged
     // operator, then the fixed section of the normal-equations file.
     const auto adj = lines("normal_eq.t_adj");
