@@ -34,7 +34,6 @@ namespace {
 
 using namespace vorn;
 using namespace vorn::merl;
-using Sublevel = PolarizabilityBuild::Sublevel;
 
 constexpr int kControlWidth = 10;   // only the first ten characters of a control line count
 constexpr int kGTableJ = 10;        // G-coefficient tables loaded up to this J
@@ -55,18 +54,6 @@ int field(RunFrame& run, const std::string& line, int first, int width) {
     if (f.find_first_not_of(" 0123456789") != std::string::npos ||
         fio::read_str(f, "(I" + std::to_string(width) + ")", v) != fio::ReadStatus::Ok)
         run.stop_read_error("control", run.control().line_number());
-    return v;
-}
-
-Sublevel column(const GArray<std::int32_t, 2>& list, int i) {
-    Sublevel s{};
-    for (int w = 1; w <= 8; ++w) s[static_cast<std::size_t>(w - 1)] = list(w, i);
-    return s;
-}
-
-std::array<int, 6> level(const GArray<std::int32_t, 3>& nvib, int p, int t) {
-    std::array<int, 6> v{};
-    for (int k = 1; k <= 6; ++k) v[static_cast<std::size_t>(k - 1)] = nvib(p + 1, t, k);
     return v;
 }
 
@@ -125,7 +112,7 @@ int list_sublevels(const GArray<std::int32_t, 3>& nvib, int top, int nlev, const
                    HighWater* mark_snv) {
     int ns = 0;
     for (int t = 1; t <= nlev; ++t) {
-        const auto v = level(nvib, top, t);
+        const auto v = level_quanta(nvib, top, t);
         int count = 0;
         sigvi_(v.data(), list, ns, count);
         if (mark_snb != nullptr) mark_snb->reach(count);
@@ -167,18 +154,18 @@ int body() {
     model::MpWriter mp(w);
     {
         std::vector<model::MpLevel> up, lo;
-        for (int t = 1; t <= sets.nlev_upper[iu]; ++t) up.push_back(level(dm.NVIBS, u, t));
-        for (int t = 1; t <= sets.nlev_lower[il]; ++t) lo.push_back(level(dm.NVIBI, l, t));
+        for (int t = 1; t <= sets.nlev_upper[iu]; ++t) up.push_back(level_quanta(dm.NVIBS, u, t));
+        for (int t = 1; t <= sets.nlev_lower[il]; ++t) lo.push_back(level_quanta(dm.NVIBI, l, t));
         mp.head(mod_com_fdate::FDATE, u, l, up, lo);
     }
 
     // Sublevels of Pu (IFFS) and Pl (IFFI).
     const int nsvs = list_sublevels(dm.NVIBS, u, sets.nlev_upper[iu], "IFFS", &mark_snb, &mark_snv);
     mp.sublevel_count(true, nsvs);
-    for (int i = 1; i <= nsvs; ++i) mp.sublevel_line(i, column(dm.IFFS, i));
+    for (int i = 1; i <= nsvs; ++i) mp.sublevel_line(i, sublevel_column(dm.IFFS, i));
     const int nsvi = list_sublevels(dm.NVIBI, l, sets.nlev_lower[il], "IFFI", nullptr, nullptr);
     mp.sublevel_count(false, nsvi);
-    for (int i = 1; i <= nsvi; ++i) mp.sublevel_line(i, column(dm.IFFI, i));
+    for (int i = 1; i <= nsvi; ++i) mp.sublevel_line(i, sublevel_column(dm.IFFI, i));
     mp.order_line(sets.orders);
 
     // Operators: the vibrational-operator blocks and the final operator codes.

@@ -14,21 +14,13 @@ namespace vorn::merl {
 
 namespace {
 
-using Sublevel = PolarizabilityBuild::Sublevel;
-
 constexpr double kNormThreshold = 1e-5;
 constexpr double kElementThreshold = 1e-10;  // on the square of an element
 constexpr int kMaxBlocks = 214747;           // 10000 * block number + 9999 must fit a 32-bit code word
 
-Sublevel column(const GArray<std::int32_t, 2>& list, int i) {
-    Sublevel s{};
-    for (int w = 1; w <= 8; ++w) s[static_cast<std::size_t>(w - 1)] = list(w, i);
-    return s;
-}
-
 std::vector<Sublevel> columns(const GArray<std::int32_t, 2>& list, int n) {
     std::vector<Sublevel> v;
-    for (int i = 1; i <= n; ++i) v.push_back(column(list, i));
+    for (int i = 1; i <= n; ++i) v.push_back(sublevel_column(list, i));
     return v;
 }
 
@@ -51,12 +43,6 @@ double R(const Sublevel& a, const Sublevel& b, const Sublevel& c, const Sublevel
     return connects(a, b, c, d) ? elmr_(a.data(), b.data(), c.data(), d.data(), gamma) : 0.0;
 }
 
-std::array<int, 6> level(const GArray<std::int32_t, 3>& nvib, int p, int t) {
-    std::array<int, 6> v{};
-    for (int k = 1; k <= 6; ++k) v[static_cast<std::size_t>(k - 1)] = nvib(p + 1, t, k);
-    return v;
-}
-
 int level_code(const std::array<int, 6>& v) { return 10000 * v[0] + 1000 * v[1] + 100 * v[2] + 10 * v[3] + v[4]; }
 
 }  // namespace
@@ -71,7 +57,7 @@ int PolarizabilityBuild::build(const RamanSets& sets, int nsvs, int nsvi) {
     const int delta = sets.u - sets.l;
     for (int p = 0; p <= sets.l; ++p)
         for (int e = 1; e <= sets.nlev_lower[static_cast<std::size_t>(p)]; ++e) {
-            const auto vc = level(m_.dipomod.NVIBI, p, e);
+            const auto vc = level_quanta(m_.dipomod.NVIBI, p, e);
             // The creation sublevels are copied out of IKVC, which elmr_ may grow while it lists IPK.
             int ncre = 0;
             sigvi_(vc.data(), "IKVC", 0, ncre);
@@ -89,7 +75,7 @@ int PolarizabilityBuild::build(const RamanSets& sets, int nsvs, int nsvi) {
 void PolarizabilityBuild::level_pair(const RamanSets& sets, int p, int e, int ma, const std::array<int, 6>& vc,
                                      const std::vector<Sublevel>& cres) {
     const int q = p + sets.u - sets.l;
-    const auto va = level(m_.dipomod.NVIBS, q, ma);
+    const auto va = level_quanta(m_.dipomod.NVIBS, q, ma);
     int nann = 0;
     sigvi_(va.data(), "IKVA", 0, nann);
     const std::vector<Sublevel> anns = columns(m_.sigvi.IKVA, nann);
@@ -166,9 +152,9 @@ void PolarizabilityBuild::block(const Sublevel& cre, const Sublevel& ann, int f,
     w_.block_start(nblock_, f == 1, cre, ann, gamma, 1);
     int nemr = 0;
     for (int s = 1; s <= nsvi_; ++s) {
-        const Sublevel bra = column(dm.IFFI, s);
+        const Sublevel bra = sublevel_column(dm.IFFI, s);
         for (int t = 1; t <= nsvs_; ++t) {
-            const Sublevel ket = column(dm.IFFS, t);
+            const Sublevel ket = sublevel_column(dm.IFFS, t);
             const double x = R(bra, cre, ann, ket, gamma) + phi * R(bra, ann, cre, ket, gamma);
             if (x * x < kElementThreshold) continue;
             m_.next(Limit::MXEMR, nemr, marks_.mxemr);

@@ -16,12 +16,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/frame/garray.hpp"
 #include "common/frame/high_water.hpp"
 #include "common/frame/stop.hpp"
 #include "common/model/mp_file.hpp"
 #include "packages/Merl/prog/mod/mod_main_alform.hpp"
 
 namespace vorn::merl {
+
+using Sublevel = std::array<std::int32_t, 8>;
+
+// Sublevel i of a list of eight-word sublevel codes (IFFS, IFFI, IKVC ...).
+inline Sublevel sublevel_column(const GArray<std::int32_t, 2>& list, int i) {
+    Sublevel s{};
+    for (int w = 1; w <= 8; ++w) s[static_cast<std::size_t>(w - 1)] = list(w, i);
+    return s;
+}
+
+// The six quantum numbers of level t of polyad p (NVIBS or NVIBI).
+inline std::array<int, 6> level_quanta(const GArray<std::int32_t, 3>& nvib, int p, int t) {
+    std::array<int, 6> v{};
+    for (int k = 1; k <= 6; ++k) v[static_cast<std::size_t>(k - 1)] = nvib(p + 1, t, k);
+    return v;
+}
 
 // High-water marks of the construction.
 struct PolarizabilityMarks {
@@ -43,8 +60,6 @@ struct RamanSets {
 
 class PolarizabilityBuild {
 public:
-    using Sublevel = std::array<std::int32_t, 8>;
-
     PolarizabilityBuild(mod_main_alform& m, model::MpWriter& writer, const Stop& stop, PolarizabilityMarks& marks);
     // Writes the vibrational-operator blocks between the nsvi sublevels of Pl (IFFI) and the nsvs of Pu
     // (IFFS) and fills the final operator arrays; returns the number of blocks written.
