@@ -7,6 +7,8 @@
 //        program writes.
 //   linemo DI_ / PO_ (D2h): every block carries its parity (J, C, P, N); operator records of ten
 //        integers (DI_) or twelve (PO_: ILG and one more); 140-character texts, 99-character sublevels.
+//   fit DI_ / PO_ (D2h, the least-squares fit): linemo's files; the fit reads the leading ten integers of
+//        an operator record (DI_) or eleven (PO_: ILG), so kFitPo writes ILG alone after NBELM.
 //   fzlevs DI_ (cubic): as momc's DI_ with 58-character sublevel texts.
 //   fzelem PO_ (D2h): as linemo's PO_ with thirteen integers in an operator record (ILG, ISEL and one
 //        more after NBELM).
@@ -47,6 +49,8 @@ inline constexpr MeForm kMomcDi{false, 112, 112, 80, 0};
 inline constexpr MeForm kMomcPo{false, 112, 112, 80, 1};
 inline constexpr MeForm kLinemoDi{true, 140, 140, 99, 0};
 inline constexpr MeForm kLinemoPo{true, 140, 140, 99, 2};
+inline constexpr MeForm kFitDi = kLinemoDi;
+inline constexpr MeForm kFitPo{true, 140, 140, 99, 1};
 inline constexpr MeForm kFzlevsDi{false, 112, 112, 58, 0};
 inline constexpr MeForm kFzelemPo{true, 140, 140, 99, 3};
 

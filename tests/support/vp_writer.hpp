@@ -8,6 +8,8 @@
 //   fzlevs (cubic, tetrahedral formalism): block header (J, C, N); energy record of N reals; coefficient
 //                  records of two integers and N reals; parameter block 112 with 41-character names and
 //                  values only.
+//   fit    (D2h, the fit's XVP_P<n>_): the linemo blocks without any leading record (no parameter block,
+//                  no sublevels, no operator count).
 //
 // Record plan: the parameter block of the H part; one record (NSV, 112-character caption); NSV sublevel
 // texts; one record holding the Hamiltonian operator count; then the blocks in the order given: header
@@ -35,11 +37,13 @@ struct VpForm {
     bool parity;            // block headers carry the parity index P
     bool level_codes;       // energy records hold (energy, level code) pairs
     int coefficient_codes;  // integers that open a coefficient record
+    bool head = true;       // the parameter block, the sublevels and the operator count lead the blocks
 };
 
 inline const VpForm kMomcVp{param::Shape{112, 112, 112, 54, true}, false, true, 3};
 inline const VpForm kLinemoVp{param::Shape{140, 140, 140, 61, true}, true, false, 2};
 inline const VpForm kFzlevsVp{param::Shape{112, 41, 112, 41, false}, false, false, 2};
+inline const VpForm kFitVp{param::Shape{140, 140, 140, 61, true}, true, false, 2, false};
 
 struct VpBlock {
     std::int32_t j = 0, c = 1, p = 1;
@@ -85,15 +89,17 @@ struct VpFile {
 inline void write_vp(const std::filesystem::path& path, const VpForm& form, const VpFile& vp) {
     fio::RecordWriter w;
     w.open(path.string());
-    param::write_block(w, form.shape, vp.h);
     fio::RecordBuilder r;
-    w.write(r.i32(static_cast<std::int32_t>(vp.sublevels.size())).text("VIBRATIONAL SUBLEVELS", 112));
-    for (const auto& s : vp.sublevels) {
+    if (form.head) {
+        param::write_block(w, form.shape, vp.h);
+        w.write(r.i32(static_cast<std::int32_t>(vp.sublevels.size())).text("VIBRATIONAL SUBLEVELS", 112));
+        for (const auto& s : vp.sublevels) {
+            r.clear();
+            w.write(r.text(s, 80));
+        }
         r.clear();
-        w.write(r.text(s, 80));
+        w.write(r.i32(vp.h.count));
     }
-    r.clear();
-    w.write(r.i32(vp.h.count));
     for (const VpBlock& b : vp.blocks) {
         const std::int32_t n = b.size();
         r.clear();

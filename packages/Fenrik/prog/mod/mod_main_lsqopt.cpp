@@ -20,7 +20,7 @@ std::int32_t derived(std::int64_t v, std::string_view label) {
 
 mod_main_lsqopt::mod_main_lsqopt()
     : param::mod_main_fitjob(kLsqoptDescriptorWidth), xfonc(x), lsqopt(x) {
-    // Creation order: cas, der, derv, en, pgde, pgdh, (statf, stats, momc, linemo,) xassi, (xfjac,
+    // Creation order: cas, der, derv, en, pgde, pgdh, (statf, stats,) momc, linemo, xassi, (xfjac,
     // xfonc,) xegvc.
     add(cas);
     add(der);
@@ -28,6 +28,8 @@ mod_main_lsqopt::mod_main_lsqopt()
     add(en);
     add(pgde);
     add(pgdh);
+    add(momc);
+    add(linemo);
     add(xassi);
     add(xegvc);
 }

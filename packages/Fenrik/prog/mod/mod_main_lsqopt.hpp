@@ -31,6 +31,8 @@
 #include "common/frame/module.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/param/fit_tables.hpp"
+#include "common/transition/mod_com_linemo.hpp"
+#include "common/transition/mod_com_momc.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_cas.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_der.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_derv.hpp"
@@ -63,6 +65,8 @@ struct mod_main_lsqopt : param::mod_main_fitjob {
     mod_com_en en;
     mod_com_pgde pgde;
     mod_com_pgdh pgdh;
+    mod_com_momc momc{kLinemoBuild};  // transition moments: 40 lower-block slots
+    mod_com_linemo linemo;
     mod_com_xassi xassi;
     mod_com_xfjac xfjac;  // sized by MXOBZ: created in alloc_all, grown in resize_mxobz
     mod_com_xegvc xegvc;
