@@ -1,17 +1,16 @@
 #include "packages/Fenrik/prog/ssp/fit_eval.hpp"
 
-#include <stdexcept>
 #include <string>
+
+#include "packages/Fenrik/prog/ssp/xmomc.hpp"
 
 namespace vorn::fenrik {
 
 FitEval::FitEval(FitRun& r) : run(r) {
     energies = [this](std::int32_t ip) { xegv_(polyad(ip), diag()); };
     derivatives = [this](std::int32_t ip) { xeigvl_(polyad(ip), diag()); };
-    moments = [](std::int32_t) { throw std::logic_error("FitEval: no producer of the transition moments"); };
-    moment_derivatives = [](std::int32_t) {
-        throw std::logic_error("FitEval: no producer of the transition-moment derivatives");
-    };
+    moments = [this](std::int32_t itr) { xmomc_(run.m, itr); };
+    moment_derivatives = [this](std::int32_t itr) { xtro_(run.m, itr); };
 }
 
 FitPolyad FitEval::polyad(std::int32_t ip) const {
