@@ -237,3 +237,134 @@ TEST_F(NqFrqMore, EveryStop) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// Two polyads: the upper one with three sublevels in two bands (100000000000 twice, then 010000000000)
+// and two operators, the lower one with one sublevel and one operator; the second parameter is
+// dependent (code 1 with a dependency line); precision 0.001 J'.
+class TwoPolyads : public NqFrqRun {
+public:
+    void SetUp() override {
+        NqFrqRun::SetUp();
+        parameter_file(2, 1);
+        control_codes({4, 1}, {{2, " 0.5*1"}});
+        EdFile up = ed_file(levels::kEdFenrik, 2, " 0.001 1");
+        up.sublevels = {ed_sublevel_text("100000000000", "V1 A"), ed_sublevel_text("100000000000", "V1 B"),
+                        ed_sublevel_text("010000000000", "V2")};
+        up.blocks.push_back({1, 1, 1, {{1000.0, {1.0, 2.0}, {30, 30, 40}, {}}, {1100.0, {0.5, 3.0}, {10, 20, 70}, {}}}});
+        up.blocks.push_back({2, 1, 2, {{1200.0, {1.0, 1.0}, {0, 0, 0}, {}}}});
+        up.blocks.push_back({3, 1, 1, {{1300.0, {1.0, 1.0}, {0, 0, 100}, {}}}});
+        ed("ED_P1_", up);
+        EdFile low = ed_file(levels::kEdFenrik, 1, " 0.001 1");
+        low.sublevels = {ed_sublevel_text("000000000000", "GROUND")};
+        low.blocks.push_back({0, 1, 1, {{0.0, {0.0}, {100}, {}}}});
+        low.blocks.push_back({1, 1, 1, {{10.0, {2.0}, {100}, {}}}});
+        ed("ED_P0_", low);
+        auto line = [](double f, std::string mark, double prec, Level lo, Level up) {
+            Assignment a;
+            a.freq = f;
+            a.fmark = mark;
+            a.prec = prec;
+            a.lower = lo;
+            a.upper = up;
+            return a;
+        };
+        assignments({line(1000.5, "+", 0.01, {0, "A ", "g", 1}, {1, "A ", "g", 1}),
+                     line(1090.0, "+", 0.02, {1, "A ", "g", 1}, {1, "A ", "g", 2}),
+                     line(1190.3, "-", 0.01, {1, "A ", "g", 1}, {2, "A ", "u", 1}),
+                     line(1099.9, "+", 0.01, {0, "A ", "g", 1}, {1, "A ", "g", 2})});
+    }
+};
+
+// The normal equations against their closed form: d = upper minus lower derivatives over the lower
+// polyad's operator, the upper derivative beyond it; w = 1/(SDTHEO^2 + SDEXP^2); the line marked "-"
+// listed and left out. The dependent parameter is fitted and listed with its dependency line.
+TEST_F(TwoPolyads, NormalEquationsBandsAndMixing) {
+    control_file("P1", "P0", "2", "mix\n2\n");
+    ASSERT_EQ(run("nq_frq"), 0) << out_;
+    EXPECT_EQ(out_, kNqBanner +
+                        " <  CL_test\n >> CL_nqfrq\n <  Pa_test\n <  ED_P1_\n <  ED_P0_\n <  assignments.t\n"
+                        " >> prediction.t\n >> prediction_mix.t\n >> normal_eq.t\n >> statistics.t\n"
+                        " NQ_FRQ -> J =   3/  2\n NQ_FRQ -> NB ASG+ =     3\n\n");
+    const double w1 = 1.0 / (1e-6 + 1e-4), w2 = 1.0 / (1e-6 + 4e-4), w4 = w1;
+    const double d1[] = {1.0, 2.0}, d2[] = {-1.5, 3.0}, d4[] = {0.5, 3.0};
+    const double r1 = 0.5, r2 = 0.0, r4 = 1099.9 - 1100.0;
+    const param::NormalEq f = normal_eq();
+    ASSERT_EQ(f.a.count, 2);
+    ASSERT_EQ(f.sums.columns.size(), 2u);
+    EXPECT_EQ(f.sums.nfit, 3);
+    const double tol = 1e-9;
+    EXPECT_NEAR(f.sums.ss0, w1 + w2 + w4, tol * f.sums.ss0);
+    EXPECT_NEAR(f.sums.ss1, w1 * r1 * r1 + w4 * r4 * r4, tol * f.sums.ss1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const double y = w1 * r1 * d1[i] + w2 * r2 * d2[i] + w4 * r4 * d4[i];
+        EXPECT_NEAR(f.sums.y[static_cast<std::size_t>(i)], y, tol * std::abs(y));
+        for (int k = i; k < 2; ++k) {
+            const double a = w1 * d1[i] * d1[k] + w2 * d2[i] * d2[k] + w4 * d4[i] * d4[k];
+            EXPECT_NEAR(f.sums.columns[static_cast<std::size_t>(i)][static_cast<std::size_t>(k - i)], a, tol * std::abs(a));
+        }
+    }
+    const std::string cl = get("CL_nqfrq");
+    EXPECT_NE(cl.find("\n   2\n\n\n   1 H OPERATOR 1"), std::string::npos) << cl;
+    EXPECT_NE(cl.find(fio::pad("   2 H OPERATOR 2", 54) + fio::pad("     1  comment 2", 86) + "\n" + fio::pad(" 0.5*1", 140) + "\n\n\n"),
+              std::string::npos)
+        << cl;
+    // Mixing: 40 then the higher of the two 30 %; 70, 20; for a level without percentages the highest
+    // sublevels at 0 %.
+    const std::string mix = get("prediction_mix.t");
+    EXPECT_NE(mix.find("   1 A g  1\n             3  40%   2  30%\n"), std::string::npos) << mix;
+    EXPECT_NE(mix.find("   1 A g  2\n             3  70%   2  20%\n"), std::string::npos) << mix;
+    EXPECT_NE(mix.find("   2 A u  1\n             3   0%   2   0%\n"), std::string::npos) << mix;
+    for (const char* name : {"prediction.t", "prediction_mix.t", "statistics.t"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(get(name), data_text(std::string("two_polyads/") + name));
+    }
+}
+
+// With prec and para_variance.t: SDCAL = sqrt(d1^2 V11 + 2 d1 d2 V21 + d2^2 V22); without the file
+// the option is ignored.
+TEST_F(TwoPolyads, PrecisionFromTheVarianceFile) {
+    control_file("P1", "P0", "2", "prec\n");
+    ASSERT_EQ(run("nq_frq"), 0) << out_;
+    EXPECT_EQ(out_.find("para_variance.t"), std::string::npos);
+    EXPECT_NE(get("prediction.t").find("  1000.000000   0.000    1 A g  1"), std::string::npos);
+
+    param::VarianceFile v;
+    v.block.head = {"SUMMARY", "T2", "T3", "T4", "T5", "T6", "STAMP"};
+    v.block.count = 2;
+    for (int i = 1; i <= 2; ++i) {
+        param::Op op;
+        op.name = fio::pad("OPERATOR " + std::to_string(i), 61);
+        op.value = i;
+        v.block.ops.push_back(op);
+    }
+    const double v11 = 4e-6, v21 = 1e-6, v22 = 1e-6;
+    v.rows = {{v11, v21}, {v22}};
+    {
+        fio::RecordWriter w;
+        w.open(path("para_variance.t"));
+        param::write_variance(w, param::Shape::of(param::Layout::of(Package::Fenrik)), v);
+        w.close();
+    }
+    ASSERT_EQ(run("nq_frq"), 0) << out_;
+    EXPECT_NE(out_.find(" <  assignments.t\n <  para_variance.t\n >> prediction.t\n"), std::string::npos) << out_;
+    const std::string p = get("prediction.t");
+    struct Row {
+        std::string code;  // frequency field and mark, to find the line
+        double d1, d2;
+    };
+    for (const Row& r : {Row{"  1000.500000  +", 1.0, 2.0}, Row{"  1090.000000  +", -1.5, 3.0}, Row{"  1190.300000  -", -1.0, 1.0},
+                         Row{"  1099.900000  +", 0.5, 3.0}}) {
+        SCOPED_TRACE(r.code);
+        const std::size_t at = p.find(r.code);
+        ASSERT_NE(at, std::string::npos);
+        const double sdcal = std::sqrt(r.d1 * r.d1 * v11 + 2 * r.d1 * r.d2 * v21 + r.d2 * r.d2 * v22);
+        EXPECT_EQ(p.substr(at + 60, 8), fio::format("(F8.3)", sdcal * 1000.0));
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
