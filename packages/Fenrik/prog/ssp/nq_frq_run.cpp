@@ -1,4 +1,5 @@
 #include "packages/Fenrik/prog/ssp/nq_frq_run.hpp"
+#include "packages/Fenrik/prog/ssp/nq_sums.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -751,11 +752,7 @@ private:
                     st.SPOI(js, bu, bl) += w;
                     st.SPROR(js, bu, bl) += w * r * r;
                 }
-                for (std::int32_t k = 1; k <= nbfit_; ++k) {
-                    const double dk = d[static_cast<std::size_t>(k)];
-                    nq_.YS(k) += w * r * dk;
-                    for (std::int32_t mm = k; mm <= nbfit_; ++mm) nq_.AS(mm, k) += w * dk * d[static_cast<std::size_t>(mm)];
-                }
+                add_datum(nq_.AS, nq_.YS, d.data(), nbfit_, w, r);
             }
             write_listings(o, branch, ecalc, r, used ? sdexp : 0.0, sdtheo, sdcal);
         }
