@@ -368,3 +368,52 @@ TEST_F(TwoPolyads, PrecisionFromTheVarianceFile) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+class DamagedLevels : public NqFrqRun {};
+
+// Level files that end inside a block or hold a block index out of range: the stop names the file, and
+// no listing is left behind.
+TEST_F(DamagedLevels, EveryStop) {
+    const std::string files = kNqBanner + " <  CL_test\n >> CL_nqfrq\n <  Pa_test\n";
+    const std::string opened = " <  assignments.t\n >> prediction.t\n >> prediction_mix.t\n >> normal_eq.t\n >> statistics.t\n";
+    EdFile bad_c = rigid_rotor_ed(7);
+    bad_c.blocks[0].c = 5;
+    struct Case {
+        std::string what, upper;
+        EdFile upper_ed;
+        std::size_t upper_records;
+        EdFile lower_ed;
+        std::string console;
+    };
+    const std::vector<Case> cases = {
+        {"block index out of range", "P1", rigid_rotor_ed(7), SIZE_MAX, bad_c,
+         files + " <  ED_P1_\n <  ED_P0_\n" + opened + " !!! BAD C IN ED_P0_ RECORD 12 : 5\n" + kNqStop + "\n"},
+        {"upper file ends inside a block", "P1", rigid_rotor_ed(7), 14, rigid_rotor_ed(7),
+         files + " <  ED_P1_\n <  ED_P0_\n" + opened + " !!! UPPER LEVEL FILE => UNEXPECTED EOF\n" + kNqStop + "\n"},
+        {"one file for both ends inside a block", "P0", rigid_rotor_ed(7), SIZE_MAX, rigid_rotor_ed(7),
+         files + " <  ED_P0_\n <  ED_P0_\n !!! LOWER LEVEL FILE => UNEXPECTED EOF\n" + kNqStop + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"prediction.t", "prediction_mix.t", "statistics.t", "normal_eq.t"}) fs::remove(dir_ / f);
+        parameter_file(1, 1);
+        control_codes({4});
+        assignments(rigid_rotor_lines());
+        if (c.upper == "P1") {
+            ed("ED_P1_", c.upper_ed, c.upper_records);
+            ed("ED_P0_", c.lower_ed);
+        } else {
+            ed("ED_P0_", c.lower_ed, 16);  // blocks J = 0, 1 and the header of J = 2
+        }
+        control_file(c.upper, "P0", "5");
+        EXPECT_EQ(run("nq_frq"), 1);
+        EXPECT_EQ(out_, c.console);
+        for (const char* f : {"prediction.t", "prediction_mix.t", "statistics.t", "normal_eq.t"}) EXPECT_FALSE(exists(f)) << f;
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -144,6 +144,8 @@ private:
         h.grow = [this](int c) { m_.grow_to(Limit::MXOPH, c); };
         return h;
     }
+    // Records of a parameter block of `count` operators.
+    static long block_records(int count) { return 7L + std::max(count, 0); }
     fio::Record& need(Source& s) {
         current_ = &s;
         if (!s.next(rec_)) fail({fio::format(kEofFmt, s.name)});
@@ -323,9 +325,8 @@ private:
         fio::RecordWriter out;
         if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct))
             fail({" !!! ERROR OPENING " + scratch_.path});
-        param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, hooks());
         current_ = &upper_;
-        upper_.record = 0;
+        upper_.record = block_records(param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, hooks()));
         const std::int32_t nsv = need(upper_).i32();
         for (std::int32_t s = 0; s < nsv; ++s) need(upper_);
         const std::int32_t nboph = need(upper_).i32();
@@ -410,10 +411,9 @@ private:
             param::Hooks h = hooks();
             h.keep = [this](int i) { return i <= mod_par_qzr[Limit::MXOPH] && nq_.ISFIT(i) > 1; };
             current_ = &upper_;
-            param::ioba0b_(upper_.in, &pred_, neq_, nbfit_, shape, h);
-            upper_.record = 0;
+            upper_.record = block_records(param::ioba0b_(upper_.in, &pred_, neq_, nbfit_, shape, h));
         }
-        if (precision_) param::iopba0_(var_.in, nullptr, shape, param::Headers::FullWidth, hooks());
+        if (precision_) var_.record = block_records(param::iopba0_(var_.in, nullptr, shape, param::Headers::FullWidth, hooks()));
         pred_.write_record("");
         transition_part();
         pred_.write_record("");
@@ -436,7 +436,7 @@ private:
             for (std::int32_t b = 1; b <= nbu_; ++b) nq_.CODNI(b) = nq_.CODNS(b).view();
         } else {
             current_ = &lower_;
-            param::iopba0_(lower_.in, nullptr, shape, param::Headers::FullWidth, hooks());
+            lower_.record = block_records(param::iopba0_(lower_.in, nullptr, shape, param::Headers::FullWidth, hooks()));
             nsvl_ = need(lower_).i32();
             if (nsvl_ < 0) bad(lower_, "NSV", nsvl_);
             m_.grow_to(Limit::MXSNV, nsvl_);
