@@ -1,18 +1,20 @@
-# lsqopt: the fit of a D2h pair of polyads P1mP0 to its assignments, as far as it is built: the control file
-# (two polyads, a dipole and a polarizability transition, each with its parameter file a.par, b.par), the
-# parameter files with the parameter-control file ctl, and the assignments of assignments.t (two dipole
-# intensities; none for the R110 polarizability transition, which the run warns about), then the counts of
-# fittable and fitted operators. The fit steps (first evaluation, adjustment, statistics, adjusted files,
-# listings) are not built yet: the run then stops with " !!! FIT NOT AVAILABLE IN THIS BUILD: ..." and exit
-# status 1, which this example shows. Small example inputs (examples/lsqopt/), written by the tests' writers.
+# lsqopt: a frequency fit of a D2h pair of polyads P1mP0 whose levels follow a rigid rotor: the ground
+# polyad P0 (order D2, J up to 8) with the operator J(J+1), the upper polyad P1 (order D22, J up to 7) with
+# J(J+1), 1 and J(J+1) again (B0, nu0 and the change dB of the rotational constant). The fit adjusts the
+# three constants of h.par (all free in the parameter-control file ctl) to the 15 R and P lines of
+# assignments.t from a start 0.008 cm-1 off in B0 and 0.18 cm-1 in nu0, and writes para_estimates.t, the
+# adjusted file h.par_adj and the fit's level files. No program of the suite writes the Hamiltonian
+# matrix-element files of this layout: the small example inputs (examples/lsqopt/) were written by the
+# tests' writers.
 echo
-echo "== lsqopt (P1mP0: control, parameter files, assignments; stops before the fit)"
+echo "== lsqopt (P1mP0: rigid-rotor frequency fit of B0, nu0, dB)"
 (
   mkdir -p lsqopt && cd lsqopt
-  cp "$here"/lsqopt/control "$here"/lsqopt/a.par "$here"/lsqopt/b.par "$here"/lsqopt/ctl "$here"/lsqopt/assignments.t .
-  code=0
-  "$bin/lsqopt" || code=$?
-  echo "-- exit status $code (1: the fit steps are not built yet)"
-  echo "-- debug.t:"
-  cat debug.t
+  cp "$here"/lsqopt/control "$here"/lsqopt/h.par "$here"/lsqopt/ctl "$here"/lsqopt/assignments.t \
+     "$here"/lsqopt/HA_P0_D2_ "$here"/lsqopt/HA_P1_D22_ .
+  "$bin/lsqopt"
+  echo "-- para_estimates.t:"
+  cat para_estimates.t
+  echo "-- h.par_adj:"
+  cat h.par_adj
 )

@@ -1,0 +1,602 @@
+// The whole fit run of lsqopt in process: a rigid-rotor frequency fit whose answer is known in closed
+// form (parameters, covariance, freedoms, statistics, adjusted file, calculated standard deviations),
+// the data counts and the not-enough-data stops before the fit, the trigger files (the user's break, the
+// intermediate estimates), a fit that ends right after a rejected trial, and the function routine fcn_
+// itself.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/fio/format.hpp"
+#include "common/fio/records.hpp"
+#include "packages/Fenrik/prog/ssp/fit_eval.hpp"
+#include "packages/Fenrik/prog/ssp/fit_function.hpp"
+#include "packages/Fenrik/prog/ssp/fit_main.hpp"
+#include "packages/Fenrik/prog/ssp/fit_triggers.hpp"
+#include "packages/Fenrik/prog/ssp/lmder.hpp"
+#include "tests/lsqopt/fit_files.hpp"
+#include "tests/lsqopt/fit_fixture.hpp"
+#include "tests/support/assignments_writer.hpp"
+#include "tests/support/ha_writer.hpp"
+#include "tests/support/program_run.hpp"
+
+namespace vorn::test {
+namespace {
+
+using namespace fit;
+
+double x(int j) { return j * (j + 1.0); }
+
+// The rigid rotor: ground polyad P0 ("D2", Jmax 6), one level per J in block (J, A, g) with energy
+// B0 J(J+1); upper polyad P1 ("D22", Jmax 5), one level per J with energy nu0 + (B0 + dB) J(J+1). The H
+// operators are J(J+1) (both polyads), 1 and J(J+1) (the upper polyad only).
+struct Rotor {
+    double b0 = 0.5, nu0 = 1000.0, db = -0.01;  // the truth
+    std::array<double, 3> start{0.45, 999.0, 0.0};
+
+    struct Line {
+        int jl, ju;
+    };
+    // R(0..4) and P(1..6).
+    static std::vector<Line> lines() {
+        std::vector<Line> l;
+        for (int j = 0; j <= 4; ++j) l.push_back({j, j + 1});
+        for (int j = 1; j <= 6; ++j) l.push_back({j, j - 1});
+        return l;
+    }
+    double nu(const Line& l, const std::array<double, 3>& p) const {
+        return p[1] + (p[0] + p[2]) * x(l.ju) - p[0] * x(l.jl);
+    }
+    std::array<double, 3> truth() const { return {b0, nu0, db}; }
+    // d nu / d(B0, nu0, dB).
+    static std::array<double, 3> gradient(const Line& l) { return {x(l.ju) - x(l.jl), 1.0, x(l.ju)}; }
+
+    static void write_ha(const fs::path& dir) {
+        HaFile g;
+        g.nsv = 1;
+        g.nboph = 1;
+        for (int j = 0; j <= 6; ++j)
+            for (int c = 1; c <= 4; ++c)
+                for (int p = 1; p <= 2; ++p) {
+                    HaBlock& b = g.add_block(j, c, p);
+                    if (c == 1 && p == 1) b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}});
+                }
+        vorn::test::write_ha(dir / "HA_P0_D2_", kFenrikForm, g);
+        HaFile u;
+        u.nsv = 1;
+        u.nboph = 3;
+        for (int j = 0; j <= 5; ++j)
+            for (int c = 1; c <= 4; ++c)
+                for (int p = 1; p <= 2; ++p) {
+                    HaBlock& b = u.add_block(j, c, p);
+                    if (c == 1 && p == 1)
+                        b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}}).op(2, {{1, 1, 1.0}}).op(3, {{1, 1, x(j)}});
+                }
+        vorn::test::write_ha(dir / "HA_P1_D22_", kFenrikForm, u);
+    }
+};
+
+constexpr double kPrecision = 1.0e-3;  // of every frequency datum; pneg 0: the weight is 1000
+
+class FitWhole : public FitInProcess {
+protected:
+    // The rigid-rotor H run: states of B0, nu0, dB ("444": all free); options after "ctl".
+    void rotor(const std::string& states = "444", const std::string& options = "",
+               const std::vector<std::vector<std::string>>& deps = {}) {
+        Rotor::write_ha(dir_->path());
+        put("control", kStamp + "\n" + polyad(0, "2", 6) + polyad(1, "22", 5) + trans("P1mP0", "h.par") + "end\nctl\n" +
+                           options);
+        const std::vector<Operator> ops{{"B0 J(J+1)", rotor_.start[0]}, {"nu0", rotor_.start[1]}, {"dB J(J+1)", rotor_.start[2]}};
+        write_parameter_file(path("h.par"), ops, std::vector<Operator>{}, " 0.0E+00 0");
+        std::vector<Control> c = controls(ops);
+        for (std::size_t i = 0; i < 3; ++i) {
+            c[i].state = states[i];
+            if (states[i] == '2') {
+                c[i].value = rotor_.truth()[i];
+                c[i].sdev = 1.0;
+            }
+            if (i < deps.size()) c[i].dependency = deps[i];
+        }
+        put("ctl", control_section(c));
+        std::vector<Assignment> as;
+        int code = 0;
+        for (const auto& l : Rotor::lines()) {
+            Assignment a;
+            a.code = fio::format("('L',I4.4)", ++code);
+            a.freq = rotor_.nu(l, rotor_.truth());
+            a.fprec = kPrecision;
+            a.lower = {l.jl, "A ", "g", 1};
+            a.upper = {l.ju, "A ", "g", 1};
+            a.upper_polyad = "1";
+            a.lower_polyad = "0";
+            as.push_back(a);
+        }
+        put("assignments.t", assignments_text(as));
+    }
+
+    // The whole run on fresh module data; setup may replace the producers of the evaluation.
+    Captured whole(const std::function<void(fenrik::FitEval&)>& setup = {}) {
+        run_.reset();
+        mod_par_qzr.reset();
+        m_ = std::make_unique<fenrik::mod_main_lsqopt>();
+        return capture_stop([&] { EXPECT_EQ(fenrik::lsqopt_run(*m_, setup), 0); });
+    }
+
+    // Creates a trigger file at the n-th production of level energies (two per residual evaluation here).
+    std::function<void(fenrik::FitEval&)> trigger_at(const char* name, int n) {
+        return [this, name, n](fenrik::FitEval& ev) {
+            auto energies = ev.energies;
+            ev.energies = [this, energies, name, n](std::int32_t ip) {
+                if (++energy_calls_ == n) spill(name, "");
+                energies(ip);
+            };
+        };
+    }
+
+    // A T run on P1mP0 (P0 Jmax 7 with J(J+1); P1 Jmax 6 with J(J+1) and 1): two fitted H and nine fitted
+    // T parameters; twelve lines R(0..5), P(1..6) with intensities, the first five with frequencies too.
+    // The level pairs of the lines, upper J then lower J.
+    std::vector<std::array<int, 2>> intensity_run() {
+        HaFile g, u;
+        g.nboph = 1;
+        u.nboph = 2;
+        for (int j = 0; j <= 7; ++j)
+            for (int c = 1; c <= 4; ++c)
+                for (int p = 1; p <= 2; ++p) {
+                    HaBlock& b = g.add_block(j, c, p);
+                    if (c == 1 && p == 1) b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}});
+                    if (j > 6) continue;
+                    HaBlock& d = u.add_block(j, c, p);
+                    if (c == 1 && p == 1) d.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}}).op(2, {{1, 1, 1.0}});
+                }
+        write_ha(path("HA_P0_D0_"), kFenrikForm, g);
+        write_ha(path("HA_P1_D00_"), kFenrikForm, u);
+        put("control", kStamp + "\n" + polyad(0, "0", 7) + polyad(1, "00", 6) + trans("P1mP0", "a.par", "00") +
+                           "end\nctl\nrmxomc\n1.0E+30\n");
+        const std::vector<Operator> h{{"B J(J+1)", 0.5}, {"nu0", 1000.0}};
+        write_parameter_file(path("a.par"), h, operators("T", 9));
+        put("ctl", control_section(controls(h, '4')) + control_section(controls(operators("T", 9), '4')));
+        // Pairs (upper J, lower J) of P1mP0: R(0..5), P(1..6).
+        std::vector<std::array<int, 2>> pairs;
+        for (int j = 0; j <= 5; ++j) pairs.push_back({j + 1, j});
+        for (int j = 1; j <= 6; ++j) pairs.push_back({j - 1, j});
+        std::vector<Assignment> as;
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            Assignment a;
+            a.code = fio::format("('L',I4.4)", int(i) + 1);
+            a.fmark = i < 5 ? "+" : " ";
+            a.smark = "+";
+            a.freq = 1000.0 + 0.5 * (x(pairs[i][0]) - x(pairs[i][1]));
+            a.lower = {pairs[i][1], "A ", "g", 1};
+            a.upper = {pairs[i][0], "A ", "g", 1};
+            a.upper_polyad = "1";
+            a.lower_polyad = "0";
+            as.push_back(a);
+        }
+        put("assignments.t", assignments_text(as));
+        return pairs;
+    }
+
+    Rotor rotor_;
+    int energy_calls_ = 0;
+};
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+// The value of a D or E field.
+double number(std::string s) {
+    for (char& c : s)
+        if (c == 'D') c = 'E';
+    return std::stod(s);
+}
+
+// The statistics block after "INITIAL" or "FINAL": norm, standard deviation, RMS (mk), intensity RMS (%).
+std::array<double, 4> statistics(const std::string& out, const std::string& heading) {
+    const std::vector<std::string> lines = split_lines(out);
+    for (std::size_t i = 0; i + 4 < lines.size(); ++i)
+        if (lines[i] == heading) {
+            EXPECT_EQ(lines[i + 1].substr(0, 30), "    L2 NORM OF THE RESIDUALS =");
+            EXPECT_EQ(lines[i + 1].size(), 48u);
+            EXPECT_EQ(lines[i + 1][44], 'D') << lines[i + 1];  // D editing
+            EXPECT_EQ(lines[i + 3].substr(48), " mk");
+            EXPECT_EQ(lines[i + 3][44], 'D') << lines[i + 3];
+            EXPECT_EQ(lines[i + 4].substr(48), "  %");
+            return {number(lines[i + 1].substr(30)), std::stod(lines[i + 2].substr(37)),
+                    number(lines[i + 3].substr(37, 11)), std::stod(lines[i + 4].substr(30, 18))};
+        }
+    ADD_FAILURE() << "no " << heading << " in\n" << out;
+    return {};
+}
+
+// The 3 x 3 inverse by cofactors.
+std::array<std::array<double, 3>, 3> inverse(const std::array<std::array<double, 3>, 3>& a) {
+    std::array<std::array<double, 3>, 3> c{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            c[j][i] = a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1];
+        }
+    const double det = a[0][0] * c[0][0] + a[0][1] * c[1][0] + a[0][2] * c[2][0];
+    for (auto& row : c)
+        for (double& v : row) v /= det;
+    return c;
+}
+
+TEST_F(FitWhole, RigidRotorRecoversItsConstants) {
+    rotor();
+    const Captured r = whole();
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto& xp = m().xpara;
+    const std::array<double, 3> truth = rotor_.truth();
+    for (int i = 0; i < 3; ++i) {
+        const double scale = i == 2 ? 1.0 : std::fabs(truth[i]);  // dB against the size of B0
+        EXPECT_NEAR(xp.PARAR(i + 1), truth[i], 1e-10 * scale) << i + 1;
+        EXPECT_EQ(xp.PARAR(i + 1), xp.XPARA(i + 1)) << i + 1;
+    }
+
+    // Covariance: the inverse of the weighted normal matrix, the same at every point of a linear model.
+    const double w = 1.0 / kPrecision;
+    std::array<std::array<double, 3>, 3> a{};
+    for (const auto& l : Rotor::lines()) {
+        const auto g = Rotor::gradient(l);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) a[i][j] += w * w * g[i] * g[j];
+    }
+    const auto cov = inverse(a);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(xp.COV(i + 1, j + 1), cov[i][j], 1e-9 * std::sqrt(cov[i][i] * cov[j][j])) << i << j;
+    // Freedoms from the diagonal of the covariance and of the normal matrix.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(xp.LIB(i + 1), std::lround(1000.0 / std::sqrt(cov[i][i] * a[i][i]))) << i + 1;
+    EXPECT_LT(xp.LIB(1), 1000);
+
+    // Calculated standard deviation of every datum: sqrt(g^T cov g).
+    int i = 0;
+    for (const auto& l : Rotor::lines()) {
+        const auto g = Rotor::gradient(l);
+        double s = 0.0;
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) s += g[j] * g[k] * cov[k][j];
+        EXPECT_NEAR(m().xfonc.SDZCAL(++i), std::sqrt(s), 1e-9 * std::sqrt(s)) << i;
+    }
+
+    // Statistics: the initial ones from the starting constants, the final ones near zero.
+    double sum = 0.0;
+    for (const auto& l : Rotor::lines()) {
+        const double d = rotor_.nu(l, rotor_.truth()) - rotor_.nu(l, rotor_.start);
+        sum += d * d;
+    }
+    const auto initial = statistics(r.out, "INITIAL"), final_ = statistics(r.out, "FINAL");
+    EXPECT_NEAR(initial[0], w * std::sqrt(sum), 1e-9 * w * std::sqrt(sum));
+    EXPECT_NEAR(initial[1], w * std::sqrt(sum / 11.0), 1e-3);
+    EXPECT_NEAR(initial[2], 1000.0 * std::sqrt(sum / 11.0), 0.1 * std::sqrt(sum / 11.0));  // D11.4
+    EXPECT_EQ(initial[3], 0.0);
+    EXPECT_LT(final_[0], 1e-6);
+    EXPECT_EQ(final_[1], 0.0);
+    EXPECT_EQ(final_[3], 0.0);
+    EXPECT_NE(r.out.find("\nINITIAL\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n\nINITIAL\n"), std::string::npos);  // an empty line before it
+    const std::string counts =
+        fio::format("('NUMBER OF FUNCTION EVALUATIONS  ',I10,/,   'NUMBER OF JACOBIAN EVALUATIONS  ',I10)",
+                    m().lsqopt.NFEV, m().lsqopt.NJEV);
+    const std::size_t at = r.out.find(counts);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string exit_line = r.out.substr(at + counts.size() + 1, 42);
+    EXPECT_EQ(exit_line.substr(0, 32), "EXIT PARAMETER                  ");
+    const int info = std::stoi(exit_line.substr(32, 10));
+    EXPECT_GE(info, 1);
+    EXPECT_LE(info, 4);
+    EXPECT_EQ(count(r.out, "Standard deviation for current FCN function call : "),
+              std::size_t(m().lsqopt.NFEV) + 1);  // and the first evaluation before the fit
+    EXPECT_EQ(count(r.out, "                               FCN jacobian call\n"), std::size_t(m().lsqopt.NJEV));
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\n\n");  // the run ends with an empty line
+
+    // The adjusted parameter file read back.
+    const std::vector<std::string> adj = split_lines(slurp(path("h.par_adj")));
+    ASSERT_GE(adj.size(), 10u);
+    EXPECT_EQ(adj[0], "   11 Data ; Jmax   6 ; St Dev    0.000");
+    for (int p = 1; p <= 3; ++p) {
+        const std::string& line = adj[6 + p];
+        const char* const names[] = {"B0 J(J+1)", "nu0      ", "dB J(J+1)"};
+        EXPECT_EQ(line.substr(0, 9), names[p - 1]);
+        EXPECT_EQ(std::stoi(line.substr(56, 4)), xp.LIB(p)) << line;
+        EXPECT_NEAR(std::stod(line.substr(61, 18)), truth[p - 1], 1e-10 * (p == 3 ? 1.0 : std::fabs(truth[p - 1])))
+            << line;
+        EXPECT_NEAR(std::stod(line.substr(79, 14)), std::sqrt(cov[p - 1][p - 1]), 1e-6 * std::sqrt(cov[p - 1][p - 1]))
+            << line;
+    }
+    EXPECT_TRUE(fs::exists(path("para_estimates.t")));
+}
+
+// The program itself: the same console as the run in process, exit status 0; a stop exits with 1.
+TEST_F(FitWhole, ProgramRun) {
+    rotor();
+    const RunResult program = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty);
+    EXPECT_EQ(program.status, 0);
+    const std::string adjusted = slurp(path("h.par_adj"));
+    const Captured r = whole();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(program.out, r.out);
+    EXPECT_EQ(slurp(path("h.par_adj")), adjusted);
+    fs::remove(path("assignments.t"));
+    EXPECT_EQ(run_program(dir_->path(), "lsqopt", Stderr::must_be_empty).status, 1);
+}
+
+// A parameter that depends on another follows it through the fit.
+TEST_F(FitWhole, DependentParameterFollowsItsReference) {
+    rotor_.db = 0.02 * rotor_.b0;
+    rotor("445", "", {{}, {}, {"0.02*1 -1.0*3"}});
+    const Captured r = whole();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NEAR(m().xpara.PARAR(1), 0.5, 1e-10);
+    EXPECT_NEAR(m().xpara.PARAR(2), 1000.0, 1e-10 * 1000.0);
+    EXPECT_NEAR(m().xpara.PARAR(3), 0.01, 1e-12);
+    EXPECT_EQ(m().xpara.NBXOP, 2);
+}
+
+TEST_F(FitWhole, BoundParametersAreVirtualDataOutsideTheTotal) {
+    rotor("222");
+    const Captured r = whole();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\nVIRTUAL    (TYPE 2)    :        3\nTOTAL                  :       11\n\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(m().xfonc.NBOBZ, 14);
+    // Bound to the truth with a wide band: the data decide.
+    EXPECT_NEAR(m().xpara.PARAR(1), 0.5, 1e-9);
+}
+
+TEST_F(FitWhole, EvaluationLimitOfTheControlFile) {
+    rotor("444", "mxiter\n1\n");
+    const Captured r = whole();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(m().lsqopt.NFEV, 2);  // the limit is looked at after a trial
+    EXPECT_NE(r.out.find("EXIT PARAMETER                           5\n"), std::string::npos) << r.out;
+}
+
+// The user's break during the driver's evaluation at the starting point: exit parameter -1, and what is
+// reported describes the starting point.
+TEST_F(FitWhole, BreakFileEndsTheFit) {
+    rotor();
+    spill(path(fenrik::kBreaknowFile), "");  // left from an earlier run: deleted before the fit
+    const Captured r = whole(trigger_at(fenrik::kBreaknowFile, 3));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("NUMBER OF FUNCTION EVALUATIONS           1\nNUMBER OF JACOBIAN EVALUATIONS           0\n"
+                         "EXIT PARAMETER                          -1\n"),
+              std::string::npos)
+        << r.out;
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(m().xpara.PARAR(p), rotor_.start[p - 1]);
+    EXPECT_TRUE(fs::exists(path(fenrik::kBreaknowFile)));  // the fit does not delete it
+    const auto initial = statistics(r.out, "INITIAL"), final_ = statistics(r.out, "FINAL");
+    EXPECT_EQ(initial[0], final_[0]);
+}
+
+// The break during the first trial: the trial is not accepted, so the residuals are evaluated once more
+// at the accepted (starting) parameters, and everything after the fit describes them.
+TEST_F(FitWhole, FitEndingAfterARejectedTrialReportsTheAcceptedParameters) {
+    rotor();
+    const Captured r = whole(trigger_at(fenrik::kBreaknowFile, 5));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(m().lsqopt.NFEV, 3);  // start, trial, and the evaluation at the accepted point
+    EXPECT_EQ(count(r.out, "Standard deviation for current FCN function call : "), 4u);
+    EXPECT_NE(r.out.find("EXIT PARAMETER                          -1\n"), std::string::npos);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(m().xpara.PARAR(p), rotor_.start[p - 1]);
+        EXPECT_EQ(m().xpara.PARA(p), rotor_.start[p - 1]);
+    }
+    const auto initial = statistics(r.out, "INITIAL"), final_ = statistics(r.out, "FINAL");
+    EXPECT_EQ(initial[0], final_[0]);
+    const std::vector<std::string> adj = split_lines(slurp(path("h.par_adj")));
+    ASSERT_GE(adj.size(), 8u);
+    EXPECT_EQ(std::stod(adj[7].substr(61, 18)), rotor_.start[0]);
+}
+
+// Intermediate estimates requested during the first trial: written once, after that successful step.
+TEST_F(FitWhole, EstimatesFileDuringTheFit) {
+    rotor();
+    spill(path(fenrik::kParestimFile), "");  // left from an earlier run: deleted before the fit
+    const Captured r = whole(trigger_at(fenrik::kParestimFile, 5));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(count(r.out, "\n**** creating intermediate para_estimates.t ****" + std::string(33, '*') + "\n"), 1u);
+    EXPECT_EQ(count(r.out, "\n**** intermediate para_estimates.t created  ****" + std::string(33, '*') + "\n\n"), 1u);
+    EXPECT_EQ(count(r.out, " >> para_estimates.t"), 2u) << r.out;  // the intermediate and the final listing
+    EXPECT_FALSE(fs::exists(path(fenrik::kParestimFile)));
+    EXPECT_NEAR(m().xpara.PARAR(1), 0.5, 1e-10);
+}
+
+// A trigger file that cannot be made and deleted (here a directory of that name) stops the run before
+// the first evaluation.
+TEST_F(FitWhole, TriggerFileThatCannotBeDeletedStops) {
+    for (const char* name : {fenrik::kBreaknowFile, fenrik::kParestimFile}) {
+        rotor();
+        fs::create_directory(path(name));
+        const Captured r = whole();
+        EXPECT_EQ(r.status, 1) << name;
+        const std::string tail = std::string(" !!! ERROR OPENING  ") + name + " file\n !!! LSQOPT : STOP ON ERROR\n\n";
+        ASSERT_GE(r.out.size(), tail.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+        EXPECT_EQ(r.out.find("Standard deviation"), std::string::npos);
+        fs::remove(path(name));
+    }
+}
+
+// ---- the data counts before the fit
+
+// Ten rotational lines of P0 and ten fitted H parameters.
+TEST_F(FitWhole, TenDataForTenParametersStop) {
+    HaFile g;
+    g.nboph = 10;
+    for (int j = 0; j <= 10; ++j)
+        for (int c = 1; c <= 4; ++c)
+            for (int p = 1; p <= 2; ++p) {
+                HaBlock& b = g.add_block(j, c, p);
+                if (c != 1 || p != 1) continue;
+                b.basis({{100, j, 0}});
+                for (int k = 1; k <= 10; ++k) b.op(std::size_t(k), {{1, 1, std::pow(x(j), k) * std::pow(0.1, k - 1)}});
+            }
+    write_ha(path("HA_P0_D0_"), kFenrikForm, g);
+    put("control", kStamp + "\n" + polyad(0, "0", 10) + trans("P0mP0", "h.par") + "end\nctl\n");
+    write_parameter_file(path("h.par"), operators("H", 10), std::vector<Operator>{}, " 0.0E+00 0");
+    put("ctl", control_section(controls(operators("H", 10), '4')));
+    std::vector<Assignment> as;
+    for (int j = 0; j < 10; ++j) {
+        Assignment a;
+        a.code = fio::format("('L',I4.4)", j + 1);
+        a.lower = {j, "A ", "g", 1};
+        a.upper = {j + 1, "A ", "g", 1};
+        as.push_back(a);
+    }
+    put("assignments.t", assignments_text(as));
+    const Captured r = whole();
+    EXPECT_EQ(r.status, 1);
+    const std::string tail =
+        "\nNB OF OBSERVED DATA    :       10\nNB OF DATA SELECTED BEFORE FIT\nFREQUENCY              :       10\n"
+        "INTENSITY              :        0 (       0 PRESELECTED) (       0 UNSELECTED DUE TO RMXOMC)\n"
+        "VIRTUAL    (TYPE 2)    :        0\nTOTAL                  :       10\n\n"
+        " !!! NOT ENOUGH MEANINGFULL DATA BEFORE FIT : \n           10 DATA\n           10 OPERATORS TO FIT\n"
+        " !!! LSQOPT : STOP ON ERROR\n\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_FALSE(fs::exists(path("para_estimates.t")));
+}
+
+// Five frequency data and twelve intensity data, three of them with a zero moment (rejected at the first
+// evaluation), two fitted H and nine fitted T parameters: enough data in all (14 > 11), not enough
+// intensity data (9 for 9).
+TEST_F(FitWhole, RejectedIntensitiesLeaveTooFewForTheTransitionParameters) {
+    const std::vector<std::array<int, 2>> pairs = intensity_run();
+    const std::set<std::array<int, 2>> zero{pairs[9], pairs[10], pairs[11]};
+    // The moments: 1 for every pair of the assignments, 0 for the three.
+    auto moments = [this, pairs, zero](fenrik::FitEval& ev) {
+        ev.moments = [this, pairs, zero](std::int32_t itr) {
+            fio::RecordWriter w;
+            ASSERT_TRUE(w.open("XMOMC_" + m().xtran.CTR(itr).str()));
+            fio::RecordBuilder r;
+            w.write(r.i32(9));
+            for (const auto& p : pairs) {
+                r.clear();
+                w.write(r.i32(p[0]).i32(1).i32(1).i32(1).i32(p[1]).i32(1).i32(1).i32(1));
+                r.clear();
+                w.write(r.i32(1).i32(1).f64(zero.count(p) ? 0.0 : 1.0));
+            }
+            w.close();
+        };
+    };
+    const Captured r = whole(moments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("     (INTENSITY :       3 UNSELECTED DUE TO RMXOMC)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nNB OF OBSERVED DATA    :       12\nNB OF DATA SELECTED BEFORE FIT\n"
+                         "FREQUENCY              :        5\n"
+                         "INTENSITY              :        9 (      12 PRESELECTED) (       3 UNSELECTED DUE TO RMXOMC)\n"
+                         "VIRTUAL    (TYPE 2)    :        0\nTOTAL                  :       14\n\n"),
+              std::string::npos)
+        << r.out;
+    const std::string tail =
+        " !!! NOT ENOUGH MEANINGFULL DATA BEFORE FIT : \n            9 INTENSITY DATA\n"
+        "            9 TRANSITION OPERATORS TO FIT\n !!! LSQOPT : STOP ON ERROR\n\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+}
+
+// Intensity data whose transition moments this build cannot produce: a stop naming what is missing (or the
+// moment routine's own stop), never a crash.
+TEST_F(FitWhole, IntensityRunWithoutItsMomentFilesStops) {
+    intensity_run();
+    const Captured r = whole();
+    EXPECT_EQ(r.status, 1);
+    ASSERT_GE(r.out.size(), 16u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 16), " STOP ON ERROR\n\n") << r.out;
+}
+
+// ---- the function routine
+
+class Fcn : public FitWhole {
+protected:
+    void SetUp() override {
+        FitWhole::SetUp();
+        rotor("445", "", {{}, {}, {"0.02*1 -1.0*3"}});  // dB = 0.02 B0
+        const Captured r = load(true);
+        ASSERT_EQ(r.status, 0) << r.out;
+        ev_ = std::make_unique<fenrik::FitEval>(*run_);
+    }
+    // fcn_ at (B0, nu0) with iflag; fvec and fjac are the test's own.
+    Captured call(std::array<double, 2> x, int& iflag) {
+        return capture_stop([&] {
+            fenrik::fcn_(*ev_, 11, 2, x.data(), fvec_.data(), fjac_.data(), 11, iflag);
+        });
+    }
+    std::unique_ptr<fenrik::FitEval> ev_;
+    std::vector<double> fvec_ = std::vector<double>(11), fjac_ = std::vector<double>(22);
+};
+
+TEST_F(Fcn, ResidualEvaluation) {
+    int iflag = 1;
+    const Captured r = call({0.49, 1000.5}, iflag);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(iflag, 1);
+    const auto& xp = m().xpara;
+    const std::array<double, 3> p{0.49, 1000.5, 0.02 * 0.49};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(xp.PARA(i), p[i - 1]) << i;
+        EXPECT_EQ(xp.PARAR(i), p[i - 1]) << i;
+    }
+    double sum = 0.0;
+    int i = 0;
+    for (const auto& l : Rotor::lines()) {
+        const double expected = (rotor_.nu(l, rotor_.truth()) - rotor_.nu(l, p)) / kPrecision;
+        EXPECT_NEAR(fvec_[std::size_t(i)], expected, 1e-6) << i;
+        EXPECT_EQ(m().xfonc.FOMC(i + 1), fvec_[std::size_t(i)]) << i;
+        sum += fvec_[std::size_t(i)] * fvec_[std::size_t(i)];
+        ++i;
+    }
+    EXPECT_EQ(r.out, fio::format("('Standard deviation for current FCN function call : ',D18.11)",
+                                 std::sqrt(sum) / std::sqrt(11.0)) +
+                         "\n");
+    EXPECT_EQ(m().lsqopt.NFEV, 1);
+    EXPECT_EQ(m().lsqopt.NJEV, 0);
+}
+
+TEST_F(Fcn, JacobianEvaluationLeavesTheTrialValues) {
+    auto& xp = m().xpara;
+    const double parar1 = xp.PARAR(1), parar3 = xp.PARAR(3);
+    int iflag = 2;
+    const Captured r = call({0.49, 1000.5}, iflag);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(iflag, 2);
+    EXPECT_EQ(xp.PARA(1), 0.49);
+    EXPECT_EQ(xp.PARA(3), 0.02 * 0.49);
+    EXPECT_EQ(xp.PARAR(1), parar1);
+    EXPECT_EQ(xp.PARAR(3), parar3);
+    EXPECT_EQ(r.out, "                               FCN jacobian call\n");
+    EXPECT_EQ(m().lsqopt.NJEV, 1);
+    EXPECT_EQ(m().lsqopt.NFEV, 0);
+    // The nu0 column: every line moves with nu0 alone.
+    for (int i = 0; i < 11; ++i) EXPECT_NEAR(fjac_[std::size_t(11 + i)], -1.0 / kPrecision, 1e-6) << i;
+}
+
+TEST_F(Fcn, BreakFileTurnsAResidualEvaluationIntoAStop) {
+    spill(path(fenrik::kBreaknowFile), "");
+    int iflag = 1;
+    ASSERT_EQ(call({0.49, 1000.5}, iflag).status, 0);
+    EXPECT_EQ(iflag, -1);
+    EXPECT_TRUE(fs::exists(path(fenrik::kBreaknowFile)));
+    EXPECT_NE(m().xfonc.FOMC(1), 0.0);  // the residuals are still those of the point
+    iflag = 2;
+    ASSERT_EQ(call({0.49, 1000.5}, iflag).status, 0);
+    EXPECT_EQ(iflag, 2);  // a Jacobian evaluation does not look at it
+}
+
+}  // namespace
+}  // namespace vorn::test
