@@ -283,7 +283,7 @@ private:
         std::string line;
         do {
             line = need_listing_line();
-            out.write_record(trim(line));
+            out.write_record(std::string(trim(line)));
         } while (!is_strength_header(line));
         need_listing_line();
         out.write_record("");
@@ -294,8 +294,8 @@ private:
             // A negative S has no square root: the field shows asterisks, as an overflow does.
             const std::string field = s < 0.0 ? std::string(8, '*') : fio::format("(F8.3)", 1000.0 * std::sqrt(s));
             line.replace(60, 8, field);
-            out.write_record(trim(line));
-            out.write_record(trim(need_listing_line()));
+            out.write_record(std::string(trim(line)));
+            out.write_record(std::string(trim(need_listing_line())));
         }
         if (!out.flush_ok() || !out.close()) run_.stop({" !!! ERROR WRITING OUTPUT PREDICTION FILE: " + name});
     }
