@@ -117,27 +117,7 @@ private:
                 ++i_;
                 return;
             }
-            if (c == ',') {
-                ++i_;
-                continue;
-            }
-            if (c == '\'' || c == '"') {
-                Op op{OpKind::Literal};
-                op.text = quoted();
-                p.ops.push_back(std::move(op));
-                continue;
-            }
-            if (c == '/') {
-                ++i_;
-                Op op{OpKind::Slash};
-                p.ops.push_back(op);
-                continue;
-            }
-            if (c == ':') {
-                ++i_;
-                p.ops.push_back(Op{OpKind::Colon});
-                continue;
-            }
+            if (punctuation(p, c)) continue;
             int sign = 1;
             bool has_sign = false;
             if (c == '-' || c == '+') {
@@ -163,139 +143,183 @@ private:
             int repeat = n < 0 ? 1 : n;
             if (u == '(') {
                 ++i_;
-                std::size_t start = p.ops.size();
-                Op g{OpKind::GroupStart};
-                g.n = repeat;
-                p.ops.push_back(g);
-                std::size_t inner_last = SIZE_MAX;
-                parse_list(p, depth + 1, inner_last);
-                Op e{OpKind::GroupEnd};
-                e.link = start;
-                p.ops[start].link = p.ops.size();
-                p.ops.push_back(e);
+                const std::size_t start = group(p, depth, repeat);
                 if (depth == 0) last_top_group = start;
                 continue;
             }
-            if (u == '/') {
-                ++i_;
-                Op op{OpKind::Slash};
-                op.n = repeat;
-                p.ops.push_back(op);
-                continue;
-            }
-            if (u == 'X') {
-                ++i_;
-                Op op{OpKind::X};
-                op.n = repeat;
-                p.ops.push_back(op);
-                continue;
-            }
-            if (u == 'H') {
-                ++i_;
-                if (n < 1) fail("Hollerith needs a count");
-                if (i_ + static_cast<std::size_t>(n) > s_.size()) fail("Hollerith text too short");
-                Op op{OpKind::Literal};
-                op.text = std::string(s_.substr(i_, static_cast<std::size_t>(n)));
-                i_ += static_cast<std::size_t>(n);
-                p.ops.push_back(std::move(op));
-                continue;
-            }
-            if (!std::isalpha(static_cast<unsigned char>(u))) fail("edit descriptor expected");
+            if (counted_item(p, u, n, repeat)) continue;
+            descriptor(p, u, n, repeat);
+        }
+    }
+
+    // A separator, a quoted literal, a slash or a colon at c (consumed); false for anything else.
+    bool punctuation(Program& p, char c) {
+        if (c == ',') {
             ++i_;
-            char u2 = upeek();
-            Op op{OpKind::I};
-            switch (u) {
-            case 'I':
-                op.kind = OpKind::I;
-                op.w = number();
-                if (peek() == '.') {
-                    ++i_;
-                    op.d = number();
-                }
-                add(p, op, repeat);
-                break;
-            case 'F':
-                op.kind = OpKind::F;
-                op.w = number();
-                expect_dot();
+            return true;
+        }
+        if (c == '\'' || c == '"') {
+            Op op{OpKind::Literal};
+            op.text = quoted();
+            p.ops.push_back(std::move(op));
+            return true;
+        }
+        if (c == '/') {
+            ++i_;
+            Op op{OpKind::Slash};
+            p.ops.push_back(op);
+            return true;
+        }
+        if (c == ':') {
+            ++i_;
+            p.ops.push_back(Op{OpKind::Colon});
+            return true;
+        }
+        return false;
+    }
+
+    // A parenthesised group repeated `repeat` times, its opening parenthesis consumed; returns the index of
+    // its start.
+    std::size_t group(Program& p, int depth, int repeat) {
+        std::size_t start = p.ops.size();
+        Op g{OpKind::GroupStart};
+        g.n = repeat;
+        p.ops.push_back(g);
+        std::size_t inner_last = SIZE_MAX;
+        parse_list(p, depth + 1, inner_last);
+        Op e{OpKind::GroupEnd};
+        e.link = start;
+        p.ops[start].link = p.ops.size();
+        p.ops.push_back(e);
+        return start;
+    }
+
+    // A counted slash, nX or nH text at u (consumed); false for anything else.
+    bool counted_item(Program& p, char u, int n, int repeat) {
+        if (u == '/') {
+            ++i_;
+            Op op{OpKind::Slash};
+            op.n = repeat;
+            p.ops.push_back(op);
+            return true;
+        }
+        if (u == 'X') {
+            ++i_;
+            Op op{OpKind::X};
+            op.n = repeat;
+            p.ops.push_back(op);
+            return true;
+        }
+        if (u == 'H') {
+            ++i_;
+            if (n < 1) fail("Hollerith needs a count");
+            if (i_ + static_cast<std::size_t>(n) > s_.size()) fail("Hollerith text too short");
+            Op op{OpKind::Literal};
+            op.text = std::string(s_.substr(i_, static_cast<std::size_t>(n)));
+            i_ += static_cast<std::size_t>(n);
+            p.ops.push_back(std::move(op));
+            return true;
+        }
+        return false;
+    }
+
+    // An edit descriptor starting with the letter u (not yet consumed), n its count (-1 for none).
+    void descriptor(Program& p, char u, int n, int repeat) {
+        if (!std::isalpha(static_cast<unsigned char>(u))) fail("edit descriptor expected");
+        ++i_;
+        char u2 = upeek();
+        Op op{OpKind::I};
+        switch (u) {
+        case 'I':
+            op.kind = OpKind::I;
+            op.w = number();
+            if (peek() == '.') {
+                ++i_;
                 op.d = number();
+            }
+            add(p, op, repeat);
+            break;
+        case 'F':
+            op.kind = OpKind::F;
+            op.w = number();
+            expect_dot();
+            op.d = number();
+            add(p, op, repeat);
+            break;
+        case 'E':
+        case 'D':
+        case 'G':
+            if (u == 'E' && u2 == 'S') {
+                ++i_;
+                op.kind = OpKind::ES;
+            } else if (u == 'E' && u2 == 'N') {
+                fail("EN editing is not supported");
+            } else {
+                op.kind = u == 'E' ? OpKind::E : u == 'D' ? OpKind::D : OpKind::G;
+            }
+            op.w = number();
+            if (op.kind == OpKind::G && op.w == 0 && peek() != '.') {
                 add(p, op, repeat);
-                break;
-            case 'E':
-            case 'D':
-            case 'G':
-                if (u == 'E' && u2 == 'S') {
-                    ++i_;
-                    op.kind = OpKind::ES;
-                } else if (u == 'E' && u2 == 'N') {
-                    fail("EN editing is not supported");
-                } else {
-                    op.kind = u == 'E' ? OpKind::E : u == 'D' ? OpKind::D : OpKind::G;
-                }
-                op.w = number();
-                if (op.kind == OpKind::G && op.w == 0 && peek() != '.') {
-                    add(p, op, repeat);
-                    break;
-                }
-                if (op.kind == OpKind::G && op.w == 0) fail("G0.d editing is not supported");
-                expect_dot();
-                op.d = number();
-                if (op.kind != OpKind::D && upeek() == 'E') {
-                    ++i_;
-                    op.e = number();
-                    if (op.e == 0) fail("exponent width of zero");
-                }
-                add(p, op, repeat);
-                break;
-            case 'A':
-                op.kind = OpKind::A;
-                op.w = opt_number();
-                if (op.w == 0) fail("A width of zero");
-                add(p, op, repeat);
-                break;
-            case 'L':
-                op.kind = OpKind::L;
-                op.w = opt_number();
-                if (op.w < 0) op.w = 1;
-                if (op.w == 0) fail("L width of zero");
-                add(p, op, repeat);
-                break;
-            case 'T': {
-                if (n >= 0) fail("T takes no repeat count");
-                op.kind = OpKind::T;
-                if (u2 == 'L' || u2 == 'R') {
-                    ++i_;
-                    op.kind = u2 == 'L' ? OpKind::TL : OpKind::TR;
-                }
-                op.n = number();
-                if (op.kind == OpKind::T && op.n < 1) fail("T column must be positive");
-                p.ops.push_back(op);
                 break;
             }
-            case 'B':
-                if (n >= 0) fail("BN/BZ take no count");
-                if (u2 == 'N' || u2 == 'Z') {
-                    ++i_;
-                    op.kind = u2 == 'N' ? OpKind::BN : OpKind::BZ;
-                    p.ops.push_back(op);
-                } else {
-                    fail("BN or BZ expected");
-                }
-                break;
-            case 'S':
-                if (n >= 0) fail("S/SP/SS take no count");
-                if (u2 == 'P' || u2 == 'S') {
-                    ++i_;
-                    op.kind = u2 == 'P' ? OpKind::SP : OpKind::SS;
-                } else {
-                    op.kind = OpKind::S;
-                }
-                p.ops.push_back(op);
-                break;
-            default:
-                --i_;
-                fail("unknown edit descriptor");
+            if (op.kind == OpKind::G && op.w == 0) fail("G0.d editing is not supported");
+            expect_dot();
+            op.d = number();
+            if (op.kind != OpKind::D && upeek() == 'E') {
+                ++i_;
+                op.e = number();
+                if (op.e == 0) fail("exponent width of zero");
             }
+            add(p, op, repeat);
+            break;
+        case 'A':
+            op.kind = OpKind::A;
+            op.w = opt_number();
+            if (op.w == 0) fail("A width of zero");
+            add(p, op, repeat);
+            break;
+        case 'L':
+            op.kind = OpKind::L;
+            op.w = opt_number();
+            if (op.w < 0) op.w = 1;
+            if (op.w == 0) fail("L width of zero");
+            add(p, op, repeat);
+            break;
+        case 'T': {
+            if (n >= 0) fail("T takes no repeat count");
+            op.kind = OpKind::T;
+            if (u2 == 'L' || u2 == 'R') {
+                ++i_;
+                op.kind = u2 == 'L' ? OpKind::TL : OpKind::TR;
+            }
+            op.n = number();
+            if (op.kind == OpKind::T && op.n < 1) fail("T column must be positive");
+            p.ops.push_back(op);
+            break;
+        }
+        case 'B':
+            if (n >= 0) fail("BN/BZ take no count");
+            if (u2 == 'N' || u2 == 'Z') {
+                ++i_;
+                op.kind = u2 == 'N' ? OpKind::BN : OpKind::BZ;
+                p.ops.push_back(op);
+            } else {
+                fail("BN or BZ expected");
+            }
+            break;
+        case 'S':
+            if (n >= 0) fail("S/SP/SS take no count");
+            if (u2 == 'P' || u2 == 'S') {
+                ++i_;
+                op.kind = u2 == 'P' ? OpKind::SP : OpKind::SS;
+            } else {
+                op.kind = OpKind::S;
+            }
+            p.ops.push_back(op);
+            break;
+        default:
+            --i_;
+            fail("unknown edit descriptor");
         }
     }
 

@@ -67,15 +67,17 @@ void RunFrame::stop_read_error(std::string_view file, long line) {
     stop_.read_error(file, line);
 }
 
-void RunFrame::stop_line() { fio::print("(A)", stop_.line()); }
-
-void RunFrame::j_line(std::int32_t j, std::int32_t jmax) {
-    fio::print("(' ',A,' -> J = ',I3,'/',I3)", j_name_, j, jmax);
+std::string RunFrame::j_text(std::int32_t j, std::int32_t jmax) const {
+    return fio::format("(' ',A,' -> J = ',I3,'/',I3)", j_name_, j, jmax);
 }
 
-void RunFrame::j_line(double j, double jmax) {
-    fio::print("(' ',A,' -> J = ',F5.1,'/',F5.1)", j_name_, j, jmax);
+std::string RunFrame::j_text(double j, double jmax) const {
+    return fio::format("(' ',A,' -> J = ',F5.1,'/',F5.1)", j_name_, j, jmax);
 }
+
+void RunFrame::j_line(std::int32_t j, std::int32_t jmax) { fio::print("(A)", j_text(j, jmax)); }
+
+void RunFrame::j_line(double j, double jmax) { fio::print("(A)", j_text(j, jmax)); }
 
 void RunFrame::check_output_name(std::string_view output, const std::vector<std::string>& inputs) {
     const std::string out(fio::trim(output));

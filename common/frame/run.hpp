@@ -93,10 +93,10 @@ public:
     [[noreturn]] void stop(std::initializer_list<std::string_view> messages = {});
     // " !!! ERROR READING <file> LINE <n>", then as stop().
     [[noreturn]] void stop_read_error(std::string_view file, long line);
-    // The stop line alone: " !!! <NAME padded> : STOP ON ERROR".
-    void stop_line();
-
     // J line, integer J: "(' ',A,' -> J = ',I3,'/',I3)"; half-integer J: "(' ',A,' -> J = ',F5.1,'/',F5.1)".
+    // j_text gives the line, j_line prints it.
+    std::string j_text(std::int32_t j, std::int32_t jmax) const;
+    std::string j_text(double j, double jmax) const;
     void j_line(std::int32_t j, std::int32_t jmax);
     void j_line(double j, double jmax);
 

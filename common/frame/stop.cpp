@@ -48,9 +48,13 @@ Stop Stop::message_only() {
 
 void Stop::operator()(std::initializer_list<std::string_view> before,
                       std::initializer_list<std::string_view> after) const {
-    for (std::string_view l : before) fio::print("(A)", l);
+    lines(std::vector<std::string>(before.begin(), before.end()), std::vector<std::string>(after.begin(), after.end()));
+}
+
+void Stop::lines(const std::vector<std::string>& before, const std::vector<std::string>& after) const {
+    for (const std::string& l : before) fio::print("(A)", l);
     if (!line_.empty()) fio::print("(A)", line_);
-    for (std::string_view l : after) fio::print("(A)", l);
+    for (const std::string& l : after) fio::print("(A)", l);
     if (end_ == End::EmptyLine) fio::TextWriter::console().write_record("");
     stop_run(1);
 }

@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -55,6 +56,8 @@ public:
     // status 1.
     [[noreturn]] void operator()(std::initializer_list<std::string_view> before = {},
                                  std::initializer_list<std::string_view> after = {}) const;
+    // The same with lines built at run time (a formatted message of several records).
+    [[noreturn]] void lines(const std::vector<std::string>& before, const std::vector<std::string>& after = {}) const;
     // " !!! ERROR READING <file, trailing blanks trimmed> LINE <n>", then as above.
     [[noreturn]] void read_error(std::string_view file, long line) const;
 

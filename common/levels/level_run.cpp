@@ -70,7 +70,7 @@ public:
         vp_.close();
         en_.close();
         ha_.close();
-        j_line();
+        fio::print("(A)", j_text());
         return run_.finish();
     }
 
@@ -78,28 +78,19 @@ private:
     bool half() const { return prof_.half_integer_j; }
 
     // ---- stop path: messages, stop line, J line, empty line, exit status 1
-    void j_line() {
-        if (half())
-            run_.j_line(last_twice_j_ / 2.0, jmax_real_);
-        else
-            run_.j_line(static_cast<std::int32_t>(last_twice_j_ / 2), jmax_int_);
+    std::string j_text() const {
+        if (half()) return run_.j_text(last_twice_j_ / 2.0, jmax_real_);
+        return run_.j_text(static_cast<std::int32_t>(last_twice_j_ / 2), jmax_int_);
     }
     [[noreturn]] void fail(std::initializer_list<std::string> lines) {
-        control_.close();
-        for (const std::string& l : lines) fio::print("(A)", l);
-        run_.stop_line();
-        j_line();
-        fio::TextWriter::console().write_record("");
-        stop_run(1);
+        fail_lines(std::vector<std::string>(lines));
     }
     [[noreturn]] void fail_records(std::string_view fmt, const std::vector<fio::Item>& items) {
-        const std::vector<std::string> recs = fio::format_records(fmt, items);
+        fail_lines(fio::format_records(fmt, items));
+    }
+    [[noreturn]] void fail_lines(const std::vector<std::string>& lines) {
         control_.close();
-        for (const std::string& l : recs) fio::print("(A)", l);
-        run_.stop_line();
-        j_line();
-        fio::TextWriter::console().write_record("");
-        stop_run(1);
+        run_.stopper().lines(lines, {j_text()});
     }
 
     // ---- control file

@@ -323,9 +323,10 @@ MpSublevel parse_sublevel_line(std::string_view line, int& index) {
     return s;
 }
 
-MpFile read_mp(const std::string& path) {
-    Reader r(path);
-    MpFile f;
+namespace {
+
+// Title, polyad line and level lines, up to the empty record after the levels.
+void read_head(Reader& r, MpFile& f) {
     r.expect(kHeader1);
     r.expect(kHeader2);
     r.empty();
@@ -358,88 +359,141 @@ MpFile read_mp(const std::string& path) {
     levels(" UPPER LEVEL ", f.upper_levels);
     levels(" LOWER LEVEL ", f.lower_levels);
     if (!l.empty()) r.fail("empty record expected");
-    auto sublevels = [&](std::string_view text, std::vector<MpSublevel>& out) {
-        const int n = r.count(text, 4);
-        r.empty();
-        for (int i = 1; i <= n; ++i) {
-            int index = 0;
-            MpSublevel s{};
-            try {
-                s = parse_sublevel_line(r.next(), index);
-            } catch (const MpFormatError&) {
-                r.fail("sublevel line expected");
-            }
-            if (index != i) r.fail("sublevel index out of sequence");
-            out.push_back(s);
-        }
-    };
-    sublevels(text::kUpperCountText, f.upper_sublevels);
+}
+
+// The count line with `text`, an empty record, then the numbered sublevel lines.
+void read_sublevels(Reader& r, std::string_view text, std::vector<MpSublevel>& out) {
+    const int n = r.count(text, 4);
     r.empty();
-    sublevels(text::kLowerCountText, f.lower_sublevels);
-    r.empty();
-    {
-        const int n = f.lower + 1;
-        std::string o = r.next();
-        if (o.substr(0, kOrderText.size()) != kOrderText) r.fail("order line expected");
-        o = o.substr(kOrderText.size());
-        for (int i = 0; i < n; ++i) {
-            if (i > 0 && i % kOrdersPerRecord == 0) o = r.next();
-            const std::size_t at = static_cast<std::size_t>(2 * (i % kOrdersPerRecord));
-            std::int32_t d = 0;
-            if (o.size() < at + 2 || fio::read_str(o.substr(at, 2), "(I2)", d) != fio::ReadStatus::Ok)
-                r.fail("order digit expected");
-            f.orders.push_back(d);
+    for (int i = 1; i <= n; ++i) {
+        int index = 0;
+        MpSublevel s{};
+        try {
+            s = parse_sublevel_line(r.next(), index);
+        } catch (const MpFormatError&) {
+            r.fail("sublevel line expected");
         }
+        if (index != i) r.fail("sublevel index out of sequence");
+        out.push_back(s);
     }
+}
+
+// The development orders of the lower polyads P0..Pl, kOrdersPerRecord to a record.
+void read_orders(Reader& r, MpFile& f) {
+    const int n = f.lower + 1;
+    std::string o = r.next();
+    if (o.substr(0, kOrderText.size()) != kOrderText) r.fail("order line expected");
+    o = o.substr(kOrderText.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && i % kOrdersPerRecord == 0) o = r.next();
+        const std::size_t at = static_cast<std::size_t>(2 * (i % kOrdersPerRecord));
+        std::int32_t d = 0;
+        if (o.size() < at + 2 || fio::read_str(o.substr(at, 2), "(I2)", d) != fio::ReadStatus::Ok)
+            r.fail("order digit expected");
+        f.orders.push_back(d);
+    }
+}
+
+// One vibrational-operator block after its separator: number, creation and annihilation lines, the
+// reduced elements and the rotational-operator count, with the empty record that ends it.
+MpBlock read_block(Reader& r) {
+    MpBlock b;
+    std::int32_t num = 0;
+    const std::string nl = r.next();
+    if (nl.size() < 4 || nl.substr(4) != " TH VIBRATIONAL OPERATOR" ||
+        fio::read_str(nl, "(I4)", num) != fio::ReadStatus::Ok)
+        r.fail("block number expected");
+    b.number = num;
+    r.empty();
+    const std::string cl = r.next();
+    GroupParser cp(cl, 0);
+    if (cl.empty() || (cl[0] != '+' && cl[0] != '-')) r.fail("creation line expected");
+    b.sign = cl[0];
+    cp.literal(cl.substr(0, 1));
+    cp.literal("  {[[[[");
+    b.creation = cp.groups(false);
+    cp.literal("} ");
+    if (!cp.ok() || cp.pos() != cl.size()) r.fail("creation line expected");
+    const std::string al = r.next();
+    GroupParser ap(al, 0);
+    ap.literal("   {[[[[");
+    b.annihilation = ap.groups(false);
+    ap.literal("} ");
+    b.gamma = ap.species();
+    b.gamma_parity = ap.parity();
+    if (!ap.ok() || ap.pos() != al.size()) r.fail("annihilation line expected");
+    r.empty();
+    const int nr = r.count(" NON ZERO RME", 5);
+    r.empty();
+    for (int i = 0; i < nr; ++i) {
+        const std::string e = r.next();
+        MpElement el;
+        if (e.size() != 42 || e.substr(0, 2) != "  " || (e[2] != ' ' && e[2] != 'I') || e[3] != '<' ||
+            e.substr(9, 5) != "|   |" || e.substr(19, 4) != ">   " ||
+            fio::read_str(e, "(4X,I5,5X,I5,4X,F19.13)", el.lower, el.upper, el.value) != fio::ReadStatus::Ok)
+            r.fail("RME line expected");
+        if (i > 0 && e[2] != b.mark) r.fail("RME marks differ within a block");
+        b.mark = e[2];
+        b.elements.push_back(el);
+    }
+    r.empty();
+    b.rotational_count = r.count(" ROTATIONAL OPERATOR(S)", 4);
+    r.empty();
+    return b;
+}
+
+// Operator line number i of the final list.
+MpOperatorLine read_operator_line(Reader& r, int i) {
+    const std::string o = r.next();
+    MpOperatorLine op;
+    std::string rs(2, ' '), cs(2, ' '), cp(1, ' '), as(2, ' '), ap(1, ' '), gs(2, ' '), gp(1, ' ');
+    std::array<std::int32_t, 6> vc{}, va{};
+    std::int32_t num = 0, omega = 0, k = 0, nn = 0, rank = 0, comp = 0;
+    if (o.size() != 58 || o[7] != '(' || o[9] != ',' || o.substr(13, 3) != "g) " || o[25] != ' ' || o[35] != ' ' ||
+        fio::read_str(o, "(I4,I3,1X,I1,1X,I1,A2,3X,6I1,A2,A1,1X,6I1,A2,A1,1X,A2,A1,I8,I7,I3,I1)", num, omega, k, nn,
+                      rs, vc, cs, cp, va, as, ap, gs, gp, op.rot_code, op.block_code, rank,
+                      comp) != fio::ReadStatus::Ok)
+        r.fail("operator line expected");
+    op.number = num;
+    op.omega = omega;
+    op.k = k;
+    op.n = nn;
+    op.rot_species = species_of(rs);
+    op.creation_level = vc;
+    op.creation_species = species_of(cs);
+    op.creation_parity = parity_of(cp[0]);
+    op.annihilation_level = va;
+    op.annihilation_species = species_of(as);
+    op.annihilation_parity = parity_of(ap[0]);
+    op.gamma = species_of(gs);
+    op.gamma_parity = parity_of(gp[0]);
+    op.rank = rank;
+    op.component = comp;
+    if (op.number != i || op.rot_species == 0 || op.creation_species == 0 || op.creation_parity == 0 ||
+        op.annihilation_species == 0 || op.annihilation_parity == 0 || op.gamma == 0 || op.gamma_parity == 0)
+        r.fail("operator line expected");
+    return op;
+}
+
+}  // namespace
+
+MpFile read_mp(const std::string& path) {
+    Reader r(path);
+    MpFile f;
+    read_head(r, f);
+    read_sublevels(r, text::kUpperCountText, f.upper_sublevels);
+    r.empty();
+    read_sublevels(r, text::kLowerCountText, f.lower_sublevels);
+    r.empty();
+    read_orders(r, f);
     // Blocks (one empty record before each separator), then three empty records and the operator count.
     for (;;) {
         int empties = 0;
+        std::string l;
         for (l = r.next(); l.empty(); l = r.next()) ++empties;
         if (l == kSeparator) {
             if (empties != 1) r.fail("one empty record expected before a block");
-            MpBlock b;
-            std::int32_t num = 0;
-            const std::string nl = r.next();
-            if (nl.size() < 4 || nl.substr(4) != " TH VIBRATIONAL OPERATOR" ||
-                fio::read_str(nl, "(I4)", num) != fio::ReadStatus::Ok)
-                r.fail("block number expected");
-            b.number = num;
-            r.empty();
-            const std::string cl = r.next();
-            GroupParser cp(cl, 0);
-            if (cl.empty() || (cl[0] != '+' && cl[0] != '-')) r.fail("creation line expected");
-            b.sign = cl[0];
-            cp.literal(cl.substr(0, 1));
-            cp.literal("  {[[[[");
-            b.creation = cp.groups(false);
-            cp.literal("} ");
-            if (!cp.ok() || cp.pos() != cl.size()) r.fail("creation line expected");
-            const std::string al = r.next();
-            GroupParser ap(al, 0);
-            ap.literal("   {[[[[");
-            b.annihilation = ap.groups(false);
-            ap.literal("} ");
-            b.gamma = ap.species();
-            b.gamma_parity = ap.parity();
-            if (!ap.ok() || ap.pos() != al.size()) r.fail("annihilation line expected");
-            r.empty();
-            const int nr = r.count(" NON ZERO RME", 5);
-            r.empty();
-            for (int i = 0; i < nr; ++i) {
-                const std::string e = r.next();
-                MpElement el;
-                if (e.size() != 42 || e.substr(0, 2) != "  " || (e[2] != ' ' && e[2] != 'I') || e[3] != '<' ||
-                    e.substr(9, 5) != "|   |" || e.substr(19, 4) != ">   " ||
-                    fio::read_str(e, "(4X,I5,5X,I5,4X,F19.13)", el.lower, el.upper, el.value) != fio::ReadStatus::Ok)
-                    r.fail("RME line expected");
-                if (i > 0 && e[2] != b.mark) r.fail("RME marks differ within a block");
-                b.mark = e[2];
-                b.elements.push_back(el);
-            }
-            r.empty();
-            b.rotational_count = r.count(" ROTATIONAL OPERATOR(S)", 4);
-            r.empty();
-            f.blocks.push_back(std::move(b));
+            f.blocks.push_back(read_block(r));
             continue;
         }
         // (The trailing empty record of the last block has been read with the block.)
@@ -449,38 +503,7 @@ MpFile read_mp(const std::string& path) {
             fio::read_str(l, "(I4)", n) != fio::ReadStatus::Ok || n < 0)
             r.fail("operator count expected");
         r.empty();
-        for (int i = 1; i <= n; ++i) {
-            const std::string o = r.next();
-            MpOperatorLine op;
-            std::string rs(2, ' '), cs(2, ' '), cp(1, ' '), as(2, ' '), ap(1, ' '), gs(2, ' '), gp(1, ' ');
-            std::array<std::int32_t, 6> vc{}, va{};
-            std::int32_t num = 0, omega = 0, k = 0, nn = 0, rank = 0, comp = 0;
-            if (o.size() != 58 || o[7] != '(' || o[9] != ',' || o.substr(13, 3) != "g) " || o[25] != ' ' ||
-                o[35] != ' ' ||
-                fio::read_str(o, "(I4,I3,1X,I1,1X,I1,A2,3X,6I1,A2,A1,1X,6I1,A2,A1,1X,A2,A1,I8,I7,I3,I1)", num, omega, k,
-                              nn, rs, vc, cs, cp, va, as, ap, gs, gp, op.rot_code, op.block_code, rank,
-                              comp) != fio::ReadStatus::Ok)
-                r.fail("operator line expected");
-            op.number = num;
-            op.omega = omega;
-            op.k = k;
-            op.n = nn;
-            op.rot_species = species_of(rs);
-            op.creation_level = vc;
-            op.creation_species = species_of(cs);
-            op.creation_parity = parity_of(cp[0]);
-            op.annihilation_level = va;
-            op.annihilation_species = species_of(as);
-            op.annihilation_parity = parity_of(ap[0]);
-            op.gamma = species_of(gs);
-            op.gamma_parity = parity_of(gp[0]);
-            op.rank = rank;
-            op.component = comp;
-            if (op.number != i || op.rot_species == 0 || op.creation_species == 0 || op.creation_parity == 0 ||
-                op.annihilation_species == 0 || op.annihilation_parity == 0 || op.gamma == 0 || op.gamma_parity == 0)
-                r.fail("operator line expected");
-            f.operators.push_back(op);
-        }
+        for (int i = 1; i <= n; ++i) f.operators.push_back(read_operator_line(r, i));
         if (!r.at_end()) r.fail("end of file expected after the operator lines");
         return f;
     }

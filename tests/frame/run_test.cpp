@@ -158,15 +158,15 @@ TEST(Console, PaddedNames) {
     ::testing::internal::CaptureStdout();
     RunFrame seven("MUELEMS", 7), ten("BANDSZ", 10), longer("TOOLONGNAME", 6);
     seven.j_line(12, 40);
-    ten.stop_line();
-    longer.stop_line();
+    fio::print("(A)", ten.stopper().line());
+    fio::print("(A)", longer.stopper().line());
     seven.input_file("HA_P2_D4321_   ");
     seven.output_file("EN_P2_");
     seven.j_line(123.45, -0.5);
     seven.j_line(1234, 0);
     RunFrame fz("FZELEM", 10);
     fz.set_j_pad(11);
-    fz.stop_line();
+    fio::print("(A)", fz.stopper().line());
     fz.j_line(30, 30);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               " MUELEMS -> J =  12/ 40\n !!! BANDSZ     : STOP ON ERROR\n !!! TOOLONGNAME : STOP ON ERROR\n"

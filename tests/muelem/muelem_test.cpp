@@ -11,6 +11,7 @@
 #include "common/fio/records.hpp"
 #include "common/model/fn_file.hpp"
 #include "common/model/md_file.hpp"
+#include "tests/support/fingerprint.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn {
@@ -214,6 +215,27 @@ TEST_F(Muelem, DoublingTheModelDoublesEveryElement) {
             EXPECT_NEAR(t[i].h, 2.0 * els[i].h, 1e-12 * (1.0 + std::abs(els[i].h)));
         }
     }
+}
+
+// Two upper levels (v3 = 1, v4 = 1) over the ground level at order 3: every rotational label, k sum and
+// running sign of the assembly is exercised. The fingerprint is that of the file written when each k sum ran
+// over every k = 1/2 .. J term by term; passing over the k that close no triangle must not change a byte.
+TEST_F(Muelem, RicherModelKeepsTheFileOfTheFullKSums) {
+    const std::string v3v4 = "0\n0\n1\n0\n0\n0\n0\n0\n0\n1\n0\n0\n";
+    const std::string ground = "0\n0\n0\n0\n0\n0\n";
+    control("RICH\nP1\nN01\nD3\n" + ground + "N02\nD1\n" + v3v4);
+    ASSERT_EQ(run("enform"), 0) << out_;
+    control("RICH\nP0\nN01\nD3\n" + ground);
+    ASSERT_EQ(run("enform"), 0) << out_;
+    control("RICH\nP1\nN02\nD31\n7.0\n");
+    ASSERT_EQ(run("qnsets"), 0) << out_;
+    control("RICH\nP0\nN01\nD3\n7.0\n");
+    ASSERT_EQ(run("qnsets"), 0) << out_;
+    control("BAND\nP1\nN01\n" + ground + "N02\n" + v3v4 + "P0\nN01\n" + ground + "D3\n");
+    ASSERT_EQ(run("muform"), 0) << out_;
+    control("STAMP\nP1\nN02\nP0\nN01\nD3\n6.0\n");
+    ASSERT_EQ(run("muelem"), 0) << out_;
+    EXPECT_EQ(test::fingerprint(get("DI_P1mP0_D3_")), (test::Fingerprint{4366667, 0xb5f5c57d31a51610ULL}));
 }
 
 TEST_F(Muelem, SamePolyadThroughTheCopiedLowerBlocksMatchesTwoFiles) {

@@ -46,6 +46,12 @@ std::vector<double> k_values(double j) {
     return ks;
 }
 
+// A term of the sums below is 0 unless k closes at least one of the O(2) triangles of its two isoscalar
+// factors and its two 9K symbols (each of those routines returns 0 with flag 0 when its triangle is open).
+// When all four are open the term adds nothing and its flag sum is the 6K flag alone (0 or 1), which
+// never turns the running sign: such a k is passed over without calling the routines, so the cost of an
+// element no longer grows with J while every sum and every sign stay as the full loop makes them.
+
 // First sum, over the upper J.
 double sum_upper(const Operator& op, double js, double ji, const Function& s, const Function& i) {
     if (static_cast<int>(2.0 * js) < 1) return 0.0;
@@ -54,19 +60,22 @@ double sum_upper(const Operator& op, double js, double ji, const Function& s, co
     mulciv_(op.bl, s.p, nl, lam);
     const double base = dim(i.p) * dim(op.cl) * dim(i.v) * dim(op.bl) * dim(s.p) * dim(i.r);
     const double norm = std::sqrt((2.0 * ji + 1.0) * (2.0 * js + 1.0));
+    std::array<double, 3> six{};
+    std::array<int, 3> f1{};
+    for (int t = 0; t < nl; ++t) six6k_(op.cl, op.bl, op.el, s.p, i.p, lam[t], six[t], f1[t]);
     double sigma = 1.0, sum = 0.0;
     for (double k : k_values(js)) {
+        if (!ktr_(op.cl, k, i.r) && !ktr_(op.kl, s.r, k) && !ktr_(i.r, op.cl, k) && !ktr_(k, op.kl, s.r)) continue;
         for (int t = 0; t < nl; ++t) {
-            double six, ka, kb, na, nb;
-            int f1, f2, f3, f4, f5;
-            six6k_(op.cl, op.bl, op.el, s.p, i.p, lam[t], six, f1);
+            double ka, kb, na, nb;
+            int f2, f3, f4, f5;
             ksu2cv_(1.0, js, ji, op.cl, k, i.r, ka, f2);
             ksu2cv_(op.omega, js, js, op.kl, s.r, k, kb, f3);
             nf9k_(i.r, i.v, i.p, op.cl, 0.0, op.cl, k, i.v, lam[t], na, f4);
             nf9k_(k, i.v, lam[t], op.kl, op.nl, op.bl, s.r, s.v, s.p, nb, f5);
-            const int f = f1 + f2 + f3 + f4 + f5;
+            const int f = f1[t] + f2 + f3 + f4 + f5;
             if (f == 2 || f == 3) sigma = -sigma;
-            sum += six * sigma * ka * kb * na * nb * std::sqrt(base * dim(k)) * dim(lam[t]) / norm;
+            sum += six[t] * sigma * ka * kb * na * nb * std::sqrt(base * dim(k)) * dim(lam[t]) / norm;
         }
     }
     return sum;
@@ -80,19 +89,23 @@ double sum_lower(const Operator& op, double js, double ji, const Function& s, co
     mulciv_(op.cl, s.p, nl, lam);
     const double base = dim(s.p) * dim(op.cl) * dim(i.v) * dim(i.p) * dim(op.bl) * dim(i.r);
     const double phase = parity(op.b + op.c + op.e);
+    std::array<double, 3> six{};
+    std::array<int, 3> g1{};
+    for (int t = 0; t < nl; ++t) six6k_(op.bl, op.cl, op.el, s.p, i.p, lam[t], six[t], g1[t]);
     double sigma = 1.0, sum = 0.0;
     for (double k : k_values(ji)) {
+        if (!ktr_(op.cl, s.r, k) && !ktr_(op.kl, k, i.r) && !ktr_(k, op.cl, s.r) && !ktr_(i.r, op.kl, k)) continue;
         for (int t = 0; t < nl; ++t) {
-            double six, ka, kb, na, nb;
-            int g1, g2, g3, g4, g5;
-            six6k_(op.bl, op.cl, op.el, s.p, i.p, lam[t], six, g1);
+            double ka, kb, na, nb;
+            int g2, g3, g4, g5;
             ksu2cv_(1.0, js, ji, op.cl, s.r, k, ka, g2);
             ksu2cv_(op.omega, ji, ji, op.kl, k, i.r, kb, g3);
             nf9k_(k, s.v, lam[t], op.cl, 0.0, op.cl, s.r, s.v, s.p, na, g4);
             nf9k_(i.r, i.v, i.p, op.kl, op.nl, op.bl, k, s.v, lam[t], nb, g5);
-            const int g = g1 + g2 + g3 + g4 + g5;
+            const int g = g1[t] + g2 + g3 + g4 + g5;
             if (g == 2 || g == 3) sigma = -sigma;
-            sum += sigma * phase * six * ka * kb * na * nb * std::sqrt(base * dim(k)) * dim(lam[t]) / (2.0 * ji + 1.0);
+            sum += sigma * phase * six[t] * ka * kb * na * nb * std::sqrt(base * dim(k)) * dim(lam[t]) /
+                   (2.0 * ji + 1.0);
         }
     }
     return sum;

@@ -210,135 +210,156 @@ void polyad_block(mod_main_job& m, ChainFile& f, const Polyad& p, bool order_lin
     }
 }
 
-void write_chain(ChainTarget& run, mod_main_job& m, ChainEnd end, const Job& job) {
-    const std::string& title = mod_com_fdate::FDATE;
-    const Polyad& up = job.upper;
-    const Polyad& lo = job.lower;
-    const bool intra = up.label == lo.label;
+// The control files of one chain, in the order the chain runs them.
+class ChainWriter {
+public:
+    ChainWriter(ChainTarget& to, mod_main_job& m, ChainEnd end, const Job& job)
+        : to_(to), m_(m), end_(end), job_(job), title_(mod_com_fdate::FDATE) {}
+
+    void write() {
+        const Polyad& up = job_.upper;
+        const Polyad& lo = job_.lower;
+        const bool intra = up.label == lo.label;
+        if (!intra || job_.niv) {
+            enform("control_enform_sup", up);
+            opscan_h(up);
+            rdux("control_rdux_sup", up);
+            polyad_files("sup", up, job_.jmax);
+            if (job_.niv) return;
+        }
+        enform("control_enform_inf", lo);
+        if (intra) opscan_h(lo);
+        opscan_tm();
+        rdux("control_rdux_inf", lo);
+        polyad_files("inf", lo, job_.jext);
+        moment_model();
+        {
+            ChainFile f(to_, pol() ? "control_alelem" : "control_muelem");
+            transition_lines(f);
+        }
+        if (job_.kind == "str") {
+            ChainFile f(to_, "control_fzlevs");
+            transition_lines(f);
+            f.text(job_.param_file);
+            return;
+        }
+        linemo();
+        trans();
+        band_list();
+    }
+
+private:
+    bool pol() const { return job_.kind == "pol"; }
 
     // Basis, matrix elements and levels of one polyad: qnsets, enelem and eigvl files.
-    auto polyad_files = [&](const std::string& suffix, const Polyad& p, std::int64_t j) {
+    void polyad_files(const std::string& suffix, const Polyad& p, std::int64_t j) {
         for (const char* prog : {"control_qnsets_", "control_enelem_", "control_eigvl_"}) {
-            ChainFile f(run, prog + suffix);
-            f.text(title);
+            ChainFile f(to_, prog + suffix);
+            f.text(title_);
             f.text(p.label);
             f.text(p.count_label);
             f.text(p.order);
             f.integer(j);
-            if (std::string_view(prog) == "control_eigvl_") f.text(job.param_file);
+            if (std::string_view(prog) == "control_eigvl_") f.text(job_.param_file);
         }
-    };
-    auto opscan_h = [&](const Polyad& p) {
-        ChainFile f(run, "control_opscan_h");
-        f.text(title);
+    }
+    void opscan_h(const Polyad& p) {
+        ChainFile f(to_, "control_opscan_h");
+        f.text(title_);
         f.text(p.label);
         f.text(p.order);
-        f.text(job.skeleton_dir);
-        f.text(job.param_file);
-    };
-    auto rdux = [&](const std::string& name, const Polyad& p) {
-        ChainFile f(run, name);
-        f.text(title);
+        f.text(job_.skeleton_dir);
+        f.text(job_.param_file);
+    }
+    void opscan_tm() {
+        ChainFile f(to_, "control_opscan_tm");
+        for (std::string_view s : {std::string_view(title_), std::string_view(job_.upper.label),
+                                   std::string_view(job_.upper.order), std::string_view(job_.lower.label),
+                                   std::string_view(job_.moment_order), std::string_view(job_.kind),
+                                   std::string_view(job_.skeleton_dir), std::string_view(job_.param_file)})
+            f.text(s);
+    }
+    void rdux(const std::string& name, const Polyad& p) {
+        ChainFile f(to_, name);
+        f.text(title_);
         f.text(p.label);
         f.text(p.count_label);
         f.text(p.order);
-        f.text(job.param_file);
-    };
-    auto enform = [&](const std::string& name, const Polyad& p) {
-        ChainFile f(run, name);
-        f.text(title);
+        f.text(job_.param_file);
+    }
+    void enform(const std::string& name, const Polyad& p) {
+        ChainFile f(to_, name);
+        f.text(title_);
         f.text(p.label);
-        polyad_block(m, f, p, true);
-    };
-
-    if (!intra || job.niv) {
-        enform("control_enform_sup", up);
-        opscan_h(up);
-        rdux("control_rdux_sup", up);
-        polyad_files("sup", up, job.jmax);
-        if (job.niv) return;
+        polyad_block(m_, f, p, true);
     }
-
-    enform("control_enform_inf", lo);
-    if (intra) opscan_h(lo);
-    {
-        ChainFile f(run, "control_opscan_tm");
-        for (std::string_view s : {std::string_view(title), std::string_view(up.label), std::string_view(up.order),
-                                   std::string_view(lo.label), std::string_view(job.moment_order),
-                                   std::string_view(job.kind), std::string_view(job.skeleton_dir),
-                                   std::string_view(job.param_file)})
-            f.text(s);
+    // The transition-moment model: alform for a polarizability, muform otherwise.
+    void moment_model() {
+        ChainFile f(to_, pol() ? "control_alform" : "control_muform");
+        f.text(title_);
+        f.text(job_.upper.label);
+        polyad_block(m_, f, job_.upper, false);
+        f.text(job_.lower.label);
+        polyad_block(m_, f, job_.lower, false);
+        f.text(job_.moment_order);
     }
-    rdux("control_rdux_inf", lo);
-    polyad_files("inf", lo, job.jext);
-
-    const bool pol = job.kind == "pol";
-    {
-        ChainFile f(run, pol ? "control_alform" : "control_muform");
-        f.text(title);
-        f.text(up.label);
-        polyad_block(m, f, up, false);
-        f.text(lo.label);
-        polyad_block(m, f, lo, false);
-        f.text(job.moment_order);
+    // The lines shared by the transition files: muelem/alelem, then fzlevs or linemo.
+    void transition_lines(ChainFile& f) {
+        f.text(title_);
+        f.text(job_.upper.label);
+        f.text(job_.upper.count_label);
+        f.text(job_.lower.label);
+        f.text(job_.lower.count_label);
+        f.text(job_.moment_order);
+        f.integer(job_.jmax);
     }
-    // The transition files: muelem/alelem, then fzlevs or linemo with the parameter file.
-    auto transition_lines = [&](ChainFile& f) {
-        f.text(title);
-        f.text(up.label);
-        f.text(up.count_label);
-        f.text(lo.label);
-        f.text(lo.count_label);
-        f.text(job.moment_order);
-        f.integer(job.jmax);
-    };
-    {
-        ChainFile f(run, pol ? "control_alelem" : "control_muelem");
+    void linemo() {
+        ChainFile f(to_, "control_linemo");
         transition_lines(f);
+        f.text(job_.param_file);
+        f.text(job_.kind);
+        if (job_.defps) f.text(job_.pol_state);
     }
-    if (job.kind == "str") {
-        ChainFile f(run, "control_fzlevs");
-        transition_lines(f);
-        f.text(job.param_file);
-        return;
-    }
-    {
-        ChainFile f(run, "control_linemo");
-        transition_lines(f);
-        f.text(job.param_file);
-        f.text(job.kind);
-        if (job.defps) f.text(job.pol_state);
-    }
-    {
-        ChainFile f(run, "control_trans");
-        f.text(title);
-        f.text(up.label);
-        f.text(lo.label);
-        f.text(job.moment_order);
-        f.integer(job.jmax);
+    void trans() {
+        ChainFile f(to_, "control_trans");
+        f.text(title_);
+        f.text(job_.upper.label);
+        f.text(job_.lower.label);
+        f.text(job_.moment_order);
+        f.integer(job_.jmax);
         f.text("range");
-        f.real(job.reals[0]);
-        f.real(job.reals[1]);
-        if (pol) f.text(job.kind);
+        f.real(job_.reals[0]);
+        f.real(job_.reals[1]);
+        if (pol()) f.text(job_.kind);
     }
-    {
-        ChainFile f(run, end == ChainEnd::Bandh ? "control_bandh" : "control_bandc");
-        f.text(title);
-        for (double r : job.reals) f.real(r);
-        if (job.deffpv) {
+    void band_list() {
+        ChainFile f(to_, end_ == ChainEnd::Bandh ? "control_bandh" : "control_bandc");
+        f.text(title_);
+        for (double r : job_.reals) f.real(r);
+        if (job_.deffpv) {
             f.text("fpvib");
             f.real(mod_com_fp::FPVIB);
         }
-        if (job.defabu) {
+        if (job_.defabu) {
             f.text("abund");
             f.real(mod_com_fp::ABUND);
         }
-        if (end == ChainEnd::Bandh) {
-            f.integer(job.molecule);
-            f.integer(job.isotope);
-            f.real(job.spin);
+        if (end_ == ChainEnd::Bandh) {
+            f.integer(job_.molecule);
+            f.integer(job_.isotope);
+            f.real(job_.spin);
         }
     }
+
+    ChainTarget& to_;
+    mod_main_job& m_;
+    ChainEnd end_;
+    const Job& job_;
+    const std::string& title_;
+};
+
+void write_chain(ChainTarget& to, mod_main_job& m, ChainEnd end, const Job& job) {
+    ChainWriter(to, m, end, job).write();
 }
 
 }  // namespace
