@@ -13,9 +13,10 @@
 //                            ascending energy: E, DERI(1..NBOPH), then NSV sublevel percentages (4-byte
 //                            integers) or, in a file written in database mode, NSV fractions (8-byte reals)
 //
-// Settings: kEdPyxane (eigvl: 112/54, sublevels of 80, header J, IC, NFB) and kEdFenrik (the D2h
+// Settings: kEdPyxane (eigvl: 112/54, sublevels of 80, header J, IC, NFB), kEdFenrik (the D2h
 // package: 140/61, sublevels of 99 with the twelve vibrational quantum numbers as single characters at
-// columns 12, 19, .., 89; header J, C, P, N with C = 1..4 and P = 1, 2).
+// columns 12, 19, .., 89; header J, C, P, N with C = 1..4 and P = 1, 2) and kEdKalt (the spherical-top
+// package: 112/41, header J, C, N with C = 1..5).
 //
 // Writing (a level program, the test-support writer tests/support/ed_writer.hpp):
 //
@@ -55,6 +56,9 @@ struct EdLayout {
 
 inline constexpr EdLayout kEdPyxane{Package::Pyxane, false};
 inline constexpr EdLayout kEdFenrik{Package::Fenrik, true};
+// The spherical-top package: 112/41, header J, C, N with C = 1..5; its readers take only the energy and
+// the derivatives of a level record (the percentages after them are not read).
+inline constexpr EdLayout kEdKalt{Package::Kalt, false};
 
 // Block header. Without parity p is 1 on reading and not written.
 struct EdBlockHeader {
