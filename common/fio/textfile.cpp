@@ -96,7 +96,9 @@ void TextWriter::write_record(std::string_view rec) {
     std::FILE* f = stream();
     if (!f) return;
     if (!console_) file_.begin_write();
-    if (std::fwrite(rec.data(), 1, rec.size(), f) != rec.size() || std::fputc('\n', f) == EOF) failed_ = true;
+    // An empty record may carry no buffer at all: only its end of line is written.
+    if ((!rec.empty() && std::fwrite(rec.data(), 1, rec.size(), f) != rec.size()) || std::fputc('\n', f) == EOF)
+        failed_ = true;
 }
 
 }  // namespace fio

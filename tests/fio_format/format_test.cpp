@@ -82,12 +82,14 @@ TEST(FormatWrite, WritesToTextFile) {
         fio::write(w, "(I3/I3)", 1, 2);
         fio::write_list(w, 5, "ab");
         fio::write_list(w);
+        w.write_record(std::string_view{});  // an empty record without a buffer (a blank line trimmed away)
         fio::write(w, "('end')");
+        EXPECT_TRUE(w.flush_ok());
     }
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "  1\n  2\n           5 ab\n\nend\n");
+    EXPECT_EQ(ss.str(), "  1\n  2\n           5 ab\n\n\nend\n");
     std::filesystem::remove(path);
 }
 
