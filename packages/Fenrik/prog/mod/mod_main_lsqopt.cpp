@@ -20,18 +20,23 @@ std::int32_t derived(std::int64_t v, std::string_view label) {
 
 mod_main_lsqopt::mod_main_lsqopt()
     : param::mod_main_fitjob(kLsqoptDescriptorWidth), xfonc(x), lsqopt(x) {
-    // Creation order: cas, der, derv, en, pgde, pgdh, (statf, stats,) momc, linemo, xassi, (xfjac,
-    // xfonc,) xegvc.
+    // Creation order: cas, der, derv, en, pgde, pgdh, statf, stats, momc, linemo, xassi, (xfjac,
+    // xfonc,) xegvc, (lsqopt, xpara, xtran,) xwf, xwfa, xws.
     add(cas);
     add(der);
     add(derv);
     add(en);
     add(pgde);
     add(pgdh);
+    add(statf);
+    add(stats);
     add(momc);
     add(linemo);
     add(xassi);
     add(xegvc);
+    add(xwf);
+    add(xwfa);
+    add(xws);
 }
 
 void mod_main_lsqopt::add(DataModule& m) {

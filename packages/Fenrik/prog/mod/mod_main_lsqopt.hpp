@@ -39,12 +39,17 @@
 #include "packages/Fenrik/prog/mod/mod_com_en.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_lsqopt.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_postf.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_stats.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xassi.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xegvc.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xfjac.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xfonc.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xpoly.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xvari.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_xwf.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_xwfa.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_xws.hpp"
 
 namespace vorn::fenrik {
 
@@ -70,6 +75,12 @@ struct mod_main_lsqopt : param::mod_main_fitjob {
     mod_com_xassi xassi;
     mod_com_xfjac xfjac;  // sized by MXOBZ: created in alloc_all, grown in resize_mxobz
     mod_com_xegvc xegvc;
+    // The listings: frequency (xwf, statf), transition-moment (xwfa), intensity (xws, stats).
+    mod_com_statf statf;
+    mod_com_stats stats;
+    mod_com_xwf xwf;
+    mod_com_xwfa xwfa;
+    mod_com_xws xws;
 
     // A data module of the fit-time evaluation, after those already added (creation order above).
     void add(DataModule& m);
