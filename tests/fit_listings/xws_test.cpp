@@ -115,7 +115,7 @@ protected:
         if (c.status != 0) throw std::runtime_error("the fit's inputs do not load:\n" + c.out);
         mod_com_fdate::FDATE = kStamp;
         adjusted(files);
-        for (std::int32_t r = 1; r <= m().xfonc.NBSOBZ; ++r) m().xfonc.SASOZ(m().xfonc.NBFOBZ + r) = "+";
+        for (std::int32_t r = 1; r <= m().xfonc.NBSOBZ; ++r) m().xfonc.SASOZ(r) = "+";  // as the first evaluation marks them
         xed_['0'] = lower_levels();
         xed_['1'] = upper_levels();
         // The transition-moment derivatives of each entry: dipole J'' = J' -/+ 1, polarizability -/+ 2;
@@ -263,7 +263,9 @@ TEST_F(Xws, PolarizabilityIntensitiesAndStatistics) {
     EXPECT_NEAR(x[1], 10.0, 1e-3);
     EXPECT_NEAR(x[2], 20.0, 1e-3);
     for (const auto& s : strengths)
-        if (s.code != "C     ") EXPECT_EQ(s.scal, 0.25);
+        if (s.code != "C     ") {
+            EXPECT_EQ(s.scal, 0.25);
+        }
     const auto within = long_lines(section(lines("s_prediction.t"), pad("P1mP1 pol R110", 14) + " TRANSITION *"));
     bool found = false;
     for (const auto& l : within)
