@@ -9,6 +9,7 @@
 #include "common/frame/run.hpp"
 #include "common/param/fit_tables.hpp"
 #include "common/param/param_block.hpp"
+#include "packages/Fenrik/prog/ssp/fit_eval.hpp"
 #include "packages/Fenrik/prog/ssp/fit_levels.hpp"
 
 namespace vorn::fenrik::listing {
@@ -263,56 +264,34 @@ fio::Record& MomentFile::pair() {
 
 // ---- ListedCovariance
 
-void ListedCovariance::build(const mod_main_lsqopt& m, std::int32_t first, std::int32_t count, std::int32_t offset,
-                             const std::function<double(std::int32_t, std::int32_t)>& ctrib) {
+void ListedCovariance::build(const mod_main_lsqopt& m, std::int32_t part) {
     const auto& xp = m.xpara;
-    offset_ = offset;
+    part_ = part;
+    count_ = xp.NBOHT.at(part);
+    offset_ = xp.INXPHT.at(part);
+    const std::int32_t first = xp.INPHT.at(part);
     listed_.clear();
-    grad_.clear();
-    std::vector<std::int32_t> rank(static_cast<std::size_t>(count) + 1, 0);
-    nfit_ = 0;
-    for (std::int32_t i = 1; i <= count; ++i) {
+    fitted_.clear();
+    for (std::int32_t i = 1; i <= count_; ++i) {
         const std::int32_t s = xp.ICNTRL(first + i);
-        if (s == 2 || s == 4) rank[static_cast<std::size_t>(i)] = ++nfit_;
+        if (s > 1) listed_.push_back(i);
+        if (s == 2 || s == 4) fitted_.push_back(i);
     }
-    // Gradient of every parameter of the part with respect to the fitted ones: a fitted parameter its
-    // own unit row; a dependent one, in increasing order, the combination of the rows it depends on.
-    std::vector<std::vector<double>> g(static_cast<std::size_t>(count) + 1,
-                                       std::vector<double>(static_cast<std::size_t>(nfit_), 0.0));
-    for (std::int32_t i = 1; i <= count; ++i)
-        if (rank[static_cast<std::size_t>(i)] > 0)
-            g[static_cast<std::size_t>(i)][static_cast<std::size_t>(rank[static_cast<std::size_t>(i)] - 1)] = 1.0;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        if (xp.ICNTRL(first + i) != 5) continue;
-        auto& gi = g[static_cast<std::size_t>(i)];
-        for (std::int32_t j = 1; j <= count; ++j) {
-            const double c = ctrib(i, j);
-            if (c == 0.0 || j == i) continue;
-            const auto& gj = g[static_cast<std::size_t>(j)];
-            for (std::int32_t r = 0; r < nfit_; ++r) gi[static_cast<std::size_t>(r)] += c * gj[static_cast<std::size_t>(r)];
-        }
-    }
-    for (std::int32_t i = 1; i <= count; ++i)
-        if (xp.ICNTRL(first + i) > 1) {
-            listed_.push_back(i);
-            grad_.push_back(g[static_cast<std::size_t>(i)]);
-        }
 }
 
 double ListedCovariance::variance(const mod_main_lsqopt& m, const std::vector<double>& d) const {
-    if (nfit_ == 0) return 0.0;
-    std::vector<double> g(static_cast<std::size_t>(nfit_), 0.0);
-    for (std::size_t a = 0; a < listed_.size(); ++a) {
-        const double da = d[a];
-        if (da == 0.0) continue;
-        for (std::int32_t r = 0; r < nfit_; ++r) g[static_cast<std::size_t>(r)] += da * grad_[a][static_cast<std::size_t>(r)];
-    }
+    if (fitted_.empty()) return 0.0;
+    std::vector<double> g(static_cast<std::size_t>(count_), 0.0);
+    for (std::size_t a = 0; a < listed_.size(); ++a) g[static_cast<std::size_t>(listed_[a] - 1)] = d[a];
+    chain_dependents(m, part_, g.data());
     const auto& cov = m.xpara.COV;
+    const auto nf = static_cast<std::int32_t>(fitted_.size());
     double q = 0.0;
-    for (std::int32_t r = 1; r <= nfit_; ++r) {
-        const double gr = g[static_cast<std::size_t>(r - 1)];
+    for (std::int32_t r = 1; r <= nf; ++r) {
+        const double gr = g[static_cast<std::size_t>(fitted_[static_cast<std::size_t>(r - 1)] - 1)];
         q += gr * gr * cov(offset_ + r, offset_ + r);
-        for (std::int32_t s = r + 1; s <= nfit_; ++s) q += 2.0 * gr * g[static_cast<std::size_t>(s - 1)] * cov(offset_ + s, offset_ + r);
+        for (std::int32_t s = r + 1; s <= nf; ++s)
+            q += 2.0 * gr * g[static_cast<std::size_t>(fitted_[static_cast<std::size_t>(s - 1)] - 1)] * cov(offset_ + s, offset_ + r);
     }
     return q;
 }

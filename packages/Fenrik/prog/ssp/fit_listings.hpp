@@ -158,25 +158,22 @@ private:
 // The 120-character name field of the messages.
 std::string name_field(const std::string& name);
 
-// Calculated precision of a combination of listed parameters: the gradient rows of the listed
-// parameters with respect to the fitted vector (a fitted parameter is its own row of cov, a dependent one
-// the combination of the rows of the parameters it depends on), then q = g' C g.
+// Calculated precision of a combination of listed parameters of one part (0: H, t: transition type t):
+// the derivatives with respect to the listed parameters (state above 1) carried to the fitted ones by
+// the chain rule of the fit's Jacobian (a dependent parameter through its dependency row), then
+// q = g' C g with C the rows of cov of the part's fitted parameters (INXPHT(part) + their rank).
 class ListedCovariance {
 public:
-    // The parameters first+1 .. first+count of the list (part t); listed: those with a state above 1.
-    // rows: their positions in cov start after `offset`. ctrib(i, j): dependency coefficient, i, j within
-    // the part.
-    void build(const mod_main_lsqopt& m, std::int32_t first, std::int32_t count, std::int32_t offset,
-               const std::function<double(std::int32_t, std::int32_t)>& ctrib);
+    void build(const mod_main_lsqopt& m, std::int32_t part);
     // The listed parameters, positions within the part (1-based), ascending.
     const std::vector<std::int32_t>& listed() const { return listed_; }
     // q for derivatives d (d[a] of listed parameter a).
     double variance(const mod_main_lsqopt& m, const std::vector<double>& d) const;
 
 private:
+    std::int32_t part_ = 0, count_ = 0, offset_ = 0;
     std::vector<std::int32_t> listed_;
-    std::vector<std::vector<double>> grad_;  // per listed parameter, per fitted parameter of the part
-    std::int32_t offset_ = 0, nfit_ = 0;
+    std::vector<std::int32_t> fitted_;  // positions within the part of the fitted parameters, by rank
 };
 
 }  // namespace listing

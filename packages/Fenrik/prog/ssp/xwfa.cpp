@@ -48,8 +48,7 @@ private:
         write_position_header(out_);
         fio::write(out_, "()");
         // The fitted list: the Hamiltonian parameters with a control state above 1.
-        const auto& xp = m_.xpara;
-        cov_.build(m_, 0, xp.NBOHT(0), xp.INXPHT(0), [&xp](std::int32_t i, std::int32_t j) { return xp.CTRIBH(i, j); });
+        cov_.build(m_, 0);
         auto& xa = m_.xwfa;
         const auto& listed = cov_.listed();
         for (std::size_t a = 0; a < listed.size(); ++a) xa.IXCL(static_cast<std::int32_t>(a) + 1) = listed[a];

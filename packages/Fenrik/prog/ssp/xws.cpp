@@ -155,10 +155,7 @@ private:
         st.SPCU0.fill(0.0);
         st.ECU0.fill(0.0);
 
-        const std::int32_t t = xt.INTRT(i);
-        const auto& xp = m_.xpara;
-        cov_.build(m_, xp.INPHT(t), xp.NBOHT(t), xp.INXPHT(t),
-                   [&xp, t](std::int32_t a, std::int32_t b) { return xp.CTRIBT(t, a, b); });
+        cov_.build(m_, xt.INTRT(i));
         for (std::size_t a = 0; a < cov_.listed().size(); ++a) m_.xws.IXCLS(static_cast<std::int32_t>(a) + 1) = cov_.listed()[a];
 
         // The lower-level table.
