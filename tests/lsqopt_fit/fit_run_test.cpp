@@ -5,6 +5,7 @@
 // itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -332,6 +333,35 @@ TEST_F(FitWhole, ProgramRun) {
     EXPECT_EQ(slurp(path("h.par_adj")), adjusted);
     fs::remove(path("assignments.t"));
     EXPECT_EQ(run_program(dir_->path(), "lsqopt", Stderr::must_be_empty).status, 1);
+}
+
+// After the fit the frequency listings follow: one position line per datum, observed and calculated
+// positions equal at the exact fit, the calculated precision of the datum in thousandths.
+TEST_F(FitWhole, FitThenListsEveryPosition) {
+    rotor();
+    const Captured r = whole();
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* f : {"f_prediction.t", "f_prediction_mix.t", "f_statistics.t"}) {
+        EXPECT_TRUE(fs::exists(path(f))) << f;
+        EXPECT_NE(r.out.find(std::string(" >> ") + f), std::string::npos) << f;
+    }
+    std::vector<double> fexp;
+    int i = 0;
+    for (const std::string& l : split_lines(slurp(path("f_prediction.t")))) {
+        if (l.size() < 60 || l.substr(15, 2) != "+ " || l[17] != 'L') continue;
+        ++i;
+        const double obs = std::stod(l.substr(0, 13)), calc = std::stod(l.substr(49, 13));
+        EXPECT_NEAR(calc, obs, 1e-6) << l;
+        EXPECT_LE(std::fabs(std::stod(l.substr(38, 11))), 0.001) << l;     // O-C in thousandths
+        EXPECT_NEAR(std::stod(l.substr(62, 8)), 1000.0 * m().xfonc.SDZCAL(i), 0.0005 + 1e-6) << l;
+        fexp.push_back(obs);
+    }
+    ASSERT_EQ(fexp.size(), Rotor::lines().size());
+    std::vector<double> truth;
+    for (const auto& l : Rotor::lines()) truth.push_back(rotor_.nu(l, rotor_.truth()));
+    std::sort(truth.begin(), truth.end());
+    std::sort(fexp.begin(), fexp.end());
+    for (std::size_t k = 0; k < truth.size(); ++k) EXPECT_NEAR(fexp[k], truth[k], 5e-7);
 }
 
 // A parameter that depends on another follows it through the fit.

@@ -5,7 +5,8 @@
 // kind of run against what is fitted; read the assignments and their data; delete the trigger files;
 // print the operator summary; evaluate the model once at the starting point; count and check the data;
 // fit with the Levenberg-Marquardt driver; compute the covariance and the statistics; write
-// para_estimates.t and the adjusted parameter files; give every datum its calculated standard deviation.
+// para_estimates.t and the adjusted parameter files; give every datum its calculated standard deviation;
+// write the prediction, mixing and statistics listings.
 #include <cminpack.h>
 
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "packages/Fenrik/prog/ssp/fit_covariance.hpp"
 #include "packages/Fenrik/prog/ssp/fit_eval.hpp"
 #include "packages/Fenrik/prog/ssp/fit_function.hpp"
+#include "packages/Fenrik/prog/ssp/fit_listings.hpp"
 #include "packages/Fenrik/prog/ssp/fit_parameters.hpp"
 #include "packages/Fenrik/prog/ssp/fit_report.hpp"
 #include "packages/Fenrik/prog/ssp/fit_rms.hpp"
@@ -69,6 +71,7 @@ public:
         xwpaes_(m_);
         xwpafi_(m_);
         calculated_deviations();
+        listings();
         fio::print("(A)", "");
         return 0;
     }
@@ -220,6 +223,17 @@ private:
     // The calculated standard deviation of every datum from the covariance of the fitted parameters; the
     // datum's own precision is that of its weight, 1/ZWGT (which for a frequency datum includes the
     // model's precision PNEG).
+    // The prediction, mixing and statistics listings of the fitted data: frequencies (with the moment
+    // listings under allcal, alldip or allpol) and intensities.
+    void listings() {
+        const ListingCalls calls{ev_.derivatives, ev_.moments, ev_.moment_derivatives};
+        if (m_.xfonc.NBFOBZ > 0) {
+            xwf_(m_, calls);
+            if (run_.allcal || m_.xvari.ladip == 1 || m_.xvari.lapol == 1) xwfa_(m_, calls);
+        }
+        if (m_.xfonc.NBSOBZ > 0) xws_(m_, calls);
+    }
+
     void calculated_deviations() {
         auto& f = m_.xfonc;
         const auto& fj = m_.lsqopt.FJAC;
