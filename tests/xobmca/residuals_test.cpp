@@ -62,6 +62,21 @@ protected:
         fenrik::set_parameters(m(), x0.data());
         return j;
     }
+    // The Jacobian against central differences, column by column, relative to the largest entry of the
+    // column; forward differences of the H columns in intensity rows carry an error of order h.
+    std::vector<double> expect_central(bool intensities) {
+        const std::vector<double> j = jacobian();
+        const std::vector<double> d = central(1e-5);
+        const std::int32_t rows = m().xfonc.NBOBZ, cols = m().xpara.NBXOP;
+        for (std::int32_t c = 1; c <= cols; ++c) {
+            double scale = 0;
+            for (std::int32_t i = 1; i <= rows; ++i) scale = std::max(scale, std::abs(at(d, i, c)));
+            EXPECT_GT(scale, 0.0) << "column " << c;
+            const double tol = (intensities && c <= m().xpara.NBXOHT(0) ? 1e-5 : 1e-7) * scale;
+            for (std::int32_t i = 1; i <= rows; ++i) EXPECT_NEAR(at(j, i, c), at(d, i, c), tol) << i << "," << c;
+        }
+        return j;
+    }
     double at(const std::vector<double>& j, std::int32_t i, std::int32_t c) const {
         return j[static_cast<std::size_t>((c - 1) * m_->xfonc.NBOBZ + (i - 1))];
     }
@@ -120,17 +135,8 @@ TEST_F(Evaluation, JacobianAgainstCentralDifferences) {
             t_run(states);
         else
             h_run(states, states == "44545" ? deps : std::vector<std::vector<std::string>>{});
-        const std::vector<double> j = jacobian();
-        const std::vector<double> d = central(1e-5);
+        const std::vector<double> j = expect_central(inten);
         const std::int32_t rows = m().xfonc.NBOBZ, cols = m().xpara.NBXOP;
-        for (std::int32_t c = 1; c <= cols; ++c) {
-            double scale = 0;
-            for (std::int32_t i = 1; i <= rows; ++i) scale = std::max(scale, std::abs(at(d, i, c)));
-            ASSERT_GT(scale, 0.0) << "column " << c;
-            // Forward differences of the H columns in the intensity rows carry an error of order h.
-            const double tol = (inten && c <= m().xpara.NBXOHT(0) ? 1e-5 : 1e-7) * scale;
-            for (std::int32_t i = 1; i <= rows; ++i) EXPECT_NEAR(at(j, i, c), at(d, i, c), tol) << i << "," << c;
-        }
         if (states == "44545") {
             // Column of B: its own derivative -(x' - x'') w, plus B' = -B/100 and delta = 6 B through B'.
             ASSERT_EQ(cols, 3);
@@ -159,6 +165,22 @@ TEST_F(Evaluation, JacobianAgainstCentralDifferences) {
                 for (std::int32_t i = 1; i <= m().xfonc.NBFOBZ; ++i) EXPECT_EQ(at(j, i, c), 0.0);
         }
     }
+}
+
+// The moments from the fit's own producers on a dipole matrix-element file of the rigid rotor: residuals 0
+// at the generating parameters, and the Jacobian (transition columns from the moment derivatives)
+// against central differences.
+TEST_F(Evaluation, FitMomentsFromTheDipoleFile) {
+    dipole_run("44144");
+    const std::vector<double> f = residuals(1);
+    const auto& xf = m().xfonc;
+    ASSERT_EQ(xf.NBFOBZ, 22);
+    ASSERT_EQ(xf.NBSOBZ, 22);
+    for (std::int32_t i = 1; i <= xf.NBROBZ; ++i) {
+        const double rel = i <= xf.NBFOBZ ? f[i - 1] / xf.ZWGT(i) : f[i - 1] / xf.ZWGT(i) / m().xassi.SOBS(xf.INDOBS(i));
+        EXPECT_NEAR(rel, 0.0, 1e-9) << i;
+    }
+    expect_central(true);
 }
 
 // Selection marks: a first evaluation retries a rejected datum; a later one keeps the mark and the 0; a

@@ -21,6 +21,7 @@
 #include "tests/lsqopt/fit_files.hpp"
 #include "tests/lsqopt/fit_fixture.hpp"
 #include "tests/support/assignments_writer.hpp"
+#include "tests/support/me_writer.hpp"
 #include "tests/support/rigid_rotor_fit.hpp"
 
 namespace vorn::test {
@@ -58,6 +59,43 @@ protected:
         }
         put("assignments.t", assignments_text(all));
         load_and_set();
+    }
+
+    // T run with the dipole entry alone (a.par), H states as given, the dipole parameters free; the
+    // moments are left to the fit's own producers, which read the DI_ file written here.
+    void dipole_run(const std::string& states) {
+        rr_.write_ha(dir_->path());
+        write_dipole_elements();
+        put("control", fit::kStamp + "\n" + fit::polyad(0, "0", RigidRotor::kJmax0) +
+                           fit::polyad(1, "00", RigidRotor::kJmax1) + fit::trans("P1mP0", "a.par", "00") + "end\nctl\n");
+        fit::write_parameter_file(path("a.par"), h_operators(), t_dipole_);
+        put("ctl", fit::control_section(h_controls(states, {})) + fit::control_section(fit::controls(t_dipole_, '4')));
+        put("assignments.t", assignments_text(lines(true, true, "1")));
+        load_and_set(false);
+    }
+
+    // DI_P1mP0_D00_: the dipole forms of the rigid rotor as elements between the basis functions: operator 1
+    // couples upper function 1 to the ground function with 1 + J''/20, operator 2 upper function 2 with 1.
+    void write_dipole_elements() const {
+        MeFile me;
+        me.nlev_up = 1;
+        me.nlev_low = 1;
+        me.nbotr = 2;
+        for (int ju = 0; ju <= RigidRotor::kJmax1; ++ju)
+            for (int c = 1; c <= 4; ++c)
+                for (int p = 1; p <= 2; ++p) {
+                    const bool used = c == 1 && p == 2;
+                    MeUpper& u = me.upper(ju, c, p, used ? 2 : 0);
+                    if (!used) continue;
+                    for (int jl = std::max(ju - 1, 0); jl <= ju + 1; ++jl) {
+                        MePair& pr = u.pair(jl, 1, 1, 1);
+                        if (jl == ju)
+                            pr.op(1, {}).op(2, {});
+                        else
+                            pr.op(1, {{1, 1, 1.0 + jl / 20.0}}).op(2, {{1, 2, 1.0}});
+                    }
+                }
+        write_me(dir_->path() / "DI_P1mP0_D00_", kFitDi, me);
     }
 
     std::vector<fit::Operator> h_operators() const {
@@ -107,12 +145,15 @@ protected:
         return out;
     }
 
-    void load_and_set() {
+    // stand_in: the moments from the closed forms (write_moments) in place of the fit's own producers.
+    void load_and_set(bool stand_in = true) {
         const Captured r = load(true);
         ASSERT_EQ(r.status, 0) << r.out;
         ev_ = std::make_unique<fenrik::FitEval>(*run_);
-        ev_->moments = [this](std::int32_t itr) { write_moments(itr, false); };
-        ev_->moment_derivatives = [this](std::int32_t itr) { write_moments(itr, true); };
+        if (stand_in) {
+            ev_->moments = [this](std::int32_t itr) { write_moments(itr, false); };
+            ev_->moment_derivatives = [this](std::int32_t itr) { write_moments(itr, true); };
+        }
         auto& a = m().xassi;
         const std::vector<double> h = rr_.hvec();
         for (std::int32_t k = 1; k <= a.NBOBS; ++k) {
