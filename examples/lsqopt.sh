@@ -3,7 +3,7 @@
 # J(J+1), 1 and J(J+1) again (B0, nu0 and the change dB of the rotational constant). The fit adjusts the
 # three constants of h.par (all free in the parameter-control file ctl) to the 15 R and P lines of
 # assignments.t from a start 0.008 cm-1 off in B0 and 0.18 cm-1 in nu0, and writes para_estimates.t, the
-# adjusted file h.par_adj and the fit's level files. No program of the suite writes the Hamiltonian
+# adjusted file h.par_adj, the fit's level files and the frequency listings. No program of the suite writes the Hamiltonian
 # matrix-element files of this layout: the small example inputs (examples/lsqopt/) were written by the
 # tests' writers.
 echo
@@ -17,4 +17,8 @@ echo "== lsqopt (P1mP0: rigid-rotor frequency fit of B0, nu0, dB)"
   cat para_estimates.t
   echo "-- h.par_adj:"
   cat h.par_adj
+  echo "-- f_prediction.t (the position lines of the first data):"
+  sed -n '/GREATEST VIBRATIONAL PERCENTAGE/,$p' f_prediction.t | sed -n '1,6p'
+  echo "-- f_statistics.t (head):"
+  head -n 12 f_statistics.t
 )
