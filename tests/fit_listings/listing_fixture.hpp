@@ -29,18 +29,6 @@
 
 namespace vorn::test {
 
-// The arrays of the fit-time diagonalization, held apart from the fit's own growth module.
-struct DiagModules : GrowthModule {
-    mod_com_pgde pgde;
-    mod_com_pgdh pgdh;
-    fenrik::mod_com_xegvc xegvc;
-    DiagModules() : GrowthModule(Package::Fenrik) {
-        add(pgde);
-        add(pgdh);
-        add(xegvc);
-    }
-};
-
 // A sublevel text of 99 characters whose band key (every seventh character from the twelfth) is key.
 inline std::string keyed_text(const std::string& label, const std::string& key) {
     std::string t = pad(label, 99);
@@ -128,10 +116,6 @@ protected:
 
     // The diagonalization of polyad p through xeigvl_ on its HA_ file with the values `para`.
     void diagonalize(std::int32_t p) {
-        if (!diag_) {
-            diag_ = std::make_unique<DiagModules>();
-            diag_->alloc_all();
-        }
         const auto& xp = m().xpoly;
         const auto u = static_cast<std::size_t>(p);
         if (xed_.count(xp.cpol[u])) {
@@ -141,10 +125,12 @@ protected:
             return;
         }
         fenrik::FitPolyad fp{xp.cpol[u], xp.cdev[u], xp.nniv[u], xp.jmax[u]};
-        DiagModules* d = diag_.get();
-        auto grow = [d](Limit l, std::int32_t n) { d->grow_to(l, n); };
-        d->grow_to(Limit::MXOPH, static_cast<std::int32_t>(para.size()));
-        fenrik::FitDiag fd{grow, d->pgdh, d->pgde, d->xegvc, {para.data(), para.size()}, m().xfonc.NBSOBZ};
+        // Through the fit's own growth module, as the program does: a limit raised here grows every array
+        // it sizes, the listings' own included.
+        fenrik::mod_main_lsqopt& mm = m();
+        auto grow = [&mm](Limit l, std::int32_t n) { mm.grow_to(l, n); };
+        mm.grow_to(Limit::MXOPH, static_cast<std::int32_t>(para.size()));
+        fenrik::FitDiag fd{grow, mm.pgdh, mm.pgde, mm.xegvc, {para.data(), para.size()}, mm.xfonc.NBSOBZ};
         fenrik::xeigvl_(fp, fd);
     }
 
@@ -173,7 +159,6 @@ protected:
     std::vector<double> para;            // H parameter values of the diagonalization
     std::map<char, XedFile> xed_;        // polyads whose level file is written as given
     std::function<void(std::int32_t)> xmomc, xtro;
-    std::unique_ptr<DiagModules> diag_;
     int cut_ = -1;  // the level file of polyad 1 cut after this many records (when given as XedFile)
 };
 
