@@ -30,6 +30,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/ruvazium/partition_options.hpp"
 #include "common/param/param_block.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_bandsz.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
@@ -165,23 +166,9 @@ private:
     }
 
     void options() {
-        fp::fp.fpvib = 0.0;
-        fp::fp.abund = 1.0;
-        while (true) {
-            std::string key(10, ' ');
-            if (fio::read(run_.control(), "(A)", key) == ReadStatus::End) break;
-            if (key == "fpvib     ") {
-                const double v = control_value();
-                if (v <= 0.0) fail(" !!! 0. < FPVIB    REQUESTED");
-                fp::fp.fpvib = v;
-            } else if (key == "abund     ") {
-                const double v = control_value();
-                if (v <= 0.0 || v > 1.0) fail(" !!! 0. < ABUND <=1.    REQUESTED");
-                fp::fp.abund = v;
-            } else {
-                fail(" !!! BAD OPTION IN CONTROL FILE");
-            }
-        }
+        if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund, [this] { return control_value(); },
+                                    [this](std::string_view m) { fail(m); }))
+            fail(" !!! BAD OPTION IN CONTROL FILE");
         run_.close_control();
     }
 
