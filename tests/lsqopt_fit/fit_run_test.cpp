@@ -1,8 +1,8 @@
 // The whole fit run of lsqopt in process: a rigid-rotor frequency fit whose answer is known in closed
 // form (parameters, covariance, freedoms, statistics, adjusted file, calculated standard deviations),
 // the data counts and the not-enough-data stops before the fit, the trigger files (the user's break, the
-// intermediate estimates), a fit that ends right after a rejected trial, and the function routine fcn_
-// itself.
+// intermediate estimates), a fit that ends right after a rejected trial, a dipole-intensity fit run by the
+// program from its inputs to its intensity listings, and the function routine fcn_ itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "tests/lsqopt/fit_fixture.hpp"
 #include "tests/support/assignments_writer.hpp"
 #include "tests/support/ha_writer.hpp"
+#include "tests/support/me_writer.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn::test {
@@ -548,6 +550,234 @@ TEST_F(FitWhole, IntensityRunWithoutItsMomentFilesStops) {
     EXPECT_EQ(r.status, 1);
     ASSERT_GE(r.out.size(), 16u);
     EXPECT_EQ(r.out.substr(r.out.size() - 16), " STOP ON ERROR\n\n") << r.out;
+}
+
+// ---- a dipole-intensity fit
+
+// The rigid rotor with a dipole moment: ground polyad P0 ("D0", Jmax 7), one level per J in (J, A, g) with
+// energy B J(J+1); upper polyad P1 ("D00", Jmax 6), one level per J in (J, A, u) with energy
+// nu0 + (B + dB) J(J+1); the Hamiltonian held at these values. One T parameter mu; the transition moment
+// of (J', J'') is mu (1 + J''/20). The observed intensities are the closed form at the true mu, at 296 K
+// and at 200 K, each temperature with its own vibrational partition function field. The program fits mu
+// from a start off by a few percent.
+class DipoleFit : public FitWhole {
+protected:
+    static constexpr int kJmax0 = 7, kJmax1 = 6;
+    static constexpr double kB = 0.5, kNu0 = 1000.0, kDb = -0.01;
+    static constexpr double kC2 = 1.43883;                  // second radiation constant of the intensities
+    static constexpr double kC2Q = 1.4387751601679206;      // that of the partition function
+    static constexpr double kIntensity = 9164.147267762664;  // intensity factor, divided by T Q(T)
+    // Spin weights of species A, B1, B2, B3; ligand spin; A, B, C: line 2 of the parameter file header.
+    static constexpr double kSpinA = 1.0, kSpiny = 0.5, kA = 5.25, kBb = 0.75, kCc = 0.5;
+
+    struct Datum {
+        int jl, ju;
+        double temp, fpvib;
+    };
+    struct Case {
+        double mu, start;
+        double fpvib296, fpvib200;
+    };
+
+    static double x(int j) { return j * (j + 1.0); }
+    static double e_low(int j) { return kB * x(j); }
+    static double e_up(int j) { return kNu0 + (kB + kDb) * x(j); }
+    static double element(int jl) { return 1.0 + jl / 20.0; }
+
+    // The asymmetric-top partition function of four equivalent ligands, with the vibrational factor given.
+    static double q(double t, double fpvib) {
+        const double h = kC2Q / t, g = std::sqrt(kBb * kCc), s = (1.0 - g / kA) * g * h, b = 2.0 * kSpiny + 1.0;
+        const double rot = (7.0 * s * s / 480.0 + s / 12.0 + 1.0) * std::pow(b, 4) / 4.0 * std::exp(g * h / 4.0) *
+                           std::sqrt(M_PI / (h * h * h * kA * kBb * kCc));
+        return rot * fpvib;
+    }
+    // The line strength of (J'', J') at T without the factor mu^2 / Q(T).
+    static double shape(int jl, int ju, double t) {
+        const double nu = e_up(ju) - e_low(jl);
+        return kSpinA * std::exp(-kC2 * e_low(jl) / t) * element(jl) * element(jl) * kIntensity / t * nu *
+               (1.0 - std::exp(-kC2 * nu / t));
+    }
+    static double strength(int jl, int ju, double t, double fpvib, double mu) {
+        return mu * mu * shape(jl, ju, t) / q(t, fpvib);
+    }
+
+    // The data: R(0..4) and P(1..6) at 296 K; R(1), R(3), P(2), P(5) again at 200 K (the last line of the
+    // file, so its field is the one the file leaves). R(5) and P(7) are not assigned.
+    static std::vector<Datum> data(const Case& c) {
+        std::vector<Datum> d;
+        for (int j = 0; j <= 4; ++j) d.push_back({j, j + 1, 296.0, c.fpvib296});
+        for (int j = 1; j <= 6; ++j) d.push_back({j, j - 1, 296.0, c.fpvib296});
+        for (const auto& [jl, ju] : std::vector<std::array<int, 2>>{{1, 2}, {3, 4}, {2, 1}, {5, 4}})
+            d.push_back({jl, ju, 200.0, c.fpvib200});
+        return d;
+    }
+
+    void write_inputs(const Case& c) {
+        HaFile g, u;
+        g.nboph = 1;
+        u.nboph = 3;
+        for (int j = 0; j <= kJmax0; ++j)
+            for (int cc = 1; cc <= 4; ++cc)
+                for (int p = 1; p <= 2; ++p) {
+                    HaBlock& b = g.add_block(j, cc, p);
+                    if (cc == 1 && p == 1) b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}});
+                    if (j > kJmax1) continue;
+                    HaBlock& d = u.add_block(j, cc, p);
+                    if (cc == 1 && p == 2) d.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}}).op(2, {{1, 1, 1.0}}).op(3, {{1, 1, x(j)}});
+                }
+        write_ha(path("HA_P0_D0_"), kFenrikForm, g);
+        write_ha(path("HA_P1_D00_"), kFenrikForm, u);
+        MeFile me;
+        for (int ju = 0; ju <= kJmax1; ++ju)
+            for (int cc = 1; cc <= 4; ++cc)
+                for (int p = 1; p <= 2; ++p) {
+                    const bool used = cc == 1 && p == 2;
+                    MeUpper& up = me.upper(ju, cc, p, used ? 1 : 0);
+                    if (!used) continue;
+                    for (int jl = std::max(ju - 1, 0); jl <= ju + 1; ++jl) {
+                        MePair& pr = up.pair(jl, 1, 1, 1);
+                        if (jl == ju)
+                            pr.op(1, {});
+                        else
+                            pr.op(1, {{1, 1, element(jl)}});
+                    }
+                }
+        write_me(path("DI_P1mP0_D00_"), kFitDi, me);
+
+        put("control", kStamp + "\n" + polyad(0, "0", kJmax0) + polyad(1, "00", kJmax1) + trans("P1mP0", "a.par", "00") +
+                           "end\nctl\n");
+        const std::vector<Operator> h{{"B J(J+1)", kB}, {"nu0", kNu0}, {"dB J(J+1)", kDb}};
+        write_parameter_file(path("a.par"), h, std::vector<Operator>{{"mu dipole", c.start}});
+        put("ctl", control_section(controls(h, '1')) + control_section({{"mu dipole", '4'}}));
+        std::string text;
+        int code = 0;
+        for (const Datum& d : data(c)) {
+            Assignment a;
+            a.code = fio::format("('L',I4.4)", ++code);
+            a.freq = e_up(d.ju) - e_low(d.jl);
+            a.fmark = " ";
+            a.smark = "+";
+            a.lower = {d.jl, "A ", "g", 1};
+            a.upper = {d.ju, "A ", "u", 1};
+            a.upper_polyad = "1";
+            a.lower_polyad = "0";
+            a.temp = d.temp;
+            a.fpvib = d.fpvib;
+            // The observed intensity with nine decimals in its eleven columns: the reader takes the
+            // decimal point written, so the datum carries more digits than the E11.4 output form.
+            const double s = strength(d.jl, d.ju, d.temp, d.fpvib, c.mu);
+            EXPECT_GT(s, 0.01);
+            EXPECT_LT(s, 1.0);
+            std::string line = assignment_line(a);
+            line.replace(20, 11, fio::format("(F11.9)", s));
+            text += line + "\n";
+        }
+        put("assignments.t", text);
+    }
+};
+
+// Strength lines of s_prediction.t ("(E13.4,2X,2A,F7.3,'%',F6.3,'%',F10.3,'%',E12.4,F8.3,'%',I4,...)") with
+// the upper J of the position line before each.
+struct Strength {
+    std::string sexp, mark, code, x, scal;
+    int jl, ju;
+};
+
+// A field without its leading and trailing blanks.
+std::string field(const std::string& line, std::size_t first, std::size_t width) {
+    const std::string f = line.substr(first, width);
+    const std::size_t a = f.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : f.substr(a, f.find_last_not_of(' ') + 1 - a);
+}
+
+std::vector<Strength> strengths(const std::string& listing) {
+    std::vector<Strength> out;
+    const std::vector<std::string> lines = split_lines(listing);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.size() < 101 || l[29] != '%' || l[36] != '%' || l[47] != '%') continue;
+        const std::string& pos = lines[i - 1];
+        out.push_back({field(l, 0, 13), l.substr(15, 1), l.substr(16, 6), field(l, 37, 10), field(l, 48, 12),
+                       std::stoi(l.substr(69, 4)), std::stoi(pos.substr(68, 5))});
+    }
+    return out;
+}
+
+// The fitted mu is the true one; each assigned line's calculated intensity, at its own temperature and
+// with its own vibrational partition function, equals the observed one; two lines at one temperature
+// stand in the ratio of their Boltzmann, frequency and moment factors, whatever Q and mu.
+TEST_F(DipoleFit, RecoversTheMomentAndReproducesTheObservedIntensities) {
+    const Case cases[] = {{0.45, 0.465, 1.5, 2.0}, {0.3, 0.29, 3.0, 1.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mu);
+        clear_directory();
+        write_inputs(c);
+        const RunResult run = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::vector<Datum> d = data(c);
+        EXPECT_NE(run.out.find("INTENSITY              :       15 (      15 PRESELECTED) (       0 UNSELECTED"),
+                  std::string::npos)
+            << run.out;
+
+        // The adjusted parameter file: mu after the three Hamiltonian operators.
+        double mu = 0.0;
+        for (const std::string& l : split_lines(slurp(path("a.par_adj"))))
+            if (l.rfind("mu dipole", 0) == 0) mu = std::stod(l.substr(61, 18));
+        EXPECT_NEAR(mu, c.mu, 1e-8 * c.mu);
+
+        const std::vector<Strength> s = strengths(slurp(path("s_prediction.t")));
+        std::vector<Strength> assigned, predicted;
+        for (const Strength& l : s) (l.code == "C     " ? predicted : assigned).push_back(l);
+        ASSERT_EQ(assigned.size(), d.size());
+        std::map<std::string, double> scal_296;  // by (J'', J')
+        for (const Strength& l : assigned) {
+            const std::size_t k = std::stoul(l.code.substr(2)) - 1;
+            ASSERT_LT(k, d.size()) << l.code;
+            EXPECT_EQ(l.jl, d[k].jl) << l.code;
+            EXPECT_EQ(l.ju, d[k].ju) << l.code;
+            EXPECT_EQ(l.mark, "+") << l.code;
+            EXPECT_EQ(l.scal, l.sexp) << l.code;  // to the printed digits
+            EXPECT_TRUE(l.x == "0.000" || l.x == "-0.000") << l.code << " " << l.x;
+            EXPECT_EQ(l.scal, field(fio::format("(E12.4)", strength(d[k].jl, d[k].ju, d[k].temp, d[k].fpvib, c.mu)), 0, 12))
+                << l.code;
+            if (d[k].temp == 296.0) scal_296[std::to_string(l.jl) + " " + std::to_string(l.ju)] = std::stod(l.scal);
+        }
+        // Ratios at 296 K: neither Q nor mu enters (four digits printed: 1e-3 relative).
+        const std::array<std::array<int, 4>, 3> ratios{{{0, 1, 4, 5}, {1, 2, 6, 5}, {3, 4, 2, 1}}};
+        for (const auto& r : ratios) {
+            const double got = scal_296.at(std::to_string(r[0]) + " " + std::to_string(r[1])) /
+                               scal_296.at(std::to_string(r[2]) + " " + std::to_string(r[3]));
+            const double want = shape(r[0], r[1], 296.0) / shape(r[2], r[3], 296.0);
+            EXPECT_NEAR(got, want, 1.1e-3 * want) << r[0] << r[1] << r[2] << r[3];
+        }
+        // Predicted lines at 296 K, with the field the file leaves: the two pairs without assignment, and
+        // the pairs J' = J'' that the moment does not couple (S = 0).
+        int lines = 0;
+        for (const Strength& l : predicted) {
+            EXPECT_EQ(l.x, "999.999");
+            if (l.jl == l.ju) {
+                EXPECT_EQ(l.scal, "0.0000E+00");
+                continue;
+            }
+            ++lines;
+            EXPECT_TRUE((l.jl == 5 && l.ju == 6) || (l.jl == 7 && l.ju == 6)) << l.jl << " " << l.ju;
+            EXPECT_EQ(l.scal, field(fio::format("(E12.4)", strength(l.jl, l.ju, 296.0, c.fpvib200, c.mu)), 0, 12));
+        }
+        EXPECT_EQ(lines, 2);
+        EXPECT_EQ(predicted.size(), 2u + kJmax1 + 1);
+        // Statistics: every datum counted, mean deviation 0.
+        const std::string stats = slurp(path("s_statistics.t"));
+        const std::size_t global = stats.find(" GLOBAL STATISTICS ");
+        ASSERT_NE(global, std::string::npos);
+        int counted = 0;
+        for (const std::string& l : split_lines(stats.substr(global)))
+            if (l.size() == 81 && l.substr(79) == " %") {
+                counted = std::stoi(l.substr(32, 6));  // cumulative number of data
+                const std::string mean = field(l, 55, 11);
+                EXPECT_TRUE(mean == "0.00" || mean == "-0.00") << l;
+            }
+        EXPECT_EQ(counted, 15);
+    }
 }
 
 // ---- the function routine
