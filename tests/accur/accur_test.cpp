@@ -1,7 +1,8 @@
 // accur run in scratch directories on a rigid rotor: energy-derivative files of the shared writer in the
 // spherical-top setting (E = B J(J+1), one operator), the fitted-parameter list and the variance file of
-// the shared normal-equation writers in the same widths, and a small intensity listing. The precision of
-// an R(J'') line is then SDFCAL = 1000 x 2(J''+1) x sigma_B.
+// the shared normal-equation writers in the same widths, and a small intensity listing whose pair lines
+// the shared intensity-listing writers write with the cubic species labels. The precision of an R(J'')
+// line is then SDFCAL = 1000 x 2(J''+1) x sigma_B.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +14,11 @@
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/normal/intensity_listings.hpp"
 #include "common/param/normal_eq.hpp"
 #include "tests/support/ed_writer.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/scratch.hpp"
 
 namespace vorn::test {
 namespace {
@@ -25,14 +28,11 @@ const auto& kLay = levels::kEdKalt;
 const param::Layout kPl = param::Layout::of(Package::Kalt);
 const param::Shape kShape = param::Shape::of(kPl);
 
-constexpr const char* kPos =
-    "(F13.6,2X,2A,2F7.3,F11.3,F13.6,F8.3,I5,1X,2A,I3,F13.6,I3,I4,'%',2X,A,1X,2(I3,1X,2A,I3,1X))";
-constexpr const char* kStr = "(E13.4,2X,2A,F7.3,'%',F6.3,'%',F10.3,'%',E12.4,F8.3,'%',I4,1X,2A,I3,F13.6,I3,I4,'%')";
 const double kB = 5.25;
 
-// Levels J = 0..4 of a rigid rotor, one A1 level each: E = B J(J+1), dE/dB = J(J+1); `ops` operators,
-// the others with zero derivatives.
-EdFile rotor(int ops = 1) {
+// Levels J = 0..4 of a rigid rotor, one level each in species c: E = B J(J+1), dE/dB = J(J+1); `ops`
+// operators, the others with zero derivatives.
+EdFile rotor(int ops = 1, int c = 1) {
     EdFile f = ed_file(kLay, ops, "  0.001 2");
     f.sublevels = {"ground"};
     for (int j = 0; j <= 4; ++j) {
@@ -41,21 +41,56 @@ EdFile rotor(int ops = 1) {
         l.deri.assign(static_cast<std::size_t>(ops), 0.0);
         l.deri[0] = j * (j + 1);
         l.icent = {100};
-        f.blocks.push_back({j, 1, 1, {l}});
+        f.blocks.push_back({j, c, 1, {l}});
     }
     return f;
 }
 
-// The position and strength lines of R(J'') (upper J''+1, species A1, rank 1).
-std::string pair(int jl) {
+// The lines that `write` puts into a text file.
+std::string written(const std::function<void(fio::TextWriter&)>& write) {
+    ScratchDir s;
+    fio::TextWriter w;
+    EXPECT_TRUE(w.open(s.path("lines")));
+    write(w);
+    EXPECT_TRUE(w.close());
+    return slurp(s.path("lines"));
+}
+
+// The position and strength lines of R(J'') (upper J''+1, rank 1, both levels in species c), written
+// by the shared intensity-listing writers with the cubic species labels.
+std::string pair(int jl, int c = 1) {
     const int ju = jl + 1;
     const double f = kB * (ju * (ju + 1) - jl * (jl + 1));
-    return fio::format(kPos, f, "+", " 0001a", 1.0, 0.5, 0.0, f, 0.0, ju, "A1", " ", 1, kB * ju * (ju + 1), 1, 100,
-                       "R ", jl, "A1", " ", 1, ju, "A1", " ", 1) +
-           "\n" +
-           fio::format(kStr, 1.0e-21, "+", " 0001a", 3.0, 0.0, 2.5, 1.0e-21, 0.0, jl, "A1", " ", 1, kB * jl * (jl + 1), 1,
-                       100) +
-           "\n";
+    const normal::LevelLabel up = normal::level_label(normal::kKaltSpecies, ju, c, 1, 1);
+    const normal::LevelLabel low = normal::level_label(normal::kKaltSpecies, jl, c, 1, 1);
+    return written([&](fio::TextWriter& w) {
+        normal::PredictionLine p;
+        p.fexp = f;
+        p.fmark = "+";
+        p.code = "0001a";
+        p.sdexp = 1.0;
+        p.sdtheo = 0.5;
+        p.fcal = f;
+        p.upper = up;
+        p.eup = kB * ju * (ju + 1);
+        p.top_sublevel = 1;
+        p.top_percent = 100;
+        p.branch = normal::branch_label(ju, jl);
+        p.lower = low;
+        normal::write_position_line(w, p);
+        normal::StrengthLine s;
+        s.sexp = 1.0e-21;
+        s.smark = "+";
+        s.code = "0001a";
+        s.sdexp = 3.0;
+        s.exp_calc = 2.5;
+        s.scal = 1.0e-21;
+        s.lower = low;
+        s.elow = kB * jl * (jl + 1);
+        s.low_sublevel = 1;
+        s.low_percent = 100;
+        normal::write_strength_line(w, s);
+    });
 }
 
 const std::string kHead =
@@ -100,12 +135,12 @@ protected:
         ASSERT_TRUE(w.close());
     }
     void levels_file(const EdFile& f) { write_records(dir_ / "ED_P0_", ed_records(kLay, f)); }
-    void setup(const std::vector<int>& jl, double sigma_b) {
-        levels_file(rotor());
+    void setup(const std::vector<int>& jl, double sigma_b, int c = 1) {
+        levels_file(rotor(1, c));
         list(1, {1});
         variance({{sigma_b * sigma_b}});
         std::string t = kHead + "\n";
-        for (int j : jl) t += pair(j);
+        for (int j : jl) t += pair(j, c);
         put("prediction.t", t);
         control(kTitle + "\nP0\nP0\n4\npara_variance.t\nprediction.t\n");
     }
@@ -135,6 +170,21 @@ TEST_F(Accur, RigidRotorPrecisionIsTwiceJPlusOneTimesSigmaB) {
         std::string expect = in[i];
         if (i >= 8 && (i - 8) % 2 == 0) expect.replace(60, 8, out[i].substr(60, 8));
         EXPECT_EQ(out[i], std::string(fio::trim(expect))) << i;
+    }
+}
+
+// Every cubic species: the labels the listing writers give ("A1" .. "F2", no parity) lead accur to the
+// levels of that species in the level files.
+TEST_F(Accur, LevelsOfEverySpeciesFromTheWritersLabels) {
+    const double sigma = 2.0e-4;
+    for (int c = 1; c <= 5; ++c) {
+        setup({0, 2}, sigma, c);
+        const std::string sym(std::string_view("A1A2E F1F2").substr(static_cast<std::size_t>(2 * (c - 1)), 2));
+        EXPECT_NE(get("prediction.t").find("    1 " + sym + "   1"), std::string::npos) << c;
+        ASSERT_EQ(run("accur"), 0) << c << out_;
+        EXPECT_EQ(sdfcal(), (std::vector<std::string>{fio::format("(F8.3)", 1000.0 * 2 * sigma),
+                                                       fio::format("(F8.3)", 1000.0 * 6 * sigma)}))
+            << c;
     }
 }
 

@@ -1,0 +1,118 @@
+! Writes the LaTeX tables expected from texout on the frequency listing that nq_frq writes in the chain
+! test (texout_chain_test.cpp), computed here from the levels and the observed positions of that test;
+! the row order of every table is decided here by hand (see the comments), not computed.
+!
+!     gfortran -ffree-line-length-none make_chain_tables.f90 -o make_chain_tables && ./make_chain_tables
+!
+! Levels: lower polyad (J, species, parity, rank: energy) 0 A g 1: 0; 1 B1 u 1: 2; 2 A g 1: 6.
+! Upper polyad 0 B2 u 1: 999; 1 B1 g 1: 1000; 1 B1 g 2: 1000.5; 3 A u 1: 1006.5.
+! Assignments in order (lower -> upper, observed position in cm-1, selection flag):
+!   1  0 A g 1 -> 1 B1g 1  1000.0012 +   calculated 1000.0
+!   2  0 A g 1 -> 1 B1g 1  1000.0005 +   same assignment, smaller difference
+!   3  1 B1u 1 -> 1 B1g 2   998.4990 +   calculated 998.5
+!   4  2 A g 1 -> 1 B1g 1   994.0000 -   not selected: no row
+!   5  1 B1u 1 -> 0 B2u 1   997.0003 +   calculated 997.0
+!   6  1 B1u 1 -> 0 B2u 1   996.9997 +   same assignment, equal absolute difference
+!   7  0 A g 1 -> 1 B1g 2  1000.5020 +   calculated 1000.5
+!   8  2 A g 1 -> 3 A u 1  1000.4980 +   calculated 1000.5, equal to 7's
+! Rows by calculated value, ties as the ascending insertion places them (a value not greater than the
+! front goes to the front, any other after the last one not greater than it): 6, 5, 3, 2, 1, 7, 8.
+! With best: 1 gives way to 2, 5 to 6 (the later of an equal pair): 6, 3, 2, 7, 8.
+! The GHz tables come from the same run with the positions read in GHz (each position times b, written
+! with F12.6 in the assignment file).
+program make_chain_tables
+  implicit none
+  character(len=*), parameter :: ffrow = "(F13.6,' & ',F13.6,' & $',F11.3,'$ & ',I3,' & ',A,' & ',I3,' & ',I3,' & ',A,' & ',I3,'\\')"
+  double precision, parameter :: bghz = 29.9792458d0
+  double precision :: fexp(8), el(8), eu(8)
+  integer :: jl(8), nl(8), ju(8), nu(8)
+  character(len=6) :: cl(8), cu(8)
+  integer, parameter :: all_rows(7) = (/6, 5, 3, 2, 1, 7, 8/), best_rows(5) = (/6, 3, 2, 7, 8/)
+
+  call line(1, 1000.0012d0, 0, '$A  $g', 1, 0.0d0, 1, '$B_1$g', 1, 1000.0d0)
+  call line(2, 1000.0005d0, 0, '$A  $g', 1, 0.0d0, 1, '$B_1$g', 1, 1000.0d0)
+  call line(3, 998.4990d0, 1, '$B_1$u', 1, 2.0d0, 1, '$B_1$g', 2, 1000.5d0)
+  call line(4, 994.0d0, 2, '$A  $g', 1, 6.0d0, 1, '$B_1$g', 1, 1000.0d0)
+  call line(5, 997.0003d0, 1, '$B_1$u', 1, 2.0d0, 0, '$B_2$u', 1, 999.0d0)
+  call line(6, 996.9997d0, 1, '$B_1$u', 1, 2.0d0, 0, '$B_2$u', 1, 999.0d0)
+  call line(7, 1000.5020d0, 0, '$A  $g', 1, 0.0d0, 1, '$B_1$g', 2, 1000.5d0)
+  call line(8, 1000.4980d0, 2, '$A  $g', 1, 6.0d0, 3, '$A  $u', 1, 1006.5d0)
+
+  call table('chain.tex', all_rows, 7, 50, 1.0d0, 'cm$^{-1}$', '10$^{-3}$cm$^{-1}$')
+  call table('chain_lpp1.tex', all_rows, 7, 1, 1.0d0, 'cm$^{-1}$', '10$^{-3}$cm$^{-1}$')
+  call table('chain_lpp2.tex', all_rows, 7, 2, 1.0d0, 'cm$^{-1}$', '10$^{-3}$cm$^{-1}$')
+  call table('chain_best.tex', best_rows, 5, 50, 1.0d0, 'cm$^{-1}$', '10$^{-3}$cm$^{-1}$')
+  call table('chain_ghz.tex', all_rows, 7, 50, bghz, 'GHz', 'MHz')
+
+contains
+
+  subroutine line(k, f, j1, c1, n1, e1, j2, c2, n2, e2)
+    integer, intent(in) :: k, j1, n1, j2, n2
+    double precision, intent(in) :: f, e1, e2
+    character(len=6), intent(in) :: c1, c2
+    fexp(k) = f
+    jl(k) = j1
+    cl(k) = c1
+    nl(k) = n1
+    el(k) = e1
+    ju(k) = j2
+    cu(k) = c2
+    nu(k) = n2
+    eu(k) = e2
+  end subroutine
+
+  subroutine table_head(u, first, flab, dlab)
+    integer, intent(in) :: u
+    logical, intent(in) :: first
+    character(len=*), intent(in) :: flab, dlab
+    if (.not. first) write(u, '(A)') '\newpage'
+    write(u, '(A)') '\begin{tabular}{ccrrlrrlr}'
+    write(u, '(A)') '\hline'
+    write(u, '(A)') '$\tilde{\nu}_e$/' // flab // ' &'
+    write(u, '(A)') '$\tilde{\nu}_c$/' // flab // ' &'
+    write(u, '(A)') '$\tilde{\nu}_e-\tilde{\nu}_c$/' // dlab // ' &'
+    write(u, '(A)') "$J''$        &"
+    write(u, '(A)') "$C''$        &"
+    write(u, '(A)') "$\alpha''$   &"
+    write(u, '(A)') "$J'$         &"
+    write(u, '(A)') "$C'$         &"
+    write(u, '(A)') "$\alpha'$     \\"
+    write(u, '(A)') '\hline'
+  end subroutine
+
+  subroutine table_end(u)
+    integer, intent(in) :: u
+    write(u, '(A)') '\hline'
+    write(u, '(A)') '\end{tabular}'
+  end subroutine
+
+  ! The rows of the assignments `rows`, in that order, `lpp` to a table; positions in the unit of factor b
+  ! (the observed one as the assignment file holds it), differences in its thousandths.
+  subroutine table(name, rows, n, lpp, b, flab, dlab)
+    character(len=*), intent(in) :: name, flab, dlab
+    integer, intent(in) :: n, rows(n), lpp
+    double precision, intent(in) :: b
+    integer, parameter :: u = 11
+    character(len=12) :: t
+    double precision :: f, calc
+    integer :: i, c, k
+    open(u, file=name, status='replace')
+    c = 0
+    do i = 1, n
+      if (c == 0) call table_head(u, i == 1, flab, dlab)
+      k = rows(i)
+      write(t, '(F12.6)') fexp(k) * b
+      read(t, '(F12.6)') f
+      calc = eu(k) - el(k)
+      write(u, ffrow) f, calc * b, (f / b - calc) * b * 1000.0d0, jl(k), cl(k), nl(k), ju(k), cu(k), nu(k)
+      c = c + 1
+      if (c == lpp) then
+        call table_end(u)
+        c = 0
+      end if
+    end do
+    if (c /= 0) call table_end(u)
+    close(u)
+  end subroutine
+
+end program

@@ -1,0 +1,194 @@
+// texout on listings written by the programs and writers that produce them: nq_frq run in the scratch
+// directory on D2h levels (species with parity, equal calculated positions, repeated assignments), then
+// texout on its prediction.t, the tables equal to those data/make_chain_tables.f90 computes from the same
+// levels and positions; and an intensity listing written through the shared intensity-listing writers,
+// byte for byte the listing data/make_listings.f90 writes, whose tables are the committed ones.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/fio/format.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/normal/intensity_listings.hpp"
+#include "tests/nq_frq/nq_frq_fixture.hpp"
+
+namespace vorn::test {
+namespace {
+
+constexpr double kGhz = 29.9792458;
+
+// The levels and assignments of make_chain_tables.f90 (its comments tell the rows they give).
+class FrequencyChain : public NqFrqRun {
+protected:
+    void SetUp() override {
+        NqFrqRun::SetUp();
+        parameter_file(1, 1);
+        control_codes({4});
+        auto lvl = [](double e) { return EdLevel{e, {1.0}, {100}, {}}; };
+        EdFile low = ed_file(levels::kEdFenrik, 1, " 0.0 0");
+        low.sublevels = {ed_sublevel_text("000000000000", "GROUND")};
+        low.blocks = {{0, 1, 1, {lvl(0.0)}}, {1, 2, 2, {lvl(2.0)}}, {2, 1, 1, {lvl(6.0)}}};
+        ed("ED_P0_", low);
+        EdFile up = ed_file(levels::kEdFenrik, 1, " 0.0 0");
+        up.sublevels = {ed_sublevel_text("100000000000", "V1")};
+        up.blocks = {{0, 3, 2, {lvl(999.0)}}, {1, 2, 1, {lvl(1000.0), lvl(1000.5)}}, {3, 1, 2, {lvl(1006.5)}}};
+        ed("ED_P1_", up);
+    }
+
+    // assignments.t with the positions times b (written with F12.6).
+    void lines(double b) {
+        const Level a0{0, "A ", "g", 1}, b1u{1, "B1", "u", 1}, a2{2, "A ", "g", 1};
+        const Level b2u{0, "B2", "u", 1}, b1g1{1, "B1", "g", 1}, b1g2{1, "B1", "g", 2}, a3u{3, "A ", "u", 1};
+        struct L {
+            Level lo, up;
+            double f;
+            const char* mark;
+        };
+        const std::vector<L> ls = {{a0, b1g1, 1000.0012, "+"}, {a0, b1g1, 1000.0005, "+"}, {b1u, b1g2, 998.4990, "+"},
+                                   {a2, b1g1, 994.0, "-"},     {b1u, b2u, 997.0003, "+"},   {b1u, b2u, 996.9997, "+"},
+                                   {a0, b1g2, 1000.5020, "+"}, {a2, a3u, 1000.4980, "+"}};
+        std::vector<Assignment> v;
+        int code = 0;
+        for (const L& l : ls) {
+            Assignment a;
+            a.code = fio::format("(I5.5)", ++code);
+            a.freq = l.f * b;
+            a.fmark = l.mark;
+            a.prec = 0.001 * b;
+            a.lower = l.lo;
+            a.upper = l.up;
+            v.push_back(a);
+        }
+        assignments(v);
+    }
+
+    // texout on prediction.t with these option lines; the table it writes.
+    std::string texout(const std::string& options) {
+        control("texout chain stamp              \nprediction.t\n" + options);
+        EXPECT_EQ(run("texout"), 0) << out_;
+        EXPECT_EQ(out_, "\nTEXOUT : texout chain stamp              \n <  prediction.t\n >> prediction.t.tex\n\n");
+        return get("prediction.t.tex");
+    }
+};
+
+TEST_F(FrequencyChain, TablesOfTheFrequencyListingOfNqFrq) {
+    lines(1.0);
+    control_file("P1", "P0", "3");
+    ASSERT_EQ(run("nq_frq"), 0) << out_;
+    struct Case {
+        std::string options, expected;
+    } cases[] = {
+        {"", "chain.tex"},
+        {"lpp\n   1\n", "chain_lpp1.tex"},
+        {"lpp\n   2\n", "chain_lpp2.tex"},
+        {"lpp\n   0\n", "chain.tex"},
+        {"best\n", "chain_best.tex"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(texout(c.options), data_text(c.expected)) << c.options;
+}
+
+TEST_F(FrequencyChain, GigahertzListing) {
+    lines(kGhz);
+    control_file("P1", "P0", "3", "GHz\n");
+    ASSERT_EQ(run("nq_frq"), 0) << out_;
+    EXPECT_EQ(texout("GHz\n"), data_text("chain_ghz.tex"));
+}
+
+// The intensity listing of make_listings.f90 written through the shared writers: the head as the
+// normal-equation runs copy it (plain lines here), then the writers' lines.
+class IntensityWriters : public ProgramRun {};
+
+TEST_F(IntensityWriters, ListingOfTheSharedWritersGivesTheCommittedTables) {
+    using normal::level_label;
+    const auto L = [](int j, int c, int n) { return level_label(normal::kKaltSpecies, j, c, 1, n); };
+    fio::TextWriter w;
+    ASSERT_TRUE(w.open(path("int.lst")));
+    for (const char* s : {"", " HAMILTONIAN PARAMETERS OF THE TEST", " 1.0 1.0 0.5 5.0 5.0 2.5", " header three",
+                          " 1000. 2000. 3000."})
+        w.write_record(s);
+    fio::write(w, "(I4,A)", 2, " 0.001 2");
+    w.write_record(" header six");
+    w.write_record(" header seven");
+    fio::write(w, "(A,E18.11,E14.7)", "   1 R0(0,0A1) 0000000000000000 0000000000000000   Hmn 1   ", 5.25, 1.0e-6);
+    fio::write(w, "(A,E18.11,E14.7)", "   2 R2(0,0A1) 0000000000000000 0000000000000000   Hmn 1   ", -1.5e-5, 2.0e-9);
+    for (const char* s : {"", " TRANSITION PARAMETERS", " b", " c", " d"}) w.write_record(s);
+    fio::write(w, "(I4,A)", 1, " transition operators");
+    w.write_record(" f");
+    w.write_record(" g");
+    fio::write(w, "(A,E18.11,E14.7)", "   1 R0(0,0A1) 0000000000000000 0000000000000000   Tmn 1   ", 0.1, 0.0);
+    w.write_record("");
+    const std::vector<std::string> upper = {"    1   (v1;v2;v3;v4;v5;v6) = ( 0; 0; 1; 0; 0; 0) A1",
+                                            "    2   (v1;v2;v3;v4;v5;v6) = ( 0; 0; 0; 1; 0; 0) E"};
+    const std::vector<std::string> lower = {"    1   (v1;v2;v3;v4;v5;v6) = ( 0; 0; 0; 0; 0; 0) A1"};
+    normal::write_sublevels(w, normal::kUpperSublevelsFmt, upper);
+    normal::write_mix_count(w, 1);
+    normal::write_sublevels(w, normal::kLowerSublevelsFmt, lower);
+    w.write_record("");
+    fio::write(w, normal::kOperatorCountsFmt, 2, 2);
+    normal::write_transition_operators(w, 1);
+    w.write_record("texout test stamp               ");
+    w.write_record("");
+    normal::write_intensity_heads(w);
+
+    struct Pair {
+        double fexp;
+        const char *fmark, *smark, *code;
+        double sdexp, exp_calc, fcal;
+        int ju, cu, nu;
+        double eup;
+        int top, pct, jl, cl;
+        double sexp, s_sdexp, s_exp_calc, scal, elow;
+    };
+    // a .. e of make_listings.f90.
+    const Pair pairs[] = {
+        {2000.1, "+", "+", "0001a", 1.0, 0.5, 2000.0995, 2, 1, 1, 2020.0, 1, 90, 1, 1, 1.5e-21, 3.0, 2.5, 1.4e-21, 10.0},
+        {2001.0, "+", " ", "0002a", 1.0, -500.0, 2001.5, 2, 2, 1, 2021.0, 1, 90, 1, 2, 3.0e-22, 0.0, 50.0, 2.0e-22, 10.5},
+        {0.0, " ", "+", "0003a", 0.0, 0.0, 1999.0, 1, 3, 1, 2010.0, 2, 80, 0, 1, 1.5e-120, 3.0, 50.0, 123.4, 0.0},
+        {2002.0, " ", " ", "0004a", 0.0, 1.0, 2002.0, 3, 1, 1, 2030.0, 1, 90, 2, 1, 4.0e-22, 0.0, 1.0, 4.0e-22, 30.0},
+        {0.0, "+", " ", "0005a", 0.0, 0.0, 2005.0, 3, 2, 1, 2040.0, 1, 90, 2, 2, 0.0, 0.0, -100.0, 5.0e-22, 31.0},
+    };
+    for (const Pair& p : pairs) {
+        normal::PredictionLine pos;
+        pos.fexp = p.fexp;
+        pos.fmark = p.fmark;
+        pos.code = p.code;
+        pos.sdexp = p.sdexp;
+        pos.sdtheo = 0.5;
+        pos.exp_calc = p.exp_calc;
+        pos.fcal = p.fcal;
+        pos.upper = L(p.ju, p.cu, p.nu);
+        pos.eup = p.eup;
+        pos.top_sublevel = p.top;
+        pos.top_percent = p.pct;
+        pos.branch = normal::branch_label(p.ju, p.jl);
+        pos.lower = L(p.jl, p.cl, 1);
+        normal::write_position_line(w, pos);
+        normal::StrengthLine str;
+        str.sexp = p.sexp;
+        str.smark = p.smark;
+        str.code = p.code;
+        str.sdexp = p.s_sdexp;
+        str.exp_calc = p.s_exp_calc;
+        str.scal = p.scal;
+        str.lower = L(p.jl, p.cl, 1);
+        str.elow = p.elow;
+        str.low_sublevel = 1;
+        str.low_percent = 100;
+        normal::write_strength_line(w, str);
+    }
+    ASSERT_TRUE(w.close());
+    ASSERT_EQ(get("int.lst"), data_text("int.lst"));
+
+    struct Case {
+        std::string options, expected;
+    } cases[] = {{"", "int.tex"}, {"iau\n", "int_iau.tex"}, {"lpp\n   1\n", "int_lpp1.tex"}};
+    for (const Case& c : cases) {
+        control("texout test stamp               \nint.lst\n" + c.options);
+        EXPECT_EQ(run("texout"), 0) << out_;
+        EXPECT_EQ(get("int.lst.tex"), data_text(c.expected)) << c.options;
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
