@@ -16,7 +16,7 @@
 namespace vorn::test {
 namespace {
 
-constexpr double kGhz = 29.9792458;
+constexpr double kGhz = 29.9792458, kMhz = 29979.2458;
 
 // The levels and assignments of make_chain_tables.f90 (its comments tell the rows they give).
 class FrequencyChain : public NqFrqRun {
@@ -93,6 +93,34 @@ TEST_F(FrequencyChain, GigahertzListing) {
     control_file("P1", "P0", "3", "GHz\n");
     ASSERT_EQ(run("nq_frq"), 0) << out_;
     EXPECT_EQ(texout("GHz\n"), data_text("chain_ghz.tex"));
+}
+
+// The megahertz run of make_chain_tables.f90: levels of a few cm-1, positions read in MHz.
+TEST_F(FrequencyChain, MegahertzListing) {
+    auto lvl = [](double e) { return EdLevel{e, {1.0}, {100}, {}}; };
+    EdFile low = ed_file(levels::kEdFenrik, 1, " 0.0 0");
+    low.sublevels = {ed_sublevel_text("000000000000", "GROUND")};
+    low.blocks = {{0, 1, 1, {lvl(0.0)}}, {1, 2, 2, {lvl(0.4)}}};
+    ed("ED_P0_", low);
+    EdFile up = ed_file(levels::kEdFenrik, 1, " 0.0 0");
+    up.sublevels = {ed_sublevel_text("100000000000", "V1")};
+    up.blocks = {{0, 3, 2, {lvl(0.9)}}, {1, 2, 1, {lvl(1.0)}}};
+    ed("ED_P1_", up);
+    const Level a0{0, "A ", "g", 1}, b1u{1, "B1", "u", 1}, b2u{0, "B2", "u", 1}, b1g{1, "B1", "g", 1};
+    std::vector<Assignment> v(3);
+    const double f[] = {1.0000004, 0.5999998, 0.5};
+    const Level lo[] = {a0, b1u, b1u}, hi[] = {b1g, b1g, b2u};
+    for (int i = 0; i < 3; ++i) {
+        v[i].code = fio::format("(I5.5)", i + 1);
+        v[i].freq = f[i] * kMhz;
+        v[i].prec = 0.001 * kMhz;
+        v[i].lower = lo[i];
+        v[i].upper = hi[i];
+    }
+    assignments(v);
+    control_file("P1", "P0", "1", "MHz\n");
+    ASSERT_EQ(run("nq_frq"), 0) << out_;
+    EXPECT_EQ(texout("MHz\n"), data_text("chain_mhz.tex"));
 }
 
 // The intensity listing of make_listings.f90 written through the shared writers: the head as the

@@ -20,10 +20,17 @@
 ! With best: 1 gives way to 2, 5 to 6 (the later of an equal pair): 6, 3, 2, 7, 8.
 ! The GHz tables come from the same run with the positions read in GHz (each position times b, written
 ! with F12.6 in the assignment file).
+!
+! The MHz table comes from a run on levels of a few cm-1, positions read in MHz (each position in cm-1
+! times b, written with F12.6): lower 0 A g 1: 0; 1 B1 u 1: 0.4; upper 0 B2 u 1: 0.9; 1 B1 g 1: 1.0.
+!   1  0 A g 1 -> 1 B1g 1  1.0000004 +   calculated 1.0
+!   2  1 B1u 1 -> 1 B1g 1  0.5999998 +   calculated 0.6
+!   3  1 B1u 1 -> 0 B2u 1  0.5       +   calculated 0.5
+! Rows: 3, 2, 1.
 program make_chain_tables
   implicit none
   character(len=*), parameter :: ffrow = "(F13.6,' & ',F13.6,' & $',F11.3,'$ & ',I3,' & ',A,' & ',I3,' & ',I3,' & ',A,' & ',I3,'\\')"
-  double precision, parameter :: bghz = 29.9792458d0
+  double precision, parameter :: bghz = 29.9792458d0, bmhz = 29979.2458d0
   double precision :: fexp(8), el(8), eu(8)
   integer :: jl(8), nl(8), ju(8), nu(8)
   character(len=6) :: cl(8), cu(8)
@@ -43,6 +50,11 @@ program make_chain_tables
   call table('chain_lpp2.tex', all_rows, 7, 2, 1.0d0, 'cm$^{-1}$', '10$^{-3}$cm$^{-1}$')
   call table('chain_best.tex', best_rows, 5, 50, 1.0d0, 'cm$^{-1}$', '10$^{-3}$cm$^{-1}$')
   call table('chain_ghz.tex', all_rows, 7, 50, bghz, 'GHz', 'MHz')
+
+  call line(1, 1.0000004d0, 0, '$A  $g', 1, 0.0d0, 1, '$B_1$g', 1, 1.0d0)
+  call line(2, 0.5999998d0, 1, '$B_1$u', 1, 0.4d0, 1, '$B_1$g', 1, 1.0d0)
+  call line(3, 0.5d0, 1, '$B_1$u', 1, 0.4d0, 0, '$B_2$u', 1, 0.9d0)
+  call table('chain_mhz.tex', (/3, 2, 1/), 3, 50, bmhz, 'MHz', 'kHz')
 
 contains
 
