@@ -229,6 +229,14 @@ TEST_F(Xwfa, ListingsDueAndTheirEntries) {
     const auto tail = section(dip, hdr("P1mP0"));
     EXPECT_EQ(tail, (std::vector<std::string>{"", "       1 ASSIGNMENTS FOR THIS TRANSITION", ""}));
 
+    // A listing that cannot be opened: a directory of its name.
+    fs::remove(path("f_prediction_dip.t"));
+    fs::create_directory(path("f_prediction_dip.t"));
+    c = run_xwfa();
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out, " >> f_prediction_dip.t\n !!! ERROR OPENING f_prediction_dip.t FILE\n !!! XWFA   : STOP ON ERROR\n\n");
+    fs::remove(path("f_prediction_dip.t"));
+
     // No listing due: no entry of either kind and neither option.
     m().xtran.NTR = 0;
     m().xvari.ladip = 0;

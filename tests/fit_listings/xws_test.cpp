@@ -342,6 +342,8 @@ TEST_F(Xws, EveryStop) {
          },
          opened + " !!! INCOMPATIBLE\n !!!     TRANSITION MOMENT        JCP:   0   1   1\n"
                   " !!! AND LOWER POLYAD HAMILTONIAN JCP:   4   1   1\n"},
+        {"a directory in place of a listing", [this] { fs::create_directory(path("s_prediction_mix.t")); },
+         " >> s_prediction.t\n >> s_prediction_mix.t\n !!! ERROR OPENING s_prediction_mix.t FILE\n"},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);

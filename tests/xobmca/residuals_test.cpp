@@ -292,5 +292,112 @@ TEST_F(Evaluation, Stops) {
                   "\n" + stop);
 }
 
+// A damaged moment file of the first entry (the dipole, two T parameters): the residuals read XMOMC_, the
+// Jacobian XTRO_ (with the residuals' file intact), each stopping under its own name with the same lines.
+TEST_F(Evaluation, DamagedMomentFileStops) {
+    // The first intensity datum of the entry: the record of its level pair comes last in its block pair.
+    auto datum = [this] {
+        const auto& a = m().xassi;
+        for (std::int32_t k = 1; k <= a.NBOBS; ++k)
+            if (a.JTR(k) == 1 && a.ISOBZ(k) > 0) return k;
+        return std::int32_t{0};
+    };
+    // The operator count, then the block pair of datum k with lower symmetry cl and `records` of its
+    // N' x N'' level-pair records (all of them when negative), `last` the bytes kept of the final one.
+    auto damaged = [this](bool derivatives, std::int32_t nbopt, std::int32_t k, std::int32_t cl, int records,
+                          std::size_t last) {
+        const auto& a = m().xassi;
+        fio::RecordWriter w;
+        ASSERT_TRUE(w.open(derivatives ? "XTRO_001" : "XMOMC_001"));
+        fio::RecordBuilder b;
+        w.write(b.i32(nbopt));
+        b.clear();
+        w.write(b.i32(a.JSOBS(k)).i32(a.ICSOBS(k)).i32(a.IPSOBS(k)).i32(a.NSOBS(k)).i32(a.JIOBS(k)).i32(cl).i32(a.IPIOBS(k)).i32(
+            a.NIOBS(k)));
+        const int all = a.NSOBS(k) * a.NIOBS(k), n = records < 0 ? all : records;
+        for (int i = 1; i <= n; ++i) {
+            b.clear();
+            b.i32(1).i32(1).f64(0.5);
+            if (derivatives)
+                for (int op = 0; op < 2; ++op) b.f64(1.0);
+            if (i == n && last > 0) {
+                fio::RecordBuilder cut;
+                w.write(cut.i32(1).i32(1));  // too short for its moment
+                continue;
+            }
+            w.write(b);
+        }
+    };
+    struct Case {
+        std::string name;
+        std::function<void(bool derivatives, std::int32_t k)> write;  // the damaged file
+        std::string out;                                               // name: "@"
+    };
+    const std::vector<Case> cases = {
+        {"file not written", [](bool, std::int32_t) {}, " !!! ERROR OPENING TRANSITION MOMENT FILE : @\n"},
+        {"end inside the block pair",
+         [&](bool d, std::int32_t k) { damaged(d, d ? 2 : 0, k, m().xassi.ICIOBS(k), 0, 0); },
+         " !!! UNEXPECTED EOF FOR : @\n"},
+        {"short level-pair record",
+         [&](bool d, std::int32_t k) { damaged(d, d ? 2 : 0, k, m().xassi.ICIOBS(k), 1, 8); },
+         " !!! ERROR READING @\n"},
+        {"lower symmetry 5 on an assigned pair",
+         [&](bool d, std::int32_t k) {
+             m().xassi.ICIOBS(k) = 5;
+             damaged(d, d ? 2 : 0, k, 5, -1, 0);
+         },
+         " !!! BAD LOWER SYMMETRY 5 IN : @\n"},
+    };
+    for (bool derivatives : {false, true}) {
+        const std::string file = pad(derivatives ? "XTRO_001" : "XMOMC_001", 120);
+        const std::string stop = derivatives ? " !!! XFJAC  : STOP ON ERROR\n\n" : " !!! XOBMCA : STOP ON ERROR\n\n";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (derivatives ? " (XTRO_)" : " (XMOMC_)"));
+            TearDown();
+            SetUp();
+            t_run("11111");
+            const std::int32_t k = datum();
+            ASSERT_GT(k, 0);
+            auto& producer = derivatives ? ev_->moment_derivatives : ev_->moments;
+            producer = [&, derivatives, k](std::int32_t itr) {
+                if (itr == 1)
+                    c.write(derivatives, k);
+                else
+                    write_moments(itr, derivatives);
+            };
+            std::string want = c.out;
+            want.replace(want.find('@'), 1, file);
+            if (derivatives) {
+                const std::vector<double> x0 = x();
+                const std::vector<double> f = residuals(1);
+                const std::int32_t rows = m().xfonc.NBOBZ, cols = m().xpara.NBXOP;
+                std::vector<double> j(static_cast<std::size_t>(rows * cols)), xv = x0;
+                EXPECT_EQ(stop_output([&] { fenrik::xfjac_(*ev_, rows, cols, xv.data(), f.data(), j.data(), rows); }),
+                          want + stop);
+            } else {
+                EXPECT_EQ(stop_output([&] { residuals(1); }), want + stop);
+            }
+        }
+    }
+    // An operator count above the parameters of the entry's type.
+    TearDown();
+    SetUp();
+    t_run("11111");
+    ev_->moment_derivatives = [this](std::int32_t itr) {
+        write_moments(itr, true);
+        if (itr == 1) {
+            fio::RecordWriter w;
+            ASSERT_TRUE(w.open("XTRO_001"));
+            fio::RecordBuilder b;
+            w.write(b.i32(3));
+        }
+    };
+    const std::vector<double> f = residuals(1);
+    const std::int32_t rows = m().xfonc.NBOBZ, cols = m().xpara.NBXOP;
+    std::vector<double> j(static_cast<std::size_t>(rows * cols)), xv = x();
+    EXPECT_EQ(stop_output([&] { fenrik::xfjac_(*ev_, rows, cols, xv.data(), f.data(), j.data(), rows); }),
+              " !!! BAD NBOPT 3 IN : " + pad("XTRO_001", 120) + "\n !!! XFJAC  : STOP ON ERROR\n\n");
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -33,9 +33,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "common/frame/stop.hpp"
 #include "packages/Fenrik/prog/ssp/fit_levels.hpp"
 #include "packages/Fenrik/prog/ssp/fit_run.hpp"
 
@@ -123,5 +125,20 @@ public:
 private:
     std::vector<std::pair<Key, std::int32_t>> v_;
 };
+
+// A fit transition-moment file of trans entry itr (XMOMC_<ctr> or XTRO_<ctr>, `name`) read for the selected
+// intensity observations of the entry. count(nbopt), when given, takes the operator count of the first
+// record and returns the number of derivatives that follow the moment in each level-pair record (none
+// without it). Then, per block-pair
+// header (J', C', P', N', J'', C'', P'', N''), its N' x N'' level-pair records (two integers not used, the
+// moment mu, the derivatives), upper rank outer: each(k, C'', mu, derivatives) for every observation k
+// that names the record's level pair, in increasing observation order; reading ends when each returns
+// false or at the end of the file. A file without its first record is read as empty. The file that cannot
+// be opened, a record missing inside a block pair, a record that cannot be read and a matched pair whose
+// lower symmetry is not 1..4 print their " !!! " line (the name in 120 characters) and stop with `stop`.
+void read_moment_pairs(const mod_main_lsqopt& m, std::int32_t itr, const std::string& name, const Stop& stop,
+                       const std::function<std::int32_t(std::int32_t nbopt)>& count,
+                       const std::function<bool(std::int32_t k, std::int32_t cl, double mu,
+                                                const std::vector<double>& derivatives)>& each);
 
 }  // namespace vorn::fenrik::detail

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::string_view kOpenEnergy = "(' !!! ERROR OPENING ENERGY FILE : ',A)";
 constexpr std::string_view kEof = "(' !!! UNEXPECTED EOF FOR : ',A)";
-constexpr std::string_view kOpenMoment = "(' !!! ERROR OPENING TRANSITION MOMENT FILE : ',A)";
 constexpr std::string_view kReadError = "(' !!! ERROR READING ',A)";
 constexpr std::string_view kBadHeader = "(' !!! BAD ',A,' ',I0,' IN : ',A)";
 
@@ -177,66 +176,37 @@ private:
         const bool raman = xt.ISRAM(t);
         ev_.moment_derivatives(t);
         const std::string name = "XTRO_" + xt.CTR(t).str();
-        fio::RecordReader in;
-        if (!in.open(name)) fail(kOpenMoment, name);
-        const detail::PairMatch match(m_, t);
-        std::vector<double> deri, g(static_cast<std::size_t>(std::max(nbt, 1)));
+        std::vector<double> g(static_cast<std::size_t>(std::max(nbt, 1)));
         std::int32_t found = 0;
-        fio::Record r;
-        try {
-            if (!in.next(r)) return;
-            const std::int32_t nbopt = r.i32();
+        auto count = [&](std::int32_t nbopt) {
             if (nbopt < 0 || nbopt > nbt) {
                 fio::print(kBadHeader, "NBOPT", nbopt, fio::pad(name, kFitRecord));
                 stop_();
             }
-            deri.resize(static_cast<std::size_t>(nbopt));
-            bool reading = true;
-            while (reading && in.next(r)) {
-                const std::int32_t ju = r.i32(), cu = r.i32(), pu = r.i32(), nu_ = r.i32();
-                const std::int32_t jl = r.i32(), cl = r.i32(), pl = r.i32(), nl = r.i32();
-                const std::int32_t upper = ju * 100 + cu * 10 + pu, lower = jl * 100 + cl * 10 + pl;
-                for (std::int32_t iu = 1; reading && iu <= nu_; ++iu)
-                    for (std::int32_t il = 1; reading && il <= nl; ++il) {
-                        if (!in.next(r)) fail(kEof, name);
-                        r.i32();
-                        r.i32();
-                        const double mu = r.f64();
-                        for (double& d : deri) d = r.f64();
-                        reading = match.each({upper, iu, lower, il}, [&](std::int32_t k) {
-                            if (cl < 1 || cl > 4) {
-                                fio::print(kBadHeader, "LOWER SYMMETRY", cl, fio::pad(name, kFitRecord));
-                                stop_();
-                            }
-                            const double el = m_.en.ENINF(k), temp = a.TEMP(k);
-                            const double b =
-                                mod_com_spin::spin[static_cast<std::size_t>(cl - 1)] * std::exp(-kFitC2 * el / temp);
-                            double s = 0.0, gs = 0.0;
-                            if (!raman) {
-                                const double nu = m_.en.ENSUP(k) - el;
-                                const double fac = a.COEF(k) * nu * (1.0 - std::exp(-kFitC2 * nu / temp));
-                                s = mu * mu * b * fac;
-                                gs = 2.0 * mu * b * fac;
-                            } else {
-                                s = mu * mu * b;
-                                gs = b;
-                            }
-                            if (std::abs(100.0 * (a.SOBS(k) - s) / s) <= a.RMXOMC) {
-                                const std::int32_t row = a.ISOBZ(k);
-                                std::fill(g.begin(), g.end(), 0.0);
-                                for (std::int32_t p = 1; p <= nbopt; ++p)
-                                    g[static_cast<std::size_t>(p - 1)] =
-                                        -deri[static_cast<std::size_t>(p - 1)] * gs * f.ZWGT(row);
-                                put_row(row, type, g);
-                            }
-                            return ++found != xt.NBSTR(t);
-                        });
-                    }
-            }
-        } catch (const fio::RecordError&) {
-            fail(kReadError, name);
-        }
-        in.close();
+            return nbopt;
+        };
+        detail::read_moment_pairs(
+            m_, t, name, stop_, count, [&](std::int32_t k, std::int32_t cl, double mu, const std::vector<double>& deri) {
+                const double el = m_.en.ENINF(k), temp = a.TEMP(k);
+                const double b = mod_com_spin::spin[static_cast<std::size_t>(cl - 1)] * std::exp(-kFitC2 * el / temp);
+                double s = 0.0, gs = 0.0;
+                if (!raman) {
+                    const double nu = m_.en.ENSUP(k) - el;
+                    const double fac = a.COEF(k) * nu * (1.0 - std::exp(-kFitC2 * nu / temp));
+                    s = mu * mu * b * fac;
+                    gs = 2.0 * mu * b * fac;
+                } else {
+                    s = mu * mu * b;
+                    gs = b;
+                }
+                if (std::abs(100.0 * (a.SOBS(k) - s) / s) <= a.RMXOMC) {
+                    const std::int32_t row = a.ISOBZ(k);
+                    std::fill(g.begin(), g.end(), 0.0);
+                    for (std::size_t p = 0; p < deri.size(); ++p) g[p] = -deri[p] * gs * f.ZWGT(row);
+                    put_row(row, type, g);
+                }
+                return ++found != xt.NBSTR(t);
+            });
     }
 
     // Step 6: the rows of the bound parameters, -1/PRAT in their own column.

@@ -70,6 +70,25 @@ void write_polyad_block(fio::TextWriter& w, char cpol, const PolyadHead& h) {
     fio::write(w, "()");
 }
 
+void open_listing(fio::TextWriter& w, const std::string& name, const Stop& stop) {
+    fio::print("(' >> ',A)", name);
+    if (!w.open(name)) stop({" !!! ERROR OPENING " + name + " FILE"});
+}
+
+void close_listing(fio::TextWriter& w, const Stop& stop) {
+    const std::string name = w.name();
+    if (!w.close()) stop({" !!! ERROR WRITING " + name});
+}
+
+void write_polyad_blocks(const mod_main_lsqopt& m, const std::vector<fio::TextWriter*>& ws, const ListingCalls& calls,
+                         const Stop& stop) {
+    for (std::int32_t p = 1; p <= m.xpoly.nbpol; ++p) {
+        const PolyadHead h = read_polyad_head(m, p, stop);
+        for (fio::TextWriter* w : ws) write_polyad_block(*w, m.xpoly.cpol[static_cast<std::size_t>(p)], h);
+        calls.xeigvl(p);
+    }
+}
+
 std::string transition_label(const mod_main_lsqopt& m, std::int32_t t, bool pol, std::string_view polst) {
     const auto& xt = m.xtran;
     std::string s = "P";

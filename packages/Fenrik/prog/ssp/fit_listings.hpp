@@ -67,6 +67,16 @@ struct PolyadHead {
 PolyadHead read_polyad_head(const mod_main_lsqopt& m, std::int32_t p, const Stop& stop);
 void write_polyad_block(fio::TextWriter& w, char cpol, const PolyadHead& h);
 
+// A listing opened for writing after its " >> <name>" line; " !!! ERROR OPENING <name> FILE" when it
+// cannot be. Closed (renamed to its name), or " !!! ERROR WRITING <name>".
+void open_listing(fio::TextWriter& w, const std::string& name, const Stop& stop);
+void close_listing(fio::TextWriter& w, const Stop& stop);
+
+// The polyad blocks of every polyad into each listing, each polyad rediagonalized (calls.xeigvl) after
+// its block is written.
+void write_polyad_blocks(const mod_main_lsqopt& m, const std::vector<fio::TextWriter*>& ws, const ListingCalls& calls,
+                         const Stop& stop);
+
 // "P2mP0 pol R111" or "P2mP0         ".
 std::string transition_label(const mod_main_lsqopt& m, std::int32_t t, bool pol, std::string_view polst);
 void write_transition_header(fio::TextWriter& w, const std::string& label, std::int32_t count);

@@ -220,9 +220,6 @@ private:
             m_.lsqopt.NFEV, m_.lsqopt.NJEV, info);
     }
 
-    // The calculated standard deviation of every datum from the covariance of the fitted parameters; the
-    // datum's own precision is that of its weight, 1/ZWGT (which for a frequency datum includes the
-    // model's precision PNEG).
     // The prediction, mixing and statistics listings of the fitted data: frequencies (with the moment
     // listings under allcal, alldip or allpol) and intensities.
     void listings() {
@@ -234,6 +231,9 @@ private:
         if (m_.xfonc.NBSOBZ > 0) xws_(m_, calls);
     }
 
+    // The calculated standard deviation of every datum from the covariance of the fitted parameters; the
+    // datum's own precision is that of its weight, 1/ZWGT (which for a frequency datum includes the
+    // model's precision PNEG).
     void calculated_deviations() {
         auto& f = m_.xfonc;
         const auto& fj = m_.lsqopt.FJAC;

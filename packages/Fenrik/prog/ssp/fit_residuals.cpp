@@ -18,11 +18,9 @@ namespace {
 
 constexpr std::string_view kOpenEnergy = "(' !!! ERROR OPENING ENERGY FILE : ',A)";
 constexpr std::string_view kEof = "(' !!! UNEXPECTED EOF FOR : ',A)";
-constexpr std::string_view kOpenMoment = "(' !!! ERROR OPENING TRANSITION MOMENT FILE : ',A)";
 constexpr std::string_view kCount =
     "(' !!! ',I8,1X,A,' SOLVED, ',I8,' EXPECTED',/,   ' !!! FOR TRANSITION MOMENT FILE : ',A       )";
 constexpr std::string_view kReadError = "(' !!! ERROR READING ',A)";
-constexpr std::string_view kBadSymmetry = "(' !!! BAD LOWER SYMMETRY ',I0,' IN : ',A)";
 constexpr std::string_view kLevelMissing =
     "(' !!! ',A,' LEVEL OF FREQUENCY ASSIGNMENT ',I0,' (',A,') NOT FOUND : P',A,' J = ',I0,' C = ',I0,"
     "' P = ',I0,' N = ',I0)";
@@ -139,52 +137,25 @@ private:
         const bool raman = m_.xtran.ISRAM(t);
         const std::int32_t wanted = m_.xtran.NBSTR(t);
         ev_.moments(t);
-        const std::string name = "XMOMC_" + m_.xtran.CTR(t).str();
-        fio::RecordReader in;
-        if (!in.open(name)) fail(kOpenMoment, name);
-        const detail::PairMatch match(m_, t);
         std::int32_t ns = 0;
-        fio::Record r;
-        try {
-            if (!in.next(r)) return 0;  // the operator count
-            bool reading = true;
-            while (reading && in.next(r)) {
-                const std::int32_t ju = r.i32(), cu = r.i32(), pu = r.i32(), nu_ = r.i32();
-                const std::int32_t jl = r.i32(), cl = r.i32(), pl = r.i32(), nl = r.i32();
-                const std::int32_t upper = ju * 100 + cu * 10 + pu, lower = jl * 100 + cl * 10 + pl;
-                for (std::int32_t iu = 1; reading && iu <= nu_; ++iu)
-                    for (std::int32_t il = 1; reading && il <= nl; ++il) {
-                        if (!in.next(r)) fail(kEof, name);
-                        r.i32();
-                        r.i32();
-                        const double mu = r.f64();
-                        reading = match.each({upper, iu, lower, il}, [&](std::int32_t k) {
-                            if (cl < 1 || cl > 4) {
-                                fio::print(kBadSymmetry, cl, fio::pad(name, kFitRecord));
-                                stop_();
-                            }
-                            const std::int32_t row = a.ISOBZ(k);
-                            auto mark = f.SASOZ(row - f.NBFOBZ);
-                            if (iflag_ == 1 || mark.view() != "-") {
-                                const double s = intensity(k, cl, mu, raman);
-                                const double d = a.SOBS(k) - s;
-                                if (s != 0.0 && std::abs(100.0 * d / s) <= a.RMXOMC) {
-                                    fvec_[row - 1] = d * f.ZWGT(row);
-                                } else {
-                                    fvec_[row - 1] = 0.0;
-                                    if (iflag_ == 1) mark = "-";
-                                }
-                            } else {
-                                fvec_[row - 1] = 0.0;
-                            }
-                            return ++ns != wanted;
-                        });
-                    }
-            }
-        } catch (const fio::RecordError&) {
-            fail(kReadError, name);
-        }
-        in.close();
+        detail::read_moment_pairs(m_, t, "XMOMC_" + m_.xtran.CTR(t).str(), stop_, {},
+                                  [&](std::int32_t k, std::int32_t cl, double mu, const std::vector<double>&) {
+                                      const std::int32_t row = a.ISOBZ(k);
+                                      auto mark = f.SASOZ(row - f.NBFOBZ);
+                                      if (iflag_ == 1 || mark.view() != "-") {
+                                          const double s = intensity(k, cl, mu, raman);
+                                          const double d = a.SOBS(k) - s;
+                                          if (s != 0.0 && std::abs(100.0 * d / s) <= a.RMXOMC) {
+                                              fvec_[row - 1] = d * f.ZWGT(row);
+                                          } else {
+                                              fvec_[row - 1] = 0.0;
+                                              if (iflag_ == 1) mark = "-";
+                                          }
+                                      } else {
+                                          fvec_[row - 1] = 0.0;
+                                      }
+                                      return ++ns != wanted;
+                                  });
         return ns;
     }
 

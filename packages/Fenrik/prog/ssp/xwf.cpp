@@ -27,34 +27,22 @@ public:
     Xwf(mod_main_lsqopt& m, const ListingCalls& calls) : m_(m), calls_(calls) {}
 
     void run() {
-        open(mix_, "f_prediction_mix.t");
-        open(stat_, "f_statistics.t");
-        open(pred_, "f_prediction.t");
+        open_listing(mix_, "f_prediction_mix.t", stop_);
+        open_listing(stat_, "f_statistics.t", stop_);
+        open_listing(pred_, "f_prediction.t", stop_);
         copy_adjusted_hamiltonian(m_, pred_, stop_, true);
-        for (std::int32_t p = 1; p <= m_.xpoly.nbpol; ++p) {
-            const PolyadHead h = read_polyad_head(m_, p, stop_);
-            for (fio::TextWriter* w : {&pred_, &stat_, &mix_}) write_polyad_block(*w, m_.xpoly.cpol[static_cast<std::size_t>(p)], h);
-            calls_.xeigvl(p);
-        }
+        write_polyad_blocks(m_, {&pred_, &stat_, &mix_}, calls_, stop_);
         fio::write(pred_, "(A)", mod_com_fdate::FDATE);
         fio::write(stat_, "(A)", mod_com_fdate::FDATE);
         write_position_header(pred_);
         fio::write(pred_, "()");
         for (std::int32_t t = 1; t <= m_.xtran.NTR; ++t) transition(t);
-        close(mix_);
-        close(stat_);
-        close(pred_);
+        close_listing(mix_, stop_);
+        close_listing(stat_, stop_);
+        close_listing(pred_, stop_);
     }
 
 private:
-    void open(fio::TextWriter& w, const std::string& name) {
-        fio::print("(' >> ',A)", name);
-        if (!w.open(name)) stop_({" !!! ERROR OPENING " + name + " FILE"});
-    }
-    void close(fio::TextWriter& w) {
-        const std::string name = w.name();
-        if (!w.close()) stop_({" !!! ERROR WRITING " + name});
-    }
 
     // The bands of a polyad from its sublevel texts: band[s] and the keys, NB of them.
     std::int32_t bands(const std::vector<std::string>& texts, GArray<std::int32_t, 1>& band, GText<1>& keys) {

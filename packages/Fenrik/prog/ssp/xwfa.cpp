@@ -33,8 +33,7 @@ public:
 private:
     void listing(bool pol) {
         const std::string name = std::string("f_prediction_") + (pol ? "pol" : "dip") + ".t";
-        fio::print("(' >> ',A)", name);
-        if (!out_.open(name)) stop_({fio::format("(' !!! ERROR OPENING ',a,' FILE')", name)});
+        open_listing(out_, name, stop_);
         copy_adjusted_hamiltonian(m_, out_, stop_, true);
         for (std::int32_t p = 1; p <= m_.xpoly.nbpol; ++p) {
             write_polyad_block(out_, m_.xpoly.cpol[static_cast<std::size_t>(p)], read_polyad_head(m_, p, stop_));
@@ -53,8 +52,7 @@ private:
         const auto& listed = cov_.listed();
         for (std::size_t a = 0; a < listed.size(); ++a) xa.IXCL(static_cast<std::int32_t>(a) + 1) = listed[a];
         for (std::int32_t t = 1; t <= m_.xtran.NTR; ++t) entry(t, pol);
-        const std::string written = out_.name();
-        if (!out_.close()) stop_({" !!! ERROR WRITING " + written});
+        close_listing(out_, stop_);
     }
 
     void entry(std::int32_t t, bool pol) {

@@ -49,15 +49,11 @@ public:
             xt.POLSTC(i) = xt.ISRAM(i) ? xt.POLST(i).view() : std::string_view("    ");
         }
         k296_ = kCoefficient296 / mod_com_fp::fpart(296.0, 296.0);
-        open(pred_, "s_prediction.t");
-        open(mix_, "s_prediction_mix.t");
-        open(stat_, "s_statistics.t");
+        open_listing(pred_, "s_prediction.t", stop_);
+        open_listing(mix_, "s_prediction_mix.t", stop_);
+        open_listing(stat_, "s_statistics.t", stop_);
         fitted_parameters();
-        for (std::int32_t p = 1; p <= m_.xpoly.nbpol; ++p) {
-            const PolyadHead h = read_polyad_head(m_, p, stop_);
-            for (fio::TextWriter* w : {&pred_, &stat_, &mix_}) write_polyad_block(*w, m_.xpoly.cpol[static_cast<std::size_t>(p)], h);
-            calls_.xeigvl(p);
-        }
+        write_polyad_blocks(m_, {&pred_, &stat_, &mix_}, calls_, stop_);
         fio::write(pred_, "(A)", mod_com_fdate::FDATE);
         fio::write(stat_, "(A)", mod_com_fdate::FDATE);
         write_position_header(pred_);
@@ -70,20 +66,12 @@ public:
             if (fio::trim(xt.CDVO(i).view()) == "-") continue;
             transition(i);
         }
-        close(pred_);
-        close(mix_);
-        close(stat_);
+        close_listing(pred_, stop_);
+        close_listing(mix_, stop_);
+        close_listing(stat_, stop_);
     }
 
 private:
-    void open(fio::TextWriter& w, const std::string& name) {
-        fio::print("(' >> ',A)", name);
-        if (!w.open(name)) stop_({" !!! ERROR OPENING " + name + " FILE"});
-    }
-    void close(fio::TextWriter& w) {
-        const std::string name = w.name();
-        if (!w.close()) stop_({" !!! ERROR WRITING " + name});
-    }
     std::string label(std::int32_t i) const {
         return transition_label(m_, i, m_.xtran.ISRAM(i), m_.xtran.POLSTC(i).view());
     }
