@@ -238,23 +238,30 @@ void write_fitted_list(fio::TextWriter& out, const ListWidths& w, const std::vec
     }
 }
 
-fio::ReadStatus read_fitted_list(fio::TextReader& in, const ListWidths& w, FittedList& list) {
+fio::ReadStatus read_fitted_list(fio::TextReader& in, const ListWidths& w, FittedList& list,
+                                 const std::function<bool(std::string_view)>& continues) {
     list = FittedList{};
     std::int32_t n = 0;
     if (auto st = fio::read(in, kListCountFmt, n); st != fio::ReadStatus::Ok) return st;
     list.count = n;
     std::string line;
+    // The next line when it holds "*" (the file stays after it), else nothing (the file stays before it).
+    auto dependency_line = [&](std::string& dep) {
+        if (!in.next_record(line)) return false;
+        dep = fio::pad(line, w.line_width);
+        if (fio::trim(dep).find('*') != std::string_view::npos) return true;
+        in.backspace();
+        return false;
+    };
     for (int k = 0; k < n; ++k) {
         if (!in.next_record(line)) return fio::ReadStatus::End;
         FittedList::Entry e;
         e.line = fio::pad(line, w.line_width);
         e.number = in.line_number();
-        if (in.next_record(line)) {
-            const std::string dep = fio::pad(line, w.line_width);
-            if (fio::trim(dep).find('*') != std::string_view::npos)
-                e.dependency = dep;
-            else
-                in.backspace();
+        std::string dep;
+        if (dependency_line(dep)) {
+            e.dependency = dep;
+            while (continues && continues(dep) && dependency_line(dep)) e.more.push_back(dep);
         }
         list.fitted.push_back(std::move(e));
     }

@@ -154,12 +154,18 @@ void write_fitted_list(fio::TextWriter& out, const ListWidths& w, const std::vec
 // holding "*" that follows it (empty when none); the name fields of code 0 (the lines after the empty
 // line that follows the fitted lines, up to the first line whose name field is blank) and every
 // remaining line as a name field of code 1.
+//
+// A reader whose dependency lines may run on over further lines passes `continues`: after a dependency
+// line for which it is true, the next line, when it holds "*", is a further dependency line of the same
+// parameter (kept in `more`, each examined again in the same way); a line without "*" is the next
+// parameter's line.
 struct FittedList {
     int count = 0;
     struct Entry {
         std::string line;
         std::string dependency;
-        long number = 0;  // line number of `line` in the file (its dependency line follows it)
+        std::vector<std::string> more;  // further dependency lines, in order after `dependency`
+        long number = 0;  // line number of `line` in the file (its dependency lines follow it)
     };
     std::vector<Entry> fitted;
     std::vector<std::string> fixed_zero, fixed_initial;
@@ -168,6 +174,7 @@ struct FittedList {
 
 // Reads the list. End: the file ends before the count line or a fitted line; Error: the count does not
 // read (in.line_number() is the line). A missing tail is not an error: tail stays false.
-fio::ReadStatus read_fitted_list(fio::TextReader& in, const ListWidths& w, FittedList& list);
+fio::ReadStatus read_fitted_list(fio::TextReader& in, const ListWidths& w, FittedList& list,
+                                 const std::function<bool(std::string_view)>& continues = {});
 
 }  // namespace vorn::param

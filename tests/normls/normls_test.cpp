@@ -4,6 +4,7 @@
 // fdump; the adjusted parameter file and the listing; every stop before any output exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,14 @@
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
+#include "common/frame/alloc.hpp"
+#include "common/frame/par_qzr.hpp"
 #include "common/param/normal_eq.hpp"
 #include "common/param/param_file.hpp"
+#include "packages/Tolvan/prog/mod/mod_main_normls.hpp"
 #include "packages/Tolvan/prog/ssp/gaujd.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/stop_capture.hpp"
 
 namespace vorn::test {
 namespace {
@@ -101,7 +106,17 @@ struct Param {
 class Normls : public ProgramRun {
 protected:
     std::vector<Param> params_;
+    std::vector<int> numbers_;  // operator numbers of the list parameters; empty: 1, 2, ...
     char mode_ = 'H';
+
+    // The operator number of list parameter k.
+    int op(int k) const { return numbers_.empty() ? k : numbers_[static_cast<std::size_t>(k - 1)]; }
+    // The operator after the fitted ones: fixed to 0 in the list, unchanged in the parameter file.
+    int op_after() const {
+        int last = 0;
+        for (int k = 1; k <= static_cast<int>(params_.size()); ++k) last = std::max(last, op(k));
+        return last + 1;
+    }
 
     std::string list_name() const { return mode_ == 'T' ? "CL_nqabs" : "CL_nqfrq"; }
 
@@ -110,10 +125,10 @@ protected:
         for (std::size_t i = 0; i < params_.size(); ++i) {
             const auto& p = params_[i];
             const int k = static_cast<int>(i) + 1;
-            ops.push_back({control_line(k, p.code, p.target, p.width), p.dependency.empty() ? p.code : 5, p.dependency});
+            ops.push_back({control_line(op(k), p.code, p.target, p.width), p.dependency.empty() ? p.code : 5, p.dependency});
         }
         // A fixed operator beyond the fitted ones.
-        ops.push_back({control_line(static_cast<int>(params_.size()) + 1, 0), 0, ""});
+        ops.push_back({control_line(op_after(), 0), 0, ""});
         fio::TextWriter out;
         ASSERT_TRUE(out.open(path(list_name())));
         param::write_fitted_list(out, param::ListWidths::of(kLay), ops);
@@ -125,7 +140,7 @@ protected:
                               double ss1, int jmax = 10) const {
         param::NormalEq f;
         std::vector<std::pair<int, double>> fitted;
-        for (std::size_t i = 0; i < a.size(); ++i) fitted.push_back({static_cast<int>(i) + 1, params_[i].value});
+        for (std::size_t i = 0; i < a.size(); ++i) fitted.push_back({op(static_cast<int>(i) + 1), params_[i].value});
         param::Part& adj = mode_ == 'T' ? f.b : f.a;
         param::Part& fix = mode_ == 'T' ? f.a : f.b;
         adj = block("ADJUSTED", fitted, 9);
@@ -150,12 +165,14 @@ protected:
         ASSERT_TRUE(w.close());
     }
 
-    // The parameter file of a pair: operators 1..n+1 of the adjusted part, values 0.
+    // The parameter file of a pair: the list operators and the one after them in the adjusted part,
+    // values 0.
     void write_parameters(const std::string& name) {
         param::ParamFile pf;
         pf.h = block("PARAMETER FILE H", {});
-        for (std::size_t k = 1; k <= params_.size() + 1; ++k)
-            pf.h.ops.push_back({name_field(static_cast<int>(k), 0), 0.0, 0.0});
+        for (std::size_t k = 1; k <= params_.size(); ++k)
+            pf.h.ops.push_back({name_field(op(static_cast<int>(k)), 0), 0.0, 0.0});
+        pf.h.ops.push_back({name_field(op_after(), 0), 0.0, 0.0});
         pf.h.count = static_cast<int>(pf.h.ops.size());
         pf.t = pf.h;
         fio::TextWriter out;
@@ -202,6 +219,14 @@ protected:
         return out;
     }
     std::vector<std::string> lines(const std::string& name) const { return split_lines(get(name)); }
+    // Replaces the first `from` of the list file by `to`.
+    void edit_list(const std::string& from, const std::string& to) {
+        std::string s = get(list_name());
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+        put(list_name(), s);
+    }
     // Every file of the working directory with its content.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> out;
@@ -392,6 +417,235 @@ TEST_F(Normls, VarianceFileThroughFdump) {
     EXPECT_EQ(variance().rows[0][1], reals(10, "d")[1]);
 }
 
+// A dependency spread over several "*" lines, each but the last ending in text after its terms, gives the
+// adjustment of the same terms written on one line: q4 = p4 + 0.5 p1 - 0.25 p2 + 0.125 p3 keeps its value,
+// so p4 moves by -(0.5 dp1 - 0.25 dp2 + 0.125 dp3).
+TEST_F(Normls, DependencyOverSeveralLines) {
+    const std::string one_line = "0.5*1 -0.25*2 0.125*3";
+    struct Case {
+        const char* what;
+        std::string lines;
+    };
+    const std::vector<Case> cases = {
+        {"one line", one_line},
+        {"two lines", "0.5*1 -0.25*2  and\n0.125*3"},
+        {"three lines", "0.5*1 +\n-0.25*2 (continued)\n 0.125*3"},
+    };
+    std::map<std::string, std::string> first;
+    std::string first_out;
+    for (const auto& c : cases) {
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        params_ = {{9, 1.0}, {7, 2.0}, {6, -1.0}, {1, 5.0, 0.0, 0.0, one_line}};
+        write_list();
+        edit_list(one_line, c.lines);
+        write_neq("normal_eq.t", equations({{4, 0, 0, 0}, {0, 8, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 0}}, {2, 4, 1, 0}, 20, 2.0));
+        write_parameters("Pa_test");
+        write_control({{"normal_eq.t", "Pa_test"}});
+        ASSERT_EQ(run("normls"), 0) << c.what << "\n" << out_;
+        const Variance v = variance();
+        ASSERT_EQ(v.values.size(), 4u) << c.what;
+        EXPECT_EQ(v.values[0], 1.5) << c.what;
+        EXPECT_EQ(v.values[1], 2.5) << c.what;
+        EXPECT_EQ(v.values[2], -0.5) << c.what;
+        EXPECT_DOUBLE_EQ(v.values[3], 5.0 - (0.5 * 0.5 - 0.25 * 0.5 + 0.125 * 0.5)) << c.what;
+        EXPECT_EQ(v.sdevs[3], 0.0) << c.what;
+        auto now = snapshot();
+        now.erase("CL_nqfrq");
+        if (first.empty()) {
+            first = now;
+            first_out = out_;
+            continue;
+        }
+        EXPECT_EQ(now, first) << c.what;  // the same bytes in every output
+        EXPECT_EQ(out_, first_out) << c.what;
+    }
+}
+
+// More normal-equations files than the arrays first hold (twelve) and operator numbers far above the
+// first limit (17, 40, 95), with fixed sections of 150 operators: each parameter moves by the sum of y
+// over the sum of its diagonal elements, each file's share is its part of that sum, and every file's
+// adjusted parameter file carries its own fixed section.
+TEST_F(Normls, ManyFilesAndLargeOperatorNumbers) {
+    constexpr int kFiles = 12, kFixed = 150;
+    numbers_ = {17, 40, 95};
+    params_ = {{9, 1.0}, {9, 2.0}, {9, 3.0}};
+    write_list();
+    write_parameters("Pa_test");
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int c = 1; c <= kFiles; ++c) {
+        std::vector<std::vector<double>> a(3, std::vector<double>(3, 0.0));
+        for (int k = 0; k < 3; ++k) a[static_cast<std::size_t>(k)][static_cast<std::size_t>(k)] = k + 1 + c;
+        param::NormalEq f = equations(a, {1.0, 1.0, 1.0}, 10, 1.0, c);
+        std::vector<std::pair<int, double>> fixed;
+        for (int p = 1; p <= kFixed; ++p) fixed.push_back({p, c + p / 1000.0});
+        f.b = block("FIXED " + std::to_string(c), fixed, 0);
+        const std::string name = fio::format("('neq_',I2.2)", c);
+        write_neq(name, f);
+        pairs.push_back({name, "Pa_test"});
+    }
+    write_control(pairs);
+    ASSERT_EQ(run("normls"), 0) << out_;
+
+    const Variance v = variance();
+    ASSERT_EQ(v.values.size(), 3u);
+    auto sum_a = [&](int k) {
+        double s = 0;
+        for (int c = 1; c <= kFiles; ++c) s += k + c;
+        return s;
+    };
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_DOUBLE_EQ(v.values[static_cast<std::size_t>(k - 1)], k + kFiles / sum_a(k)) << k;
+        EXPECT_EQ(v.names[static_cast<std::size_t>(k - 1)].substr(0, 48), descriptor(op(k))) << k;
+    }
+    EXPECT_EQ(v.summary.substr(0, 28), "  120 Data ; Jmax  12 ; St D");
+
+    // The listing: the file numbers 1..12, and each parameter's shares (k + c) / sum over c.
+    const auto ls = lines("para_estimates.t");
+    std::vector<std::int32_t> files;
+    for (int c = 1; c <= kFiles; ++c) files.push_back(c);
+    EXPECT_NE(std::find(ls.begin(), ls.end(), fio::format("(104X,100I6)", files)), ls.end());
+    for (int k = 1; k <= 3; ++k) {
+        std::vector<double> shares;
+        for (int c = 1; c <= kFiles; ++c) shares.push_back(100.0 * (k + c) / sum_a(k));
+        const std::string tail = fio::format("(100(F6.1))", shares);
+        int found = 0;
+        for (const auto& l : ls)
+            if (l.rfind(descriptor(op(k)), 0) == 0 && l.size() > tail.size() && l.substr(l.size() - tail.size()) == tail)
+                ++found;
+        EXPECT_EQ(found, 1) << k << "\n" << get("para_estimates.t");
+    }
+    // One summary line per file on the console and in the listing.
+    for (int c = 1; c <= kFiles; ++c) {
+        const std::string name = fio::format("('neq_',I2.2)", c);
+        const std::string line = fio::format("(I2,4X,I5,' Data ; Jmax ',I3,' ; R.M.S. =',F8.3,4X,A)", c, 10, c,
+                                             std::sqrt(0.1), name);
+        EXPECT_NE(std::find(ls.begin(), ls.end(), line), ls.end()) << line;
+        EXPECT_NE(out_.find("\n <  " + name + "\n <  Pa_test\n"), std::string::npos) << c;
+        EXPECT_NE(out_.find("\n " + line + "\n"), std::string::npos) << c;
+
+        // Its adjusted parameter file: the adjusted lines of operators 17, 40 and 95, the unchanged one
+        // after them, then its own fixed section of 150 operators.
+        const auto adj = lines(name + "_adj");
+        ASSERT_EQ(adj.size(), 7u + 4 + 7 + kFixed) << name;
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(adj[static_cast<std::size_t>(6 + k)],
+                      fio::format("(A,E18.11,E14.7)", v.names[static_cast<std::size_t>(k - 1)],
+                                  v.values[static_cast<std::size_t>(k - 1)], v.sdevs[static_cast<std::size_t>(k - 1)]))
+                << name << " " << k;
+        EXPECT_EQ(adj[10].substr(0, 4), "  96");
+        EXPECT_EQ(adj[11], "FIXED " + std::to_string(c) + " TITLE 1");
+        EXPECT_EQ(adj[15], fio::format("(I4,A)", kFixed, " 0.001 2 FIXED " + std::to_string(c) + " COUNT"));
+        for (int p : {1, 100, kFixed})
+            EXPECT_EQ(adj[static_cast<std::size_t>(17 + p)],
+                      fio::format("(A,E18.11,E14.7)", name_field(p, 0), c + p / 1000.0, 0.0))
+                << name << " " << p;
+    }
+}
+
+// The growth of the arrays: MXFI from 1 and MXOPH from 1 by the growth rule, what is held kept, new
+// elements zero or blank, the lower bound 0 of the per-file sums and weights kept.
+class NormlsGrowth : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mod_par_qzr.reset();
+        mod_alloc::fail_allocation("");
+    }
+    void TearDown() override {
+        mod_par_qzr.reset();
+        mod_alloc::fail_allocation("");
+    }
+};
+
+TEST_F(NormlsGrowth, FilesAndParametersGrowKeepingWhatIsHeld) {
+    tolvan::mod_main_normls m;
+    m.alloc_all();
+    auto& d = m.normls;
+    ASSERT_EQ(d.mxfi, 1);
+    ASSERT_EQ(mod_par_qzr.mxoph, 1);
+    EXPECT_EQ(d.POIDS.lower(2), 0);
+    EXPECT_EQ(d.SPE2C.lower(1), 0);
+    EXPECT_EQ(d.AIY.extent(2), 3);
+    d.NEQFI(1) = "first.t";
+    d.TITRAJ(7, 1) = "stamp";
+    d.SPE2C(0) = 2.5;
+    d.SPE2C(1) = 3.5;
+    d.POIDS(1, 0) = 1.0;
+    d.POIDS(1, 1) = 2.0;
+    d.CHAIFX(1, 1) = "fixed one";
+    d.PARAFX(1, 1) = 4.0;
+    d.ACBNS(1, 1) = 7.0;
+    d.VC(1) = 0.5;
+    auto held = [&](const char* when) {
+        EXPECT_EQ(fio::trim(d.NEQFI(1).view()), "first.t") << when;
+        EXPECT_EQ(fio::trim(d.TITRAJ(7, 1).view()), "stamp") << when;
+        EXPECT_EQ(d.SPE2C(0), 2.5) << when;
+        EXPECT_EQ(d.SPE2C(1), 3.5) << when;
+        EXPECT_EQ(d.POIDS(1, 0), 1.0) << when;
+        EXPECT_EQ(d.POIDS(1, 1), 2.0) << when;
+        EXPECT_EQ(fio::trim(d.CHAIFX(1, 1).view()), "fixed one") << when;
+        EXPECT_EQ(d.PARAFX(1, 1), 4.0) << when;
+        EXPECT_EQ(d.ACBNS(1, 1), 7.0) << when;
+        EXPECT_EQ(d.VC(1), 0.5) << when;
+    };
+    for (int want : {2, 4, 7, 11}) {
+        m.resize_mxfi();
+        ASSERT_EQ(d.mxfi, want);
+        EXPECT_EQ(d.NEQFI.extent(1), want);
+        EXPECT_EQ(d.TITRFX.extent(2), want);
+        EXPECT_EQ(d.SPE2C.upper(1), want);
+        EXPECT_EQ(d.POIDS.upper(2), want);
+        EXPECT_EQ(d.CHAIFX.extent(2), want);
+        EXPECT_EQ(d.PREDFX.extent(1), 1);
+        EXPECT_EQ(d.NFITC(want), 0);
+        EXPECT_EQ(d.FPARA(want).view(), std::string(120, ' '));
+        held("MXFI");
+    }
+    m.grow_mxoph_to(95);  // 2, 4, 7, 11, 17, 26, 40, 61, 92, 139
+    ASSERT_EQ(mod_par_qzr.mxoph, 139);
+    EXPECT_EQ(d.CDEP.extent(1), 139);
+    EXPECT_EQ(d.VSTDF.extent(2), 139);
+    EXPECT_EQ(d.AIY.extent(2), 279);
+    EXPECT_EQ(d.IC.extent(1), 139 * 139);
+    EXPECT_EQ(d.VCM1.extent(1), 139 * 139);
+    EXPECT_EQ(d.POIDS.extent(1), 139);
+    EXPECT_EQ(d.POIDS.upper(2), 11);
+    EXPECT_EQ(d.PARAFX.extent(1), 139);
+    EXPECT_EQ(d.PARAFX.extent(2), 11);
+    EXPECT_EQ(d.NEQFI.extent(1), 11);
+    EXPECT_EQ(d.IXCL(95), 0);
+    EXPECT_EQ(d.POIDS(139, 11), 0.0);
+    held("MXOPH");
+}
+
+// The label of every array that cannot be created or grown: err_alloc with it, exit status 1.
+TEST_F(NormlsGrowth, AllocationLabels) {
+    struct Case {
+        const char* label;
+        int step;  // 0: creation; 1: growth of MXOPH; 2: growth of MXFI
+    };
+    const std::vector<Case> cases = {
+        {"ALLOC_NORMLS_ACBNC", 0},          {"ALLOC_NORMLS_POIDS", 0},          {"ALLOC_NORMLS_NEQFI", 0},
+        {"RESIZE_MXOPH_NORMLS_IXCL", 1},    {"RESIZE_MXOPH_NORMLS_AIY", 1},     {"RESIZE_MXOPH_NORMLS_VCM1", 1},
+        {"RESIZE_MXOPH_NORMLS_POIDS", 1},   {"RESIZE_MXOPH_NORMLS_CHAIFX", 1},  {"RESIZE_MXFI_NORMLS_NEQFI", 2},
+        {"RESIZE_MXFI_NORMLS_POIDS", 2},    {"RESIZE_MXFI_NORMLS_SPE2C", 2},    {"RESIZE_MXFI_NORMLS_TITRFX", 2},
+    };
+    for (const auto& c : cases) {
+        mod_par_qzr.reset();
+        mod_alloc::fail_allocation("");
+        tolvan::mod_main_normls m;
+        if (c.step > 0) m.alloc_all();
+        mod_alloc::fail_allocation(c.label);
+        const std::string out = test::stop_output([&] {
+            if (c.step == 0) m.alloc_all();
+            if (c.step == 1) m.resize_mxoph();
+            if (c.step == 2) m.resize_mxfi();
+        });
+        EXPECT_EQ(out, std::string(" !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : ") + c.label +
+                           "\n !!! ERR_ALLOC : STOP ON ERROR\n")
+            << c.label;
+    }
+}
+
 // Every stop: its lines, exit status 1, and no output file.
 TEST_F(Normls, EveryStop) {
     struct Case {
@@ -550,6 +804,21 @@ TEST_F(Normls, EveryStop) {
              write_control({{"normal_eq.t", "normal_eq.t_adj"}});
          },
          " !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : normal_eq.t_adj\n"},
+        {"negative sum of squared residuals in the second file",
+         [&]() {
+             base();
+             write_neq("second.t", equations({{2, 0}, {0, 2}}, {1, 1}, 10, -1.0e-3));
+             write_control({{"normal_eq.t", "Pa_test"}, {"second.t", "Pa_test"}});
+         },
+         " !!! NEGATIVE SUM OF SQUARED RESIDUALS IN second.t\n"},
+        {"a dependency line that is done does not run on",
+         [&]() {
+             base();
+             params_[0] = {1, 1.0, 0, 0, "0.5*2"};
+             write_list();
+             edit_list("0.5*2", "0.5*2\n-0.25*2");
+         },
+         " !!! ERROR READING CL_nqfrq LINE 10\n"},
         {"unreadable operator number",
          [&]() {
              base();

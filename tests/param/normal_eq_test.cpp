@@ -330,4 +330,47 @@ TEST(FittedList, NoFittedParameterEndsAndMissingTail) {
     }
 }
 
+// Dependency lines that run on: with `continues`, a dependency line it accepts lets the next line holding
+// "*" add to the same parameter (again and again); a line without "*" is the next parameter's line, and
+// the end of the file ends the run. Without `continues` only the first line is taken.
+TEST(FittedList, DependencyLinesRunningOn) {
+    const ListWidths w = ListWidths::of(Layout::of(Package::Tolvan));
+    vorn::test::ScratchDir dir;
+    const std::string p = (dir.path() / "CL_nqfrq").string();
+    auto runs_on = [](std::string_view l) { return fio::trim(l).back() == '+'; };
+    const std::vector<std::string> head = {"", "", "", "", "   3", "", ""};
+    std::vector<std::string> lines = head;
+    for (const char* l : {"1 A", "0.5*2 +", "0.25*3 +", "1.0*4", "2*5", "2 B", "0.5*1 +", "3 C", "0.5*1 +", "0.5*2"})
+        lines.push_back(l);
+    ptest::write_lines(p, lines);
+    {
+        fio::TextReader in(p);
+        FittedList list;
+        ASSERT_EQ(read_fitted_list(in, w, list, runs_on), fio::ReadStatus::Ok);
+        ASSERT_EQ(list.fitted.size(), 3u);
+        EXPECT_EQ(list.fitted[0].dependency, fio::pad("0.5*2 +", 112));
+        EXPECT_EQ(list.fitted[0].more, (std::vector<std::string>{fio::pad("0.25*3 +", 112), fio::pad("1.0*4", 112)}));
+        EXPECT_EQ(list.fitted[0].number, 8);
+        // "2*5" follows a line that does not run on: it is read as the next parameter's line.
+        EXPECT_EQ(list.fitted[1].line, fio::pad("2*5", 112));
+        EXPECT_EQ(list.fitted[1].dependency, "");
+        EXPECT_EQ(list.fitted[2].line, fio::pad("2 B", 112));
+        EXPECT_EQ(list.fitted[2].dependency, fio::pad("0.5*1 +", 112));
+        EXPECT_TRUE(list.fitted[2].more.empty());  // "3 C" holds no "*"
+        EXPECT_FALSE(list.tail);
+    }
+    lines = head;
+    lines[4] = "   1";
+    for (const char* l : {"1 A", "0.5*2 +", "0.25*3 +"}) lines.push_back(l);
+    ptest::write_lines(p, lines);
+    for (const bool with : {true, false}) {
+        fio::TextReader in(p);
+        FittedList list;
+        ASSERT_EQ(read_fitted_list(in, w, list, with ? runs_on : std::function<bool(std::string_view)>{}),
+                  fio::ReadStatus::Ok);
+        ASSERT_EQ(list.fitted.size(), 1u);
+        EXPECT_EQ(list.fitted[0].more.size(), with ? 1u : 0u);
+    }
+}
+
 }  // namespace

@@ -1,19 +1,28 @@
-// mod_com_normls: the arrays of the normal-equation adjustment. Every array sized by the fitted
-// parameters grows with MXOPH (matrices MXOPH x MXOPH, stored by columns); what belongs to one
-// normal-equations file of the run is held per file in `files` (one entry per pair of the control file).
+// mod_com_normls: the arrays of the normal-equation adjustment, stored by columns.
 //
-//     vorn::tolvan::mod_main_normls m;
-//     m.alloc_all();
-//     m.grow_to(vorn::Limit::MXOPH, n);
-//     m.normls.ACBNS(k, j) += ...;
+// Sized by MXOPH (the fitted parameters, and the operator numbers of the list): the list parameters, the
+// dependency matrix D (CDEP) and its inverse M (CDEPM1), the system of the file being read and its
+// changes of variables, the summed and constrained system, its inverse, the adjusted values, deviations
+// and freedoms, and the work array AIY(MXOPH, 2*MXOPH+1) of gaujd_. The lists of the non-zero entries of
+// D (IC, JC, VC) and of M (ICM1, JCM1, VCM1) hold MXOPH**2 entries each, NNZD and NNZM of them used.
+//
+// Sized by MXFI, the number of normal-equations files, a limit of this module that starts at 1: the names
+// of each pair (NEQFI, FPARA), the headers and counts of each file's adjusted and fixed sections, the
+// fixed sections themselves (CHAIFX, PARAFX, PREDFX, each MXOPH x MXFI), the statistics of each file
+// (SPE2C and SPOBSC from 0, entry 0 of SPE2C collecting the terms of the bound parameters) and the
+// weights POIDS(MXOPH, 0:MXFI) (column 0: the weight of each parameter's constraint).
+//
+// alloc_normls creates everything at the current limits; resize_mxoph_normls and resize_mxfi_normls take
+// the new value of their limit (mod_par_qzr.mxoph and mxfi still hold the old one) and grow every array
+// whose extent involves it, contents kept and new elements zero or blank. Labels: "ALLOC_NORMLS_ACBNC",
+// "RESIZE_MXOPH_NORMLS_IXCL", "RESIZE_MXFI_NORMLS_NEQFI" ... The growth itself (mxres, storing the new
+// limit) is mod_main_normls's.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "common/frame/garray.hpp"
 #include "common/frame/module.hpp"
-#include "common/param/param_file.hpp"
 
 namespace vorn::tolvan {
 
@@ -21,25 +30,9 @@ inline constexpr int kNormlsNameWidth = 55;   // name field of a parameter
 inline constexpr int kNormlsTextWidth = 112;  // header texts
 inline constexpr int kNormlsFileWidth = 120;  // file names of the control file
 
-// A non-zero entry (r, s, v) of a dependency matrix or of its inverse.
-struct SparseEntry {
-    int r = 0, s = 0;
-    double v = 0.0;
-};
-
-// One normal-equations file of the run with the parameter file it was built from.
-struct NormalEqFile {
-    std::string NEQFI;            // its name (120 characters)
-    std::string FPARA;            // the name of its parameter file (120 characters)
-    param::Part adjusted;         // TITRAJ (head), NBOPAJ (count) and its parameters
-    param::Part fixed;            // TITRFX, NBOPFX, CHAIFX, PARAFX, PREDFX
-    std::int32_t NFITC = 0, JMAXC = 0;
-    double SPE2C = 0.0, SPOBSC = 0.0;
-    std::vector<double> POIDS;    // POIDS(k, c): diagonal of the file's system in dependency variables
-};
-
 struct mod_com_normls : DataModule {
     mod_com_normls() : DataModule("NORMLS") {}
+
     GText<1> COPAJ{*this, "COPAJ", kNormlsNameWidth, {Limit::MXOPH}};
     GArray<double, 1> VALAT{*this, "VALAT", {Limit::MXOPH}};
     GArray<double, 1> PRAT{*this, "PRAT", {Limit::MXOPH}};
@@ -69,18 +62,30 @@ struct mod_com_normls : DataModule {
     GArray<double, 2> VSTDF{*this, "VSTDF", {Limit::MXOPH, Limit::MXOPH}};
     GArray<double, 1> ETPSTD{*this, "ETPSTD", {Limit::MXOPH}};
     GArray<std::int32_t, 1> LIBSTD{*this, "LIBSTD", {Limit::MXOPH}};
-    GArray<double, 1> POIDS0{*this, "POIDS", {Limit::MXOPH}};  // POIDS(k, 0): weight of k's constraint
     GArray<double, 1> SOMP{*this, "SOMP", {Limit::MXOPH}};
+    GArray<double, 2> AIY{*this, "AIY", {Limit::MXOPH, times(2, Limit::MXOPH, 1)}};
 
-    std::vector<SparseEntry> D, M;    // IC/JC/VC and ICM1/JCM1/VCM1
-    std::vector<NormalEqFile> files;  // c = 1..F at files[c - 1]
-    double SPE2C0 = 0.0;              // SPE2C(0): the terms of the bound parameters
-};
+    // MXOPH**2 entries each.
+    GArray<std::int32_t, 1> IC, JC, ICM1, JCM1;
+    GArray<double, 1> VC, VCM1;
+    std::int32_t NNZD = 0, NNZM = 0;
 
-struct mod_main_normls : GrowthModule {
-    mod_com_normls normls;
-    mod_main_normls() : GrowthModule(Package::Tolvan) { add(normls); }
-    void resize_mxoph() { resize(Limit::MXOPH); }
+    // The number of normal-equations files the arrays below can hold.
+    std::int32_t mxfi = 1;
+    GArray<double, 2> POIDS;                   // (MXOPH, 0:MXFI)
+    GText<1> NEQFI{kNormlsFileWidth};          // (MXFI)
+    GText<1> FPARA{kNormlsFileWidth};          // (MXFI)
+    GText<2> TITRAJ{kNormlsTextWidth};         // (7, MXFI)
+    GText<2> TITRFX{kNormlsTextWidth};         // (7, MXFI)
+    GArray<std::int32_t, 1> NBOPAJ, NBOPFX;    // (MXFI)
+    GText<2> CHAIFX{kNormlsNameWidth};         // (MXOPH, MXFI)
+    GArray<double, 2> PARAFX, PREDFX;          // (MXOPH, MXFI)
+    GArray<std::int32_t, 1> NFITC, JMAXC;      // (MXFI)
+    GArray<double, 1> SPE2C, SPOBSC;           // (0:MXFI)
+
+    void alloc_normls();
+    void resize_mxoph_normls(std::int32_t n);
+    void resize_mxfi_normls(std::int32_t n);
 };
 
 }  // namespace vorn::tolvan

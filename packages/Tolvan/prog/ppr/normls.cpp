@@ -27,7 +27,7 @@
 #include "common/param/arond.hpp"
 #include "common/param/normal_eq.hpp"
 #include "common/param/param_file.hpp"
-#include "packages/Tolvan/prog/mod/mod_com_normls.hpp"
+#include "packages/Tolvan/prog/mod/mod_main_normls.hpp"
 #include "packages/Tolvan/prog/ssp/gaujd.hpp"
 
 namespace {
@@ -59,6 +59,34 @@ std::optional<std::int32_t> operator_number(std::string_view field) {
 
 std::string name48(std::string_view field) { return fio::pad(field, kW); }
 
+// How a dependency line ends after its last term.
+enum class LineEnd { Done, RunsOn, ReachesEnd };
+
+// Walks the terms "coefficient*operator number" of a dependency line L (line width, holding "*"): for each
+// term, term(s, a) with s the first column of its coefficient and a the column of its "*" (from 1). A
+// term ends at the first blank after its "*". The line is done when that blank lies beyond the last
+// non-blank column; when the rest of the line holds no further "*", its terms end before trailing text
+// and a following line holding "*" adds more terms to the same parameter. No blank after a "*" up to the
+// end of the line: ReachesEnd.
+template <class Term>
+LineEnd scan_terms(std::string_view L, Term&& term) {
+    const int e = fio::len_trim(L);
+    int s = 1;
+    int a = static_cast<int>(L.find('*')) + 1;
+    while (true) {
+        term(s, a);
+        const auto blank = L.find(' ', static_cast<std::size_t>(a));
+        if (blank == std::string_view::npos) return LineEnd::ReachesEnd;
+        s = static_cast<int>(blank) + 1;
+        if (s >= e) return LineEnd::Done;
+        const auto star = L.find('*', static_cast<std::size_t>(s - 1));
+        if (star == std::string_view::npos || static_cast<int>(star) >= e) return LineEnd::RunsOn;
+        a = static_cast<int>(star) + 1;
+    }
+}
+
+bool runs_on(std::string_view L) { return scan_terms(L, [](int, int) {}) == LineEnd::RunsOn; }
+
 struct Normls {
     RunFrame& run;
     mod_main_normls& m;
@@ -67,6 +95,7 @@ struct Normls {
     std::string list_name;
     param::FittedList list;
     int n = 0;       // fitted parameters of the list
+    int nfiles = 0;  // F, the normal-equations files read
     int mmax = 0;    // largest adjusted-section count met
     int cmax = 0;    // the first file that reached it
     int pfree = 0;
@@ -77,7 +106,7 @@ struct Normls {
 
     Normls(RunFrame& r, mod_main_normls& mm) : run(r), m(mm), d(mm.normls) {}
 
-    int F() const { return static_cast<int>(d.files.size()); }
+    int F() const { return nfiles; }
 
     // -----------------------------------------------------------------------------------------------
     // Control file and fitted-parameter list.
@@ -100,7 +129,7 @@ struct Normls {
     void read_list() {
         fio::TextReader in;
         if (!in.open(list_name)) run.stop({" !!! ERROR OPENING " + list_name});
-        const auto st = param::read_fitted_list(in, param::ListWidths::of(kLayout), list);
+        const auto st = param::read_fitted_list(in, param::ListWidths::of(kLayout), list, runs_on);
         if (st == ReadStatus::Error) run.stop_read_error(list_name, in.line_number());
         if (st == ReadStatus::End) run.stop({" !!! UNEXPECTED END OF " + list_name});
         if (list.count < 0) run.stop({fio::format("(' !!! NEGATIVE PARAMETER COUNT IN ',A,' : ',I0)", list_name, list.count)});
@@ -116,10 +145,10 @@ struct Normls {
             if (*i < 1)
                 run.stop({fio::format("(' !!! OPERATOR NUMBER ',I0,' OUT OF RANGE IN ',A,' LINE ',I0)", *i, list_name,
                                       e.number)});
-            m.grow_to(Limit::MXOPH, *i);
+            m.grow_mxoph_to(*i);
             d.IXCL(*i) = k;
         }
-        m.grow_to(Limit::MXOPH, n);
+        m.grow_mxoph_to(n);
 
         // Second pass: values, widths, fit codes and the dependency matrix.
         for (int k = 1; k <= n; ++k) {
@@ -137,20 +166,20 @@ struct Normls {
             d.ICNTRL(k) = code;
             for (int j = 1; j <= n; ++j) d.CDEP(k, j) = 0.0;
             d.CDEP(k, k) = 1.0;
-            if (!e.dependency.empty()) dependency_terms(k, e.dependency, e.number + 1);
+            if (e.dependency.empty()) continue;
+            dependency_terms(k, e.dependency, e.number + 1);
+            for (std::size_t j = 0; j < e.more.size(); ++j)
+                dependency_terms(k, e.more[j], e.number + 2 + static_cast<long>(j));
         }
     }
 
-    // The terms "coefficient*operator number" of the dependency line of parameter k.
+    // The terms "coefficient*operator number" of a dependency line of parameter k.
     void dependency_terms(int k, const std::string& L, long line_no) {
-        const int width = static_cast<int>(L.size());
         const int e = fio::len_trim(L);
         auto bad = [&](std::string_view what) {
             run.stop({fio::format("(' !!! ',A,' IN ',A,' LINE ',I0)", what, list_name, line_no)});
         };
-        int a = static_cast<int>(L.find('*')) + 1;  // 1-based column of the first "*"
-        int s = 1;
-        while (true) {
+        const LineEnd end = scan_terms(L, [&](int s, int a) {
             double c = 0;
             std::int32_t i = 0;
             fio::StringSource cs(L.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(a - s)));
@@ -160,32 +189,40 @@ struct Normls {
             if (i < 1 || i > mod_par_qzr.mxoph || d.IXCL(i) == 0)
                 bad(fio::format("('DEPENDENCY INDEX ',I0,' IS NO PARAMETER OF THE LIST')", i));
             d.CDEP(k, d.IXCL(i)) = c;
-            // The first blank after the "*".
-            const auto blank = L.find(' ', static_cast<std::size_t>(a));
-            if (blank == std::string::npos || static_cast<int>(blank) >= width)
-                bad(fio::format("('DEPENDENCY LINE REACHES COLUMN ',I0)", width));
-            s = static_cast<int>(blank) + 1;
-            if (s >= e) return;
-            const auto star = L.find('*', static_cast<std::size_t>(s - 1));
-            if (star == std::string::npos || static_cast<int>(star) >= e) return;
-            a = static_cast<int>(star) + 1;
-        }
+        });
+        if (end == LineEnd::ReachesEnd) bad(fio::format("('DEPENDENCY LINE REACHES COLUMN ',I0)", static_cast<int>(L.size())));
     }
 
     // The non-zero entries of an n x n matrix, rows ascending, columns ascending within a row.
-    std::vector<SparseEntry> entries(const GArray<double, 2>& x) const {
-        std::vector<SparseEntry> out;
+    std::int32_t entries(const GArray<double, 2>& x, GArray<std::int32_t, 1>& ic, GArray<std::int32_t, 1>& jc,
+                         GArray<double, 1>& vc) const {
+        std::int32_t nnz = 0;
         for (int r = 1; r <= n; ++r)
             for (int s = 1; s <= n; ++s)
-                if (x(r, s) != 0.0) out.push_back({r, s, x(r, s)});
-        return out;
+                if (x(r, s) != 0.0) {
+                    ++nnz;
+                    ic(nnz) = r;
+                    jc(nnz) = s;
+                    vc(nnz) = x(r, s);
+                }
+        return nnz;
+    }
+
+    // Each non-zero entry (r, s, v) of D or of M.
+    template <class F>
+    void each_of_d(F&& f) const {
+        for (std::int32_t e = 1; e <= d.NNZD; ++e) f(d.IC(e), d.JC(e), d.VC(e));
+    }
+    template <class F>
+    void each_of_m(F&& f) const {
+        for (std::int32_t e = 1; e <= d.NNZM; ++e) f(d.ICM1(e), d.JCM1(e), d.VCM1(e));
     }
 
     void dependency_matrix() {
-        d.D = entries(d.CDEP);
+        d.NNZD = entries(d.CDEP, d.IC, d.JC, d.VC);
         for (int k = 1; k <= n; ++k) d.YSTDC(k) = 0.0;
-        gaujd_(n, d.CDEP, d.YSTDC, d.CDEPM1, d.DPCBN, run.stopper());
-        d.M = entries(d.CDEPM1);
+        gaujd_(n, d.CDEP, d.YSTDC, d.CDEPM1, d.DPCBN, d.AIY, run.stopper());
+        d.NNZM = entries(d.CDEPM1, d.ICM1, d.JCM1, d.VCM1);
     }
 
     // -----------------------------------------------------------------------------------------------
@@ -193,49 +230,65 @@ struct Normls {
 
     [[noreturn]] void record_problem(const param::NormalEqReader& r) { run.stop({r.message()}); }
 
+    std::string neq_name(int c) const { return std::string(fio::trim(d.NEQFI(c).view())); }
+    std::string par_name(int c) const { return std::string(fio::trim(d.FPARA(c).view())); }
+
     bool next_pair() {
         std::string neq;
         if (fio::read(run.control(), "(A)", neq) != ReadStatus::Ok) return false;
-        NormalEqFile f;
-        f.NEQFI = fio::pad(neq, kNormlsFileWidth);
-        run.input_file(f.NEQFI);
+        const int c = nfiles + 1;
+        nfiles = c;
+        if (c > d.mxfi) m.resize_mxfi();
+        d.NEQFI(c) = neq;
+        run.input_file(d.NEQFI(c).str());
         fio::RecordReader in;
-        if (!in.open(std::string(fio::trim(f.NEQFI)))) run.stop({" !!! ERROR OPENING " + std::string(fio::trim(f.NEQFI))});
+        if (!in.open(neq_name(c))) run.stop({" !!! ERROR OPENING " + neq_name(c)});
         std::string par;
         if (fio::read(run.control(), "(A)", par) != ReadStatus::Ok) run.stop({" !!! INCOMPLETE CONTROL FILE"});
-        f.FPARA = fio::pad(par, kNormlsFileWidth);
-        run.input_file(f.FPARA);
-        d.files.push_back(std::move(f));
-        read_file(in, d.files.back(), F());
+        d.FPARA(c) = par;
+        run.input_file(d.FPARA(c).str());
+        read_file(in, c);
         return true;
     }
 
-    void read_file(fio::RecordReader& in, NormalEqFile& f, int c) {
+    void read_file(fio::RecordReader& in, int c) {
         param::NormalEqReader r(in, kShape);
         int count = 0;
         if (mode == 'T' && !r.skip_section(count)) record_problem(r);
-        if (!r.section(f.adjusted)) record_problem(r);
-        const int nc = std::max(f.adjusted.count, 0);
+        param::Part adjusted;
+        if (!r.section(adjusted)) record_problem(r);
+        for (int t = 1; t <= 7; ++t) d.TITRAJ(t, c) = adjusted.head[static_cast<std::size_t>(t - 1)];
+        const int nc = std::max(adjusted.count, 0);
         if (nc > n)
             run.stop({fio::format("(' !!! NBOPC TOO LARGE'               ,/,   ' !!! NBOP   EXCEEDED : ',I8,' > ',I8,/,   ' !!! IN ',A                            )",
-                                  nc, n, fio::trim(f.FPARA))});
+                                  nc, n, par_name(c))});
         for (int o = 1; o <= nc; ++o) {
-            const param::Op& op = f.adjusted.ops[static_cast<std::size_t>(o - 1)];
+            const param::Op& op = adjusted.ops[static_cast<std::size_t>(o - 1)];
             if (o > mmax) {
                 d.PSTD(o) = op.value;
                 d.COPAJS(o) = op.name;
-            } else if (op.value != d.PSTD(o) || name48(op.name) != name48(std::string(d.COPAJS(o)))) {
-                run.stop({fio::format("(' !!! INCOMPATIBLE PARAMETERS TO FIT IN : ',A)", f.FPARA)});
+            } else if (op.value != d.PSTD(o) || name48(op.name) != name48(d.COPAJS(o).view())) {
+                run.stop({fio::format("(' !!! INCOMPATIBLE PARAMETERS TO FIT IN : ',A)", d.FPARA(c).view())});
             }
         }
         if (nc > mmax) {
             mmax = nc;
             cmax = c;
         }
-        f.adjusted.count = nc;
+        d.NBOPAJ(c) = nc;
         if (mode == 'T') r.rewind();
-        if (!r.section(f.fixed)) record_problem(r);
-        f.fixed.count = std::max(f.fixed.count, 0);
+        param::Part fixed;
+        if (!r.section(fixed)) record_problem(r);
+        for (int t = 1; t <= 7; ++t) d.TITRFX(t, c) = fixed.head[static_cast<std::size_t>(t - 1)];
+        const int nf = std::max(fixed.count, 0);
+        d.NBOPFX(c) = nf;
+        m.grow_mxoph_to(nf);
+        for (int p = 1; p <= nf; ++p) {
+            const param::Op& op = fixed.ops[static_cast<std::size_t>(p - 1)];
+            d.CHAIFX(p, c) = op.name;
+            d.PARAFX(p, c) = op.value;
+            d.PREDFX(p, c) = op.sdev;
+        }
         if (mode == 'T' && !r.skip_section(count)) record_problem(r);
 
         for (int k = 1; k <= n; ++k) {
@@ -244,11 +297,13 @@ struct Normls {
         }
         param::NormalSums s;
         if (!r.sums(nc, s)) record_problem(r);
-        f.NFITC = s.nfit;
-        f.JMAXC = s.jmax;
-        f.SPOBSC = s.ss0;
-        f.SPE2C = s.ss1;
-        if (f.NFITC == 0) run.stop({fio::format("(' !!! NO ASSIGNMENT IN ',A)", f.NEQFI)});
+        d.NFITC(c) = s.nfit;
+        d.JMAXC(c) = s.jmax;
+        d.SPOBSC(c) = s.ss0;
+        d.SPE2C(c) = s.ss1;
+        if (d.NFITC(c) == 0) run.stop({fio::format("(' !!! NO ASSIGNMENT IN ',A)", d.NEQFI(c).view())});
+        // Its root is the file's R.M.S. and enters the standard deviation of the fit.
+        if (!(d.SPE2C(c) >= 0.0)) run.stop({" !!! NEGATIVE SUM OF SQUARED RESIDUALS IN " + neq_name(c)});
         for (int o = 1; o <= nc; ++o) {
             d.YSTDC(o) = s.y[static_cast<std::size_t>(o - 1)];
             const auto& col = s.columns[static_cast<std::size_t>(o - 1)];
@@ -258,11 +313,11 @@ struct Normls {
             }
         }
         in.close();
-        dependency_variables(f);
+        dependency_variables(c);
     }
 
     // The file's system in dependency variables, M^T A_c M and M^T y_c, added to the sums.
-    void dependency_variables(NormalEqFile& f) {
+    void dependency_variables(int c) {
         const std::int64_t ld = d.ASTDC.extent(1);
         const double* A = d.ASTDC.data();
         double* I = d.ACBNI.data();
@@ -275,13 +330,14 @@ struct Normls {
                 at(C, j, k) = 0.0;
             }
         }
-        for (const auto& e : d.M)
-            for (int i = 1; i <= n; ++i) at(I, e.s, i) += at(A, e.r, i) * e.v;
-        for (const auto& e : d.M)
-            for (int i = 1; i <= n; ++i) at(C, i, e.s) += at(I, i, e.r) * e.v;
-        for (const auto& e : d.M) d.YCBNC(e.s) += d.YSTDC(e.r) * e.v;
-        f.POIDS.assign(static_cast<std::size_t>(n) + 1, 0.0);
-        for (int j = 1; j <= n; ++j) f.POIDS[static_cast<std::size_t>(j)] = at(C, j, j);
+        each_of_m([&](int r, int s, double v) {
+            for (int i = 1; i <= n; ++i) at(I, s, i) += at(A, r, i) * v;
+        });
+        each_of_m([&](int r, int s, double v) {
+            for (int i = 1; i <= n; ++i) at(C, i, s) += at(I, i, r) * v;
+        });
+        each_of_m([&](int r, int s, double v) { d.YCBNC(s) += d.YSTDC(r) * v; });
+        for (int j = 1; j <= n; ++j) d.POIDS(j, c) = at(C, j, j);
         double* S = d.ACBNS.data();
         for (int k = 1; k <= n; ++k) {
             for (int j = 1; j <= n; ++j) at(S, j, k) += at(C, j, k);
@@ -292,8 +348,8 @@ struct Normls {
     // Every parameter file is read before any output is opened: the parts that the adjusted files copy
     // must be there.
     void read_parameter_files() {
-        for (const auto& f : d.files) {
-            const std::string name(fio::trim(f.FPARA));
+        for (int c = 1; c <= F(); ++c) {
+            const std::string name = par_name(c);
             fio::TextReader in;
             if (!in.open(name)) run.stop({" !!! ERROR OPENING " + name});
             std::vector<std::string> lines;
@@ -326,12 +382,12 @@ struct Normls {
     // No output may replace one of the run's inputs.
     void check_output_names() {
         std::vector<std::string> inputs = {list_name};
-        for (const auto& f : d.files) {
-            inputs.emplace_back(fio::trim(f.NEQFI));
-            inputs.emplace_back(fio::trim(f.FPARA));
+        for (int c = 1; c <= F(); ++c) {
+            inputs.push_back(neq_name(c));
+            inputs.push_back(par_name(c));
         }
         std::vector<std::string> outputs = {"para_variance.t", "para_estimates.t"};
-        for (const auto& f : d.files) outputs.push_back(std::string(fio::trim(f.NEQFI)) + "_adj");
+        for (int c = 1; c <= F(); ++c) outputs.push_back(neq_name(c) + "_adj");
         for (const auto& o : outputs) run.check_output_name(o, inputs);
     }
 
@@ -339,7 +395,7 @@ struct Normls {
     // Solution and statistics.
 
     void constraints() {
-        for (const auto& e : d.D) d.PCBN(e.r) += d.PSTD(e.s) * e.v;
+        each_of_d([&](int r, int s, double v) { d.PCBN(r) += d.PSTD(s) * v; });
         pfree = n;
         for (int k = 1; k <= n; ++k) {
             const int code = d.ICNTRL(k);
@@ -355,11 +411,11 @@ struct Normls {
                 const double dv = d.VALAT(k) - d.PCBN(k);
                 d.ACBNS(k, k) += w;
                 d.YCBNS(k) += w * dv;
-                d.SPE2C0 += w * dv * dv;
-                d.POIDS0(k) = w;
+                d.SPE2C(0) += w * dv * dv;
+                d.POIDS(k, 0) = w;
             } else if (code == 3) {
                 d.ACBNS(k, k) *= 1.0 + d.PRAT(k);
-                d.POIDS0(k) = d.PRAT(k) * d.ACBNS(k, k);
+                d.POIDS(k, 0) = d.PRAT(k) * d.ACBNS(k, k);
             }
         }
     }
@@ -369,17 +425,17 @@ struct Normls {
     }
 
     void solve() {
-        gaujd_(n, d.ACBNS, d.YCBNS, d.VCBNS, d.DPCBN, run.stopper());
+        gaujd_(n, d.ACBNS, d.YCBNS, d.VCBNS, d.DPCBN, d.AIY, run.stopper());
         for (int k = 1; k <= n; ++k)
             if (d.ICNTRL(k) == 0 || d.ICNTRL(k) == 1) d.VCBNS(k, k) = 0.0;
         for (int k = 1; k <= n; ++k) d.PCBNAJ(k) = d.PCBN(k) + d.DPCBN(k);
-        for (const auto& e : d.M) d.PSTDAJ(e.r) += d.PCBNAJ(e.s) * e.v;
+        each_of_m([&](int r, int s, double v) { d.PSTDAJ(r) += d.PCBNAJ(s) * v; });
 
-        double S = d.SPE2C0;
-        for (const auto& f : d.files) {
-            S += f.SPE2C;
-            ndata += f.NFITC;
-            jmax = std::max(jmax, f.JMAXC);
+        double S = d.SPE2C(0);
+        for (int c = 1; c <= F(); ++c) {
+            S += d.SPE2C(c);
+            ndata += d.NFITC(c);
+            jmax = std::max(jmax, d.JMAXC(c));
         }
         const std::int32_t dof = ndata - pfree;
         if (dof <= 0)
@@ -406,16 +462,18 @@ struct Normls {
         auto at = [ld](auto* p, int r, int c) -> decltype(*p) { return p[(c - 1) * ld + (r - 1)]; };
         double *AI = d.ASTDI.data(), *VI = d.VSTDI.data(), *AF = d.ASTDF.data(), *VF = d.VSTDF.data();
         const double *AS = d.ACBNS.data(), *VS = d.VCBNS.data();
-        for (const auto& e : d.D)
+        each_of_d([&](int r, int s, double v) {
             for (int i = 1; i <= n; ++i) {
-                at(AI, e.s, i) += at(AS, e.r, i) * e.v;
-                at(VI, e.s, i) += at(VS, e.r, i) * e.v;
+                at(AI, s, i) += at(AS, r, i) * v;
+                at(VI, s, i) += at(VS, r, i) * v;
             }
-        for (const auto& e : d.D)
+        });
+        each_of_d([&](int r, int s, double v) {
             for (int i = 1; i <= n; ++i) {
-                at(AF, i, e.s) += at(AI, i, e.r) * e.v;
-                at(VF, i, e.s) += at(VI, i, e.r) * e.v;
+                at(AF, i, s) += at(AI, i, r) * v;
+                at(VF, i, s) += at(VI, i, r) * v;
             }
+        });
         for (int k = 1; k <= n; ++k) {
             const double v = d.VSTDF(k, k);
             if (v == 0.0) {
@@ -450,9 +508,9 @@ struct Normls {
         run.output_file(name);
         fio::RecordWriter out;
         if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
-        const auto& head = d.files[static_cast<std::size_t>(cmax - 1)].adjusted.head;
+        auto head = [&](int t) { return d.TITRAJ(t, cmax).str(); };
         param::VarianceFile v;
-        v.block.head = {summary(), head[0], head[1], head[2], head[3], head[4], mod_com_fdate::FDATE};
+        v.block.head = {summary(), head(1), head(2), head(3), head(4), head(5), mod_com_fdate::FDATE};
         v.block.count = n;
         for (int k = 1; k <= n; ++k) {
             std::string name_k = d.COPAJS(k).str();
@@ -469,25 +527,25 @@ struct Normls {
         out.close();
     }
 
-    void fixed_part(fio::TextWriter& out, const NormalEqFile& f) {
-        const auto& h = f.fixed.head;
-        for (int i = 0; i < 4; ++i) fio::write(out, "(A)", fio::trim(h[static_cast<std::size_t>(i)]));
-        fio::write(out, "(I4,A)", f.fixed.count, fio::trim(h[4]));
-        fio::write(out, "(A)", fio::trim(h[5]));
-        fio::write(out, "(A)", fio::trim(h[6]));
-        for (const auto& op : f.fixed.ops) fio::write(out, kOpFmt, fio::pad(op.name, kNormlsNameWidth), op.value, op.sdev);
+    void fixed_part(fio::TextWriter& out, int c) {
+        auto h = [&](int t) { return fio::trim(d.TITRFX(t, c).view()); };
+        for (int t = 1; t <= 4; ++t) fio::write(out, "(A)", h(t));
+        fio::write(out, "(I4,A)", d.NBOPFX(c), h(5));
+        fio::write(out, "(A)", h(6));
+        fio::write(out, "(A)", h(7));
+        for (int p = 1; p <= d.NBOPFX(c); ++p) fio::write(out, kOpFmt, d.CHAIFX(p, c).view(), d.PARAFX(p, c), d.PREDFX(p, c));
     }
 
-    void adjusted_part(fio::TextWriter& out, const NormalEqFile& f, const std::vector<std::string>& lines) {
-        const auto& h = f.adjusted.head;
+    void adjusted_part(fio::TextWriter& out, int c, const std::vector<std::string>& lines) {
+        auto h = [&](int t) { return fio::trim(d.TITRAJ(t, c).view()); };
         fio::write(out, "(A)", summary());
-        for (int i = 1; i < 4; ++i) fio::write(out, "(A)", fio::trim(h[static_cast<std::size_t>(i)]));
+        for (int t = 2; t <= 4; ++t) fio::write(out, "(A)", h(t));
         const std::int32_t np = std::stoi(lines[4]);
-        fio::write(out, "(I4,A)", np, fio::trim(h[4]));
-        fio::write(out, "(A)", fio::trim(h[5]));
+        fio::write(out, "(I4,A)", np, h(5));
+        fio::write(out, "(A)", h(6));
         fio::write(out, "(A,13X,'Hmn  Frdm         Value/cm-1  St.Dev./cm-1')", mod_com_fdate::FDATE);
         std::vector<int> numbers;
-        for (int j = 1; j <= f.adjusted.count; ++j)
+        for (int j = 1; j <= d.NBOPAJ(c); ++j)
             numbers.push_back(operator_number(std::string(d.COPAJS(j))).value_or(std::numeric_limits<int>::min()));
         for (std::size_t l = 5; l < lines.size(); ++l) {
             const int i = *operator_number(lines[l]);
@@ -503,19 +561,19 @@ struct Normls {
 
     void adjusted_files() {
         for (int c = 1; c <= F(); ++c) {
-            const NormalEqFile& f = d.files[static_cast<std::size_t>(c - 1)];
-            const std::string name = std::string(fio::trim(f.NEQFI)) + "_adj";
+            const std::string name = neq_name(c) + "_adj";
             run.output_file(name);
             fio::TextWriter out;
             if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
-            if (mode == 'T') fixed_part(out, f);
-            adjusted_part(out, f, parameter_lines[static_cast<std::size_t>(c - 1)]);
-            if (mode == 'H') fixed_part(out, f);
+            if (mode == 'T') fixed_part(out, c);
+            adjusted_part(out, c, parameter_lines[static_cast<std::size_t>(c - 1)]);
+            if (mode == 'H') fixed_part(out, c);
             out.close();
         }
     }
 
     double share(double poids, int k) const { return 100.0 * poids / d.SOMP(k); }
+    double rms(int c) const { return std::sqrt(d.SPE2C(c) / d.NFITC(c)); }
 
     void estimates() {
         const std::string name = "para_estimates.t";
@@ -525,9 +583,7 @@ struct Normls {
         constexpr std::string_view kData = "(I2,4X,I5,' Data ; Jmax ',I3,' ; R.M.S. =',F8.3,4X,A)";
         fio::write(out, "('DATA DETAILS',/)");
         for (int c = 1; c <= F(); ++c) {
-            const auto& f = d.files[static_cast<std::size_t>(c - 1)];
-            const double rms = std::sqrt(f.SPE2C / f.NFITC);
-            fio::write(out, kData, c, f.NFITC, f.JMAXC, rms, fio::trim(f.NEQFI));
+            fio::write(out, kData, c, d.NFITC(c), d.JMAXC(c), rms(c), neq_name(c));
         }
         fio::write(out, "(/,'PARAMETER CONSTRAINTS')");
         fio::write(out, "(57X,'Constraint')");
@@ -539,8 +595,8 @@ struct Normls {
         bool constrained = false;
         for (int k = 1; k <= n; ++k) {
             if (d.ICNTRL(k) < 2) continue;
-            d.SOMP(k) = d.POIDS0(k);
-            for (const auto& f : d.files) d.SOMP(k) += f.POIDS[static_cast<std::size_t>(k)];
+            d.SOMP(k) = d.POIDS(k, 0);
+            for (int c = 1; c <= F(); ++c) d.SOMP(k) += d.POIDS(k, c);
         }
         for (int k = 1; k <= n; ++k) {
             const std::string nm = name48(std::string(d.COPAJ(k)));
@@ -549,7 +605,7 @@ struct Normls {
                 case 1: fio::write(out, "(A,'     100.0 %   fixed to     ',E18.11)", nm, d.PCBNAJ(k)); break;
                 case 2:
                     constrained = true;
-                    fio::write(out, "(A,3X,F7.1,' %   bound within ',E18.11,' +/-',E14.7)", nm, share(d.POIDS0(k), k),
+                    fio::write(out, "(A,3X,F7.1,' %   bound within ',E18.11,' +/-',E14.7)", nm, share(d.POIDS(k, 0), k),
                                d.VALAT(k), d.PRAT(k));
                     break;
                 case 3:
@@ -581,7 +637,7 @@ struct Normls {
             std::string caron(param::mod_com_arond::kCaronLength, ' ');
             param::mod_com_arond::arond(d.PCBNAJ(k), d.ETPCBN(k), d.DPCBN(k), caron, param::mod_com_arond::kCaronLength);
             std::vector<double> shares;
-            for (const auto& f : d.files) shares.push_back(share(f.POIDS[static_cast<std::size_t>(k)], k));
+            for (int c = 1; c <= F(); ++c) shares.push_back(share(d.POIDS(k, c), k));
             fio::write(out, "(A,4X,A,I5,100(F6.1))", nm, caron, d.LIBCBN(k), shares);
         }
         fio::write(out, "(/,'Predicted Standard Deviation of the fit',F8.3)", predicted);
@@ -598,9 +654,8 @@ struct Normls {
         }
         out.close();
         for (int c = 1; c <= F(); ++c) {
-            const auto& f = d.files[static_cast<std::size_t>(c - 1)];
-            fio::print("(1X,I2,4X,I5,' Data ; Jmax ',I3,' ; R.M.S. =',F8.3,4X,A)", c, f.NFITC, f.JMAXC,
-                       std::sqrt(f.SPE2C / f.NFITC), fio::trim(f.NEQFI));
+            fio::print("(1X,I2,4X,I5,' Data ; Jmax ',I3,' ; R.M.S. =',F8.3,4X,A)", c, d.NFITC(c), d.JMAXC(c), rms(c),
+                       neq_name(c));
         }
     }
 

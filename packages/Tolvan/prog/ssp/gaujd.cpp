@@ -11,11 +11,18 @@ namespace vorn::tolvan {
 
 bool gauss_jordan(int n, const double* a, int lda, const double* y, double* ainv, double* x) {
     if (n <= 0) return true;
+    const std::size_t N = static_cast<std::size_t>(n);
+    std::vector<double> w(N * (2 * N + 1));
+    return gauss_jordan(n, a, lda, y, ainv, x, w.data());
+}
+
+bool gauss_jordan(int n, const double* a, int lda, const double* y, double* ainv, double* x, double* w) {
+    if (n <= 0) return true;
     const std::size_t N = static_cast<std::size_t>(n), width = 2 * N + 1, ld = static_cast<std::size_t>(lda);
     // The work array [A | I | Y] held by rows, so that the row operations run over contiguous memory.
-    std::vector<double> w(N * width, 0.0);
     auto W = [&](std::size_t r, std::size_t c) -> double& { return w[r * width + c]; };
     for (std::size_t r = 0; r < N; ++r) {
+        for (std::size_t c = 0; c < width; ++c) W(r, c) = 0.0;
         for (std::size_t c = 0; c < N; ++c) W(r, c) = a[c * ld + r];
         W(r, N + r) = 1.0;
         W(r, 2 * N) = y[r];
@@ -44,12 +51,12 @@ bool gauss_jordan(int n, const double* a, int lda, const double* y, double* ainv
 }
 
 void gaujd_(int n, const GArray<double, 2>& a, const GArray<double, 1>& y, GArray<double, 2>& ainv,
-            GArray<double, 1>& x, const Stop& stop) {
+            GArray<double, 1>& x, GArray<double, 2>& aiy, const Stop& stop) {
     if (n > mod_par_qzr.mxoph)
         stop({fio::format("(' !!! DIMENSION = ',I4,' EXCEEDING MXOPH = ',I8)", n, mod_par_qzr.mxoph)});
     if (n <= 0) return;
     const int lda = static_cast<int>(a.extent(1));
-    if (!gauss_jordan(n, a.data(), lda, y.data(), ainv.data(), x.data()))
+    if (!gauss_jordan(n, a.data(), lda, y.data(), ainv.data(), x.data(), aiy.data()))
         stop({" !!! THE MATRIX IS SINGULAR TO WORKING PRECISION"});
 }
 

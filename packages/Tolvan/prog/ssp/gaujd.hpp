@@ -4,7 +4,8 @@
 //
 //     std::vector<double> ainv(n * n), x(n);
 //     if (!vorn::tolvan::gauss_jordan(n, a.data(), n, y.data(), ainv.data(), x.data())) ... singular
-//     vorn::tolvan::gaujd_(n, m.normls.ACBNS, m.normls.YCBNS, m.normls.VCBNS, m.normls.DPCBN, run.stopper());
+//     vorn::tolvan::gaujd_(n, m.normls.ACBNS, m.normls.YCBNS, m.normls.VCBNS, m.normls.DPCBN, m.normls.AIY,
+//                          run.stopper());
 #pragma once
 
 #include "common/frame/garray.hpp"
@@ -16,10 +17,14 @@ namespace vorn::tolvan {
 // written: A^-1 and A^-1 y. False when a column has no pivot (the matrix is singular); n <= 0 does
 // nothing.
 bool gauss_jordan(int n, const double* a, int lda, const double* y, double* ainv, double* x);
+// The same in the work storage `work` of at least n (2n + 1) reals: [A | I | Y], held there by rows so
+// that the row operations run over contiguous memory.
+bool gauss_jordan(int n, const double* a, int lda, const double* y, double* ainv, double* x, double* work);
 
-// The same on module arrays of extent MXOPH. N > MXOPH: " !!! DIMENSION = N EXCEEDING MXOPH = m";
-// no pivot: " !!! THE MATRIX IS SINGULAR TO WORKING PRECISION"; each followed by the stop.
+// The same on module arrays of extent MXOPH, in the work array aiy (MXOPH, 2 MXOPH + 1). N > MXOPH:
+// " !!! DIMENSION = N EXCEEDING MXOPH = m"; no pivot: " !!! THE MATRIX IS SINGULAR TO WORKING PRECISION";
+// each followed by the stop.
 void gaujd_(int n, const GArray<double, 2>& a, const GArray<double, 1>& y, GArray<double, 2>& ainv,
-            GArray<double, 1>& x, const Stop& stop);
+            GArray<double, 1>& x, GArray<double, 2>& aiy, const Stop& stop);
 
 }  // namespace vorn::tolvan
