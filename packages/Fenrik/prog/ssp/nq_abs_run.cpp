@@ -1,0 +1,1000 @@
+#include "packages/Fenrik/prog/ssp/nq_abs_run.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "common/fio/format.hpp"
+#include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
+#include "common/fio/textfile.hpp"
+#include "common/frame/run.hpp"
+#include "common/levels/ed_file.hpp"
+#include "common/normal/frequency_listings.hpp"
+#include "common/normal/intensity_listings.hpp"
+#include "common/param/normal_eq.hpp"
+#include "common/param/param_block.hpp"
+#include "common/param/param_file.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
+#include "packages/Fenrik/prog/ssp/nq_inputs.hpp"
+#include "packages/Fenrik/prog/ssp/nq_sums.hpp"
+
+namespace vorn::fenrik {
+
+namespace {
+
+namespace fs = std::filesystem;
+using fio::ReadStatus;
+
+constexpr std::string_view kAssignmentFmt = "(2A,F12.6,1X,A,E11.4,1X,A,F10.6,F6.1,2X,2(I3,1X,2A,I3,1X))";
+constexpr std::string_view kOperatorsDifferFmt =
+    "(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )";
+constexpr std::string_view kBadDependencyFmt =
+    "(' !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE; MUST BE 0 OR 1:',/,                 A                                                                                )";
+constexpr std::string_view kUpperIncompatibleFmt =
+    "(' !!! INCOMPATIBLE'                          ,/,   ' !!! UPPER POLYAD TRANSITION MOMENT    :',I4,/,   ' !!!          AND HAMILTONIAN SUBLEVELS:',I4   )";
+constexpr std::string_view kLowerIncompatibleFmt =
+    "(' !!! INCOMPATIBLE'                          ,/,   ' !!! LOWER POLYAD TRANSITION MOMENT    :',I4,/,   ' !!!          AND HAMILTONIAN SUBLEVELS:',I4   )";
+constexpr std::string_view kLowerBlockFmt =
+    "(' !!! INCOMPATIBLE'                        ,/,   ' !!!     TRANSITION MOMENT        JC:',2I4,/,   ' !!! AND LOWER POLYAD HAMILTONIAN JC:',2I4   )";
+constexpr std::string_view kProgressFmt = "(' NQ_ABS -> J = ',I3,'/',I3)";
+constexpr std::string_view kFittedCountFmt = "(' NQ_ABS -> NB ASG+ =',I6)";
+constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
+constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
+constexpr std::string_view kJmaxTooLargeFmt = "(' !!! JMAX ABOVE ',I0,' IN CONTROL FILE : ',I0)";
+constexpr std::string_view kBadItemFmt = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' : ',I0)";
+constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
+constexpr std::string_view kEofFmt = "(' !!! UNEXPECTED EOF IN ',A)";
+constexpr std::string_view kNoUpperBlockFmt =
+    "(' !!! UPPER BLOCK (J,C,P) = (',I0,',',I0,',',I0,') OF ',A,' NOT FOUND IN ',A)";
+constexpr std::string_view kLevelCountsFmt =
+    "(' !!! ',A,' BLOCK (J,C,P) = (',I0,',',I0,',',I0,') : ',I0,' LEVELS IN ',A,', ',I0,' IN ',A)";
+constexpr std::string_view kTransitionCountFmt =
+    "(' !!! NB OF TRANSITION OPERATORS : ',I0,' IN ',A,', ',I0,' IN ',A)";
+constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
+
+constexpr std::string_view kAssignments = "assignments.t";
+constexpr std::string_view kVariance = "para_variance.t";
+constexpr std::string_view kList = "CL_nqabs";
+constexpr std::string_view kPrediction = "prediction.t";
+constexpr std::string_view kMix = "prediction_mix.t";
+constexpr std::string_view kNormalEq = "normal_eq.t";
+constexpr std::string_view kStatistics = "statistics.t";
+
+constexpr int kToken = 11;
+constexpr int kName = 120;
+constexpr int kOptionWidth = 10;
+constexpr double kMhz = 29979.2458;
+constexpr double kGhz = 29.9792458;
+// Second radiation constant of the Boltzmann and stimulated-emission factors, cm K, and the strength
+// constant (the partition function keeps its own value of the radiation constant).
+constexpr double kC2 = 1.43883;
+constexpr double kStrength = 9164.147267762664;
+// Largest J kept in a block code J*100 + C*10 + P.
+constexpr std::int32_t kMaxJ = 9999999;
+
+const levels::EdLayout& kLay = levels::kEdFenrik;
+
+std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
+
+// One line of assignments.t as taken by the merge (observations converted: position and its precision
+// divided by the unit factor, strength divided by the abundance).
+struct Asg {
+    std::string unit = " ", code = "     ", fmark = " ", smark = " ";
+    double fexp_read = 0, fexp = 0, sdfexp = 0, sexp = 0, sdsexp = 0;
+    std::int32_t jl = 0, nl = 0, ju = 0, nu = 0;
+    std::string cl = "  ", pl = " ", cu = "  ", pu = " ";
+    auto keys() const { return std::tie(ju, cu, pu, jl, cl, pl, nu, nl); }
+};
+
+// The keys of one level pair in the order of the merge.
+struct PairKeys {
+    std::int32_t ju = 0;
+    std::string cu, pu;
+    std::int32_t jl = 0;
+    std::string cl, pl;
+    std::int32_t nu = 0, nl = 0;
+    std::int32_t species = 1;  // C'' as a number, for its spin weight
+    auto keys() const { return std::tie(ju, cu, pu, jl, cl, pl, nu, nl); }
+};
+
+class NqAbs {
+public:
+    explicit NqAbs(mod_main_nqabs& m) : m_(m), nq_(m.nq), run_("NQ_ABS") {}
+
+    int run() {
+        read_control();       // 1
+        fit_codes();          // 2
+        fitted_list();        // 3
+        options();            // 4
+        names();              // 5
+        open_para();          // 6
+        open_upper();         // 7
+        open_lower();         // 8
+        open_others();        // 9, 10
+        clear();              // 11
+        try {
+            headers();            // 12
+            first_assignment();   // 13
+            lower_table();        // 14
+            variances();          // 15
+            transitions();        // 16
+        } catch (const fio::RecordError&) {
+            fail({fio::format(kRecordErrorFmt, current_->name, current_->record)});
+        }
+        totals();             // 18
+        return finish();      // 19
+    }
+
+private:
+    // ---- stop path
+    [[noreturn]] void fail(std::initializer_list<std::string_view> lines) { run_.stop(lines); }
+    [[noreturn]] void fail_lines(const std::vector<std::string>& lines) { run_.stopper().lines(lines); }
+    [[noreturn]] void bad(const NqSource& s, std::string_view item, std::int64_t value) {
+        fail({fio::format(kBadItemFmt, item, s.name, s.record, value)});
+    }
+    param::Hooks hooks(Limit grow) {
+        param::Hooks h;
+        h.stop = run_.stopper();
+        h.grow = [this, grow](int c) { m_.grow_to(grow, c); };
+        return h;
+    }
+    param::Hooks quiet() {
+        param::Hooks h;
+        h.stop = run_.stopper();
+        return h;
+    }
+    static long block_records(int count) { return 7L + std::max(count, 0); }
+    fio::Record& need(NqSource& s, std::string_view eof_message = {}) {
+        current_ = &s;
+        if (!s.next(rec_)) {
+            if (eof_message.empty()) fail({fio::format(kEofFmt, s.name)});
+            fail({eof_message});
+        }
+        return rec_;
+    }
+    void read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n) {
+        switch (fio::read(in, fmt, n)) {
+            case ReadStatus::Ok: return;
+            case ReadStatus::End: fail({fio::format(kEofFmt, name)});
+            case ReadStatus::Error: run_.stop_read_error(name, in.line_number());
+        }
+    }
+    template <class... T>
+    void control_list(T&... t) {
+        switch (fio::read_list(run_.control(), t...)) {
+            case ReadStatus::Ok: return;
+            case ReadStatus::End: fail({kIncomplete});
+            case ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
+        }
+    }
+
+    // ---- 1. control lines 1 to 9
+    void read_control() {
+        run_.start();
+        upper_token_ = fio::pad(run_.control_line(), kToken);
+        lower_token_ = fio::pad(run_.control_line(), kToken);
+        order_token_ = fio::pad(run_.control_line(), kToken);
+        control_list(temperature_);
+        control_list(cutoff_);
+        control_list(jmax_);
+        param_name_ = trimmed(fio::pad(run_.control_line(), kName));
+        pcf_name_ = trimmed(fio::pad(run_.control_line(), kName));
+        // The per-J statistics hold upper J from 0 to 198.
+        if (jmax_ > kStatfMaxJ) fail({fio::format(kJmaxTooLargeFmt, kStatfMaxJ, jmax_)});
+        for (const std::string* t : {&upper_token_, &lower_token_, &order_token_})
+            if (fio::leaves_directory(*t)) fail({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*t)});
+    }
+
+    // ---- 2. fit codes from the parameter control file
+    void fit_codes() {
+        run_.input_file(pcf_name_);
+        if (!pcf_.open(pcf_name_)) fail({" !!! ERROR OPENING " + pcf_name_});
+        read_count(pcf_, pcf_name_, kPcfCountFmt, nbop_);
+        m_.grow_to(Limit::MXOPT, nbop_);
+        std::int32_t ntrans = 0;
+        {
+            fio::TextReader pa;
+            if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+            std::int32_t nh = 0;
+            read_count(pa, param_name_, kParamCountFmt, nh);
+            for (std::int64_t i = 0; i < static_cast<std::int64_t>(nh) + 2; ++i) {
+                std::string line;
+                if (!pa.next_record(line)) fail({fio::format(kEofFmt, param_name_)});
+            }
+            read_count(pa, param_name_, kParamCountFmt, ntrans);
+        }
+        if (ntrans != nbop_) {
+            fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, ntrans, param_name_);
+            fail({});
+        }
+        FitCodeHooks h;
+        h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
+        h.end_of_file = [this] { fail({fio::format(kEofFmt, pcf_name_)}); };
+        h.bad_dependency = [this](const std::string& head) {
+            fio::print(kBadDependencyFmt, head);
+            fail({});
+        };
+        listed_ = read_fit_codes(pcf_, nbop_, h);
+        for (std::int32_t i = 1; i <= nbop_; ++i) {
+            const int code = listed_[static_cast<std::size_t>(i - 1)].code;
+            nq_.ISFIT(i) = code;
+            if (code > 1) nq_.IXCL(++nbfit_) = i;
+        }
+    }
+
+    // ---- 3. the fitted-parameter list
+    void fitted_list() {
+        run_.output_file(kList);
+        run_.check_output_name(kList, {param_name_, pcf_name_});
+        fio::TextWriter out;
+        if (!out.open(std::string(kList))) fail({" !!! ERROR OPENING " + std::string(kList)});
+        param::write_fitted_list(out, param::ListWidths::of(param::Layout::of(Package::Fenrik)), listed_);
+        out.close();
+        pcf_.close();
+        run_.check_outputs();
+    }
+
+    // ---- 4. options
+    void options() {
+        auto is = [](const std::string& key, std::string_view word) { return key == fio::pad(word, kOptionWidth); };
+        auto& fp = mod_com_fp::fp;
+        fp.fpvib = 0.0;
+        fp.abund = 1.0;
+        for (std::string line; run_.control().next_record(line);) {
+            const std::string key = fio::pad(line, kOptionWidth);
+            if (is(key, "prec")) {
+                std::error_code ec;
+                if (fs::exists(kVariance, ec)) precision_ = true;
+            } else if (is(key, "pol")) {
+                pol_ = true;
+            } else if (is(key, "MHz") || is(key, "GHz")) {
+                if (unit_ != 0) fail({kIncomplete});
+                unit_ = key[0] == 'M' ? 1 : 2;
+            } else if (is(key, "mix")) {
+                control_list(mix_);
+            } else if (is(key, "para")) {
+                std::string name;
+                if (!run_.control().next_record(name)) fail({kIncomplete});
+                para_name_ = trimmed(fio::pad(name, kName));
+                para_ = true;
+            } else if (is(key, "thres")) {
+                control_list(thres_);
+            } else if (is(key, "fpvib")) {
+                control_list(fp.fpvib);
+                if (!(fp.fpvib > 0.0)) fail({" !!! 0. < FPVIB    REQUESTED"});
+            } else if (is(key, "abund")) {
+                control_list(fp.abund);
+                if (!(fp.abund > 0.0 && fp.abund <= 1.0)) fail({" !!! 0. < ABUND <=1.    REQUESTED"});
+            } else {
+                fail({" !!! BAD OPTION IN CONTROL FILE"});
+            }
+        }
+        run_.close_control();
+    }
+
+    // ---- 5. names of the level and transition files
+    void names() {
+        upper_.name = ed_name(upper_token_);
+        lower_.name = ed_name(lower_token_);
+        same_ = upper_.name == lower_.name;
+        auto bare = [](const std::string& token) {
+            std::string t;
+            for (char c : token)
+                if (c != ' ') t += c;
+            return t;
+        };
+        td_.name = std::string(pol_ ? "TA_" : "TD_") + bare(upper_token_) + "m" + bare(lower_token_) + "_" +
+                   bare(order_token_) + "_";
+    }
+
+    // ---- 6. the para file
+    void open_para() {
+        if (!para_) return;
+        run_.input_file(para_name_);
+        if (!para_in_.open(para_name_)) fail({" !!! ERROR OPENING " + para_name_});
+    }
+
+    // ---- 7. upper file and the constants of its header texts
+    void open_upper() {
+        run_.input_file(upper_.name);
+        if (!upper_.in.open(upper_.name))
+            fail({" !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: " + fio::pad(upper_.name, kName)});
+        const auto width = static_cast<std::size_t>(kLay.text_width());
+        std::vector<std::string> texts;
+        try {
+            need(upper_);
+            texts.push_back(need(upper_).text(width));
+            need(upper_);
+            texts.push_back(need(upper_).text(width));
+            fio::Record& r = need(upper_);
+            r.i32();
+            texts.push_back(r.text(width));
+        } catch (const fio::RecordError&) {
+            fail({fio::format(kRecordErrorFmt, upper_.name, upper_.record)});
+        }
+        // Lines 2, 4 and 5 of the Hamiltonian part, read list-directed as one internal file: a read short
+        // of values goes on with the next line.
+        fio::StringSource src(texts);
+        auto& fp = mod_com_fp::fp;
+        auto& spin = mod_com_spin::spin;
+        if (fio::read_list(src, spin[0], spin[1], spin[2], spin[3], fp.spiny, fp.aa, fp.bb, fp.cc) != ReadStatus::Ok)
+            fail({fio::format(kRecordErrorFmt, upper_.name, 2)});
+        if (fio::read_list(src, fp.vibnu) != ReadStatus::Ok) fail({fio::format(kRecordErrorFmt, upper_.name, 4)});
+        if (fio::read_list(src, prec_p_, prec_e_) != ReadStatus::Ok)
+            fail({fio::format(kRecordErrorFmt, upper_.name, 5)});
+        upper_.rewind();
+    }
+
+    // ---- 8. lower file, or the scratch copy of the upper one
+    void open_lower() {
+        run_.input_file(lower_.name);
+        if (!same_) {
+            if (!lower_.in.open(lower_.name))
+                fail({" !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: " + fio::pad(lower_.name, kName)});
+            current_ = &lower_;
+            try {
+                lower_.record = block_records(
+                    param::iopba0_(lower_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, quiet()));
+                nsvl_ = need(lower_).i32();
+            } catch (const fio::RecordError&) {
+                fail({fio::format(kRecordErrorFmt, lower_.name, lower_.record)});
+            }
+            if (nsvl_ < 0) bad(lower_, "NSV", nsvl_);
+            m_.grow_to(Limit::MXSNV, nsvl_);
+            return;
+        }
+        try {
+            copy_lower();
+        } catch (const fio::RecordError&) {
+            fail({fio::format(kRecordErrorFmt, current_->name, current_->record)});
+        }
+        upper_.rewind();
+        lower_.in.open(scratch_.path);
+        lower_.name = "scratch copy of " + upper_.name;
+        lower_.record = 0;
+    }
+
+    // The scratch copy: the sublevel texts, the operator count, then the blocks up to J = Jmax + 2.
+    void copy_lower() {
+        scratch_.name("nq_abs");
+        fio::RecordWriter out;
+        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct)) fail({" !!! ERROR OPENING " + scratch_.path});
+        current_ = &upper_;
+        upper_.record = block_records(
+            param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, quiet()));
+        const std::int32_t nsv = need(upper_).i32();
+        if (nsv < 0) bad(upper_, "NSV", nsv);
+        m_.grow_to(Limit::MXSNV, nsv);
+        nsvl_ = nsv;
+        for (std::int32_t s = 0; s < nsv; ++s)
+            out.write(levels::ed_sublevel(kLay, need(upper_).text(static_cast<std::size_t>(kLay.sublevel_width()))));
+        const std::int32_t nboph = need(upper_).i32();
+        if (nboph < 0) bad(upper_, "NBOPH", nboph);
+        m_.grow_to(Limit::MXOPH, nboph);
+        out.write(levels::ed_operator_count(nboph));
+        fio::Record r;
+        while (upper_.next(r)) {
+            const levels::EdBlockHeader h = checked_header(upper_, r);
+            if (h.j > jmax_ + 2) break;
+            out.write(levels::ed_block_header(kLay, h));
+            for (std::int32_t k = 0; k < h.n; ++k) {
+                if (!upper_.next(r)) fail({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
+                fio::RecordBuilder b;
+                b.bytes(r.data().data(), r.data().size());
+                out.write(b);
+            }
+        }
+        out.close();
+    }
+
+    levels::EdBlockHeader checked_header(NqSource& s, fio::Record& r) {
+        current_ = &s;
+        const levels::EdBlockHeader h = levels::read_ed_block_header(r, kLay);
+        if (h.j < 0 || h.j > kMaxJ) bad(s, "J", h.j);
+        if (h.c < 1 || h.c > 4) bad(s, "C", h.c);
+        if (h.p < 1 || h.p > 2) bad(s, "P", h.p);
+        if (h.n < 0) bad(s, "N", h.n);
+        return h;
+    }
+
+    // ---- 9, 10. the transition file, the assignments, the variances, the outputs
+    void open_others() {
+        run_.input_file(td_.name);
+        if (!td_.in.open(td_.name)) fail({" !!! ERROR OPENING DIPOLE MOMENT FILE: " + fio::pad(td_.name, kName)});
+        run_.input_file(kAssignments);
+        if (!asg_.open(std::string(kAssignments))) fail({" !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t"});
+        std::vector<std::string> inputs = {param_name_, pcf_name_, upper_.name, td_.name, std::string(kAssignments)};
+        if (!same_) inputs.push_back(lower_.name);
+        if (para_) inputs.push_back(para_name_);
+        if (precision_) {
+            run_.input_file(kVariance);
+            var_.name = std::string(kVariance);
+            if (!var_.in.open(var_.name)) fail({" !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t"});
+            inputs.push_back(var_.name);
+        }
+        auto open_text = [&](fio::TextWriter& w, std::string_view name) {
+            run_.output_file(name);
+            run_.check_output_name(name, inputs);
+            if (!w.open(std::string(name))) fail({" !!! ERROR OPENING " + std::string(name) + " FILE"});
+        };
+        open_text(pred_, kPrediction);
+        open_text(mix_out_, kMix);
+        run_.output_file(kNormalEq);
+        run_.check_output_name(kNormalEq, inputs);
+        if (!neq_.open(std::string(kNormalEq))) fail({" !!! ERROR OPENING normal_eq.t FILE"});
+        open_text(stat_, kStatistics);
+    }
+
+    // ---- 11. clearing and constants
+    void clear() {
+        auto& st = m_.stats;
+        const std::int32_t nsv = mod_par_qzr[Limit::MXSNV];
+        for (std::int32_t j = 0; j <= jmax_; ++j)
+            for (std::int32_t s = 0; s <= nsv; ++s) {
+                st.NFJS(j, s) = 0;
+                st.SMJS(j, s) = 0.0;
+                st.SPOIS(j, s) = 0.0;
+                st.SPRORS(j, s) = 0.0;
+            }
+        for (std::int32_t k = 1; k <= nbfit_; ++k) {
+            nq_.YS(k) = 0.0;
+            for (std::int32_t i = 1; i <= nbfit_; ++i) nq_.AS(i, k) = 0.0;
+        }
+        b_ = unit_ == 1 ? kMhz : unit_ == 2 ? kGhz : 1.0;
+        q_ = mod_com_fp::fpart(temperature_, temperature_);
+        coef_ = kStrength / temperature_ / q_;
+    }
+
+    // ---- 12. headers and parameter sections
+    void headers() {
+        const param::Shape shape = kLay.block_shape();
+        pred_.write_record("");
+        current_ = &upper_;
+        upper_.record = block_records(param::ioba0b_(upper_.in, &pred_, neq_, shape, hooks(Limit::MXOPH)));
+        current_ = &td_;
+        td_.record = block_records(param::iopba0_(td_.in, nullptr, shape, param::Headers::FullWidth, quiet()));
+        if (precision_) {
+            current_ = &var_;
+            var_.record = block_records(param::iopba0_(var_.in, nullptr, shape, param::Headers::FullWidth, quiet()));
+        }
+        pred_.write_record("");
+        transition_section(shape);
+        pred_.write_record("");
+
+        // Upper sublevels.
+        nsvu_ = need(upper_).i32();
+        if (nsvu_ < 0) bad(upper_, "NSV", nsvu_);
+        m_.grow_to(Limit::MXSNV, nsvu_);
+        if (mix_ > nsvu_) mix_ = nsvu_;
+        const std::vector<std::string> upper_texts = sublevel_texts(upper_, nsvu_);
+        for (fio::TextWriter* w : {&pred_, &stat_, &mix_out_}) {
+            normal::write_sublevels(*w, normal::kUpperSublevelsFmt, upper_texts);
+            normal::write_mix_count(*w, mix_);
+        }
+
+        // Lower sublevels, also for a transition within one polyad.
+        if (same_) nsvl_ = nsvu_;
+        normal::write_sublevels(pred_, normal::kLowerSublevelsFmt, sublevel_texts(lower_, nsvl_));
+
+        // The sublevel counts of the transition file.
+        const std::int32_t tu = need(td_).i32();
+        if (tu != nsvu_) {
+            fio::print(kUpperIncompatibleFmt, tu, nsvu_);
+            fail({});
+        }
+        for (std::int32_t s = 0; s < tu; ++s) need(td_);
+        const std::int32_t tl = need(td_).i32();
+        if (tl != nsvl_) {
+            fio::print(kLowerIncompatibleFmt, tl, nsvl_);
+            fail({});
+        }
+        for (std::int32_t s = 0; s < tl; ++s) need(td_);
+
+        pred_.write_record("");
+        nbophu_ = need(upper_).i32();
+        if (nbophu_ < 0) bad(upper_, "NBOPH", nbophu_);
+        m_.grow_to(Limit::MXOPH, nbophu_);
+        nbophl_ = need(lower_).i32();
+        if (nbophl_ < 0) bad(lower_, "NBOPH", nbophl_);
+        m_.grow_to(Limit::MXOPH, nbophl_);
+        nbopt_ = need(td_).i32();
+        if (nbopt_ < 0) bad(td_, "NBOPT", nbopt_);
+        // The derivatives of a pair are taken by operator number of the parameter control file.
+        if (nbopt_ != nbop_) fail({fio::format(kTransitionCountFmt, nbopt_, td_.name, nbop_, pcf_name_)});
+        m_.grow_to(Limit::MXOPT, nbopt_);
+        m_.pa.NBOPT = nbopt_;
+        fio::write(pred_, normal::kOperatorCountsFmt, nbophu_, nbophl_);
+        normal::write_transition_operators(pred_, nbopt_);
+        for (fio::TextWriter* w : {&pred_, &stat_}) {
+            w->write_record(mod_com_fdate::FDATE);
+            w->write_record("");
+        }
+        normal::write_intensity_heads(pred_);
+    }
+
+    // Section B of normal_eq.t and its text in prediction.t: the fitted transition parameters, from the
+    // para file or from the transition file.
+    void transition_section(const param::Shape& shape) {
+        auto keep = [this](int i) { return i <= mod_par_qzr[Limit::MXOPT] && nq_.ISFIT(i) > 1; };
+        if (para_) {
+            current_ = &td_;
+            param::iopa0_(para_in_, shape, quiet());
+            param::Hooks h = hooks(Limit::MXOPT);
+            h.keep = keep;
+            h.store = [this](int i, double v) { m_.pa.PARAT(i) = v; };
+            param::iopaab_(para_in_, &pred_, &neq_, nbfit_, shape, h);
+            para_in_.close();
+            td_.record += block_records(param::iopba0_(td_.in, nullptr, shape, param::Headers::FullWidth, quiet()));
+        } else {
+            param::Hooks h = quiet();
+            h.keep = keep;
+            td_.record += block_records(param::ioba0c_(td_.in, &pred_, neq_, nbfit_, shape, h));
+        }
+    }
+
+    std::vector<std::string> sublevel_texts(NqSource& s, std::int32_t n) {
+        std::vector<std::string> texts;
+        texts.reserve(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i)
+            texts.push_back(need(s).text(static_cast<std::size_t>(kLay.sublevel_width())));
+        return texts;
+    }
+
+    // ---- 13. assignments: the next line that reads, converted
+    std::optional<Asg> next_assignment() {
+        for (;;) {
+            Asg a;
+            double freq = 0, fprec = 0, inten = 0;
+            const ReadStatus st = fio::read(asg_, kAssignmentFmt, a.unit, a.code, freq, a.fmark, inten, a.smark, fprec,
+                                            a.sdsexp, a.jl, a.cl, a.pl, a.nl, a.ju, a.cu, a.pu, a.nu);
+            if (st == ReadStatus::End) return std::nullopt;
+            if (st == ReadStatus::Error) continue;
+            a.fexp_read = freq;
+            a.fexp = freq / b_;
+            a.sdfexp = fprec / b_;
+            a.sexp = inten / mod_com_fp::fp.abund;
+            return a;
+        }
+    }
+
+    void first_assignment() {
+        cur_ = next_assignment();
+        if (!cur_) fail({" !!! NO valid line in assignments.t"});
+    }
+
+    // ---- 14. the lower-level table
+    void lower_table() {
+        fio::Record r;
+        std::int32_t k = 0;
+        while (true) {
+            current_ = &lower_;
+            if (!lower_.next(r)) break;
+            const levels::EdBlockHeader h = checked_header(lower_, r);
+            const std::int32_t code = h.j * 100 + h.c * 10 + h.p;
+            for (std::int32_t i = 1; i <= h.n; ++i) {
+                fio::Record& lv = level_record(lower_, " !!! LOWER LEVEL FILE => UNEXPECTED EOF", nbophl_, nsvl_);
+                double e = 0;
+                levels::read_ed_level(lv, nbophl_, nsvl_, &e, &nq_.DERBID(1), &nq_.ICENT(1));
+                ++k;
+                m_.grow_to(Limit::MXENI, k);
+                nq_.JC(k) = code;
+                nq_.ENINF(k) = e;
+                std::int32_t best = 0, sub = 0;
+                for (std::int32_t s = 1; s <= nsvl_; ++s)
+                    if (nq_.ICENT(s) >= best) {
+                        best = nq_.ICENT(s);
+                        sub = s;
+                    }
+                nq_.JCENTI(k) = sub;
+                nq_.IPCENI(k) = best;
+                auto [it, added] = lower_blocks_.try_emplace(code, k, 0);
+                if (it->second.first + it->second.second == k) ++it->second.second;
+                (void)added;
+            }
+        }
+        neni_ = k;
+    }
+
+    fio::Record& level_record(NqSource& s, std::string_view eof_message, std::int32_t nboph, std::int32_t nsv) {
+        current_ = &s;
+        if (!s.next(rec_)) fail({eof_message});
+        const std::size_t bytes = 8 + 8 * static_cast<std::size_t>(nboph) + 4 * static_cast<std::size_t>(nsv);
+        if (rec_.size() < bytes) fail({fio::format(kRecordErrorFmt, s.name, s.record)});
+        return rec_;
+    }
+
+    // ---- 15. variances of the fitted parameters
+    void variances() {
+        if (!precision_) return;
+        for (std::int32_t k = 1; k <= nbfit_; ++k) {
+            fio::Record& r = need(var_);
+            for (std::int32_t j = k; j <= nbfit_; ++j) nq_.VACO(j, k) = r.f64();
+        }
+    }
+
+    // ---- 16. the block pairs of the transition file
+    void transitions() {
+        fio::Record hdr;
+        d_.assign(static_cast<std::size_t>(nbfit_) + 1, 0.0);
+        while (true) {
+            current_ = &td_;
+            if (!td_.next(hdr)) break;
+            std::int32_t v[8];
+            for (auto& x : v) x = hdr.i32();
+            const std::int32_t ju = v[0], cu = v[1], pu = v[2], nku = v[3];
+            const std::int32_t jl = v[4], cl = v[5], pl = v[6], nkl = v[7];
+            last_j_ = ju;
+            if (ju > jmax_) break;
+            if (ju < 0) bad(td_, "J'", ju);
+            if (cu < 1 || cu > 4) bad(td_, "C'", cu);
+            if (pu < 1 || pu > 2) bad(td_, "P'", pu);
+            if (nku < 0) bad(td_, "N'", nku);
+            if (jl < 0 || jl > kMaxJ) bad(td_, "J''", jl);
+            if (cl < 1 || cl > 4) bad(td_, "C''", cl);
+            if (pl < 1 || pl > 2) bad(td_, "P''", pl);
+            if (nkl < 0) bad(td_, "N''", nkl);
+            block_pair(ju, cu, pu, nku, jl, cl, pl, nkl);
+        }
+    }
+
+    // 16.1: the upper block (J', C', P'), its header read; returns its level count.
+    std::int32_t find_upper_block(std::int32_t ju, std::int32_t cu, std::int32_t pu) {
+        fio::Record r;
+        while (true) {
+            current_ = &upper_;
+            if (!upper_.next(r)) fail({fio::format(kNoUpperBlockFmt, ju, cu, pu, td_.name, upper_.name)});
+            const levels::EdBlockHeader h = checked_header(upper_, r);
+            if (h.j == ju && h.c == cu && h.p == pu) return h.n;
+            for (std::int32_t k = 0; k < h.n; ++k) {
+                current_ = &upper_;
+                if (!upper_.next(r)) fail({" !!! UPPER LEVEL FILE => UNEXPECTED EOF"});
+            }
+        }
+    }
+
+    void block_pair(std::int32_t ju, std::int32_t cu, std::int32_t pu, std::int32_t nku, std::int32_t jl,
+                    std::int32_t cl, std::int32_t pl, std::int32_t nkl) {
+        const std::int32_t n = find_upper_block(ju, cu, pu);
+        if (n != nku)
+            fail({fio::format(kLevelCountsFmt, "UPPER", ju, cu, pu, nku, td_.name, n, upper_.name)});
+        const std::int32_t code = jl * 100 + cl * 10 + pl;
+        const auto it = lower_blocks_.find(code);
+        if (it == lower_blocks_.end()) {
+            const std::int32_t last = neni_ > 0 ? nq_.JC(neni_) : 0;
+            fio::print(kLowerBlockFmt, jl, cl, last / 100, last / 10 % 10);
+            fail({});
+        }
+        const std::int32_t k0 = it->second.first;
+        if (it->second.second != nkl)
+            fail({fio::format(kLevelCountsFmt, "LOWER", jl, cl, pl, nkl, td_.name, it->second.second, lower_.name)});
+
+        PairKeys keys;
+        keys.ju = ju;
+        keys.cu = kSym[cu - 1];
+        keys.pu = kPar[pu - 1];
+        keys.jl = jl;
+        keys.cl = kSym[cl - 1];
+        keys.species = cl;
+        keys.pl = kPar[pl - 1];
+        for (std::int32_t i = 1; i <= nku; ++i) {
+            fio::Record& lv = level_record(upper_, " !!! UPPER LEVEL FILE => UNEXPECTED EOF", nbophu_, nsvu_);
+            double eu = 0;
+            levels::read_ed_level(lv, nbophu_, nsvu_, &eu, &nq_.DERBID(1), &nq_.ICENT(1));
+            // The mix largest sublevels of the upper level; at least the largest, which the statistics
+            // take as the level's sublevel.
+            largest_percentages(nq_.ICENT, nsvu_, std::max(mix_, 1), top_);
+            for (std::int32_t r = 1; r <= std::max(mix_, 1); ++r) {
+                nq_.IPCSUP(r) = top_.percent[static_cast<std::size_t>(r - 1)];
+                nq_.NUSVSU(r) = top_.sublevel[static_cast<std::size_t>(r - 1)];
+            }
+            for (std::int32_t j = 1; j <= nkl; ++j) {
+                current_ = &td_;
+                if (!td_.next(rec_)) fail({" !!! DIPOLE MOMENT FILE => UNEXPECTED EOF"});
+                keys.nu = rec_.i32();
+                keys.nl = rec_.i32();
+                double moment = rec_.f64();
+                for (std::int32_t l = 1; l <= nbopt_; ++l) nq_.DERT(l) = rec_.f64();
+                if (para_) {
+                    moment = 0.0;
+                    for (std::int32_t l = 1; l <= nbopt_; ++l) moment += m_.pa.PARAT(l) * nq_.DERT(l);
+                }
+                const std::int32_t k = k0 + j - 1;
+                const double nu = eu - nq_.ENINF(k);
+                if (nu <= 0.0) continue;
+                pair(keys, eu, k, nu, moment);
+            }
+        }
+        // Back to this block's header, for a next block pair with the same upper block.
+        for (std::int32_t b = 0; b <= n; ++b) upper_.backspace();
+    }
+
+    // 16.3.4 to 16.3.7: strength, precision, merge, sums and listing of one pair with nu > 0.
+    void pair(const PairKeys& keys, double eu, std::int32_t k, double nu, double moment) {
+        const double el = nq_.ENINF(k);
+        const double g =
+            mod_com_spin::spin[static_cast<std::size_t>(keys.species - 1)] * std::exp(-std::abs(kC2 * el / temperature_));
+        double scal = 0.0;
+        if (pol_) {
+            scal = g * moment * moment;
+            for (std::int32_t l = 1; l <= nbopt_; ++l) nq_.DERS(l) = g * nq_.DERT(l);
+        } else {
+            const double f = (1.0 - std::exp(-kC2 * nu / temperature_)) * nu * g * coef_;
+            scal = moment * moment * f;
+            for (std::int32_t l = 1; l <= nbopt_; ++l) nq_.DERS(l) = 2.0 * moment * f * nq_.DERT(l);
+        }
+        for (std::int32_t q = 1; q <= nbfit_; ++q) d_[static_cast<std::size_t>(q)] = nq_.DERS(nq_.IXCL(q));
+        double sdcal = 0.0;
+        if (precision_) {
+            if (scal == 0.0) {
+                sdcal = 999.999;
+            } else {
+                double v = 0.0;
+                for (std::int32_t q = 1; q <= nbfit_; ++q) {
+                    const double dq = d_[static_cast<std::size_t>(q)];
+                    v += dq * dq * nq_.VACO(q, q);
+                    for (std::int32_t mm = q + 1; mm <= nbfit_; ++mm)
+                        v += 2.0 * dq * d_[static_cast<std::size_t>(mm)] * nq_.VACO(mm, q);
+                }
+                sdcal = 100.0 * std::sqrt(v) / scal;
+            }
+        }
+
+        Listed p;
+        p.keys = &keys;
+        p.eu = eu;
+        p.el = el;
+        p.k = k;
+        p.nu = nu;
+        p.scal = scal;
+        p.sdcal = sdcal;
+
+        // Merge: pass over the lines behind the pair.
+        while (cur_ && cur_->keys() < keys.keys()) cur_ = next_assignment();
+        if (!cur_ || cur_->keys() != keys.keys()) {
+            handle(p, nullptr);  // unmatched: the current line stays for the next pair
+            return;
+        }
+        // Matched, and again for each following line with the same keys.
+        while (cur_ && cur_->keys() == keys.keys()) {
+            const Asg a = *cur_;
+            handle(p, &a);
+            cur_ = next_assignment();
+        }
+    }
+
+    struct Listed {
+        const PairKeys* keys = nullptr;
+        double eu = 0, el = 0, nu = 0, scal = 0, sdcal = 0;
+        std::int32_t k = 0;
+    };
+
+    // One pair with its observation (none: a = nullptr): the normal equations, the statistics, the
+    // listings.
+    void handle(const Listed& p, const Asg* a) {
+        const double sexp = a ? a->sexp : 0.0;
+        const double fexp = a ? a->fexp : 0.0;
+        double sdexp = a ? a->sdfexp : 0.0;
+        if (fexp == 0.0 || !a || a->fmark != "+") sdexp = 0.0;
+        double psdexp = a ? a->sdsexp : 0.0;
+        if (sexp == 0.0 || !a || a->smark != "+") psdexp = 0.0;
+        const double pct = p.scal == 0.0 ? 999.999 : 100.0 * (sexp - p.scal) / p.scal;
+        const double s = sexp * psdexp / 100.0;
+        if (a && std::abs(pct) <= thres_ && sexp != 0.0 && psdexp != 0.0 && s * s > 1e-16) {
+            const double w = 1.0 / (s * s);
+            const double r = sexp - p.scal;
+            ++nfit_;
+            ss0_ += w;
+            ss1_ += w * r * r;
+            auto& st = m_.stats;
+            const std::int32_t ju = p.keys->ju;
+            const std::int32_t u = nq_.NUSVSU(1);
+            for (std::int32_t slot : {u, 0}) {
+                if (slot == u && u < 1) continue;
+                st.NFJS(ju, slot) += 1;
+                st.SMJS(ju, slot) += w * pct;
+                st.SPOIS(ju, slot) += w;
+                st.SPRORS(ju, slot) += w * pct * pct;
+            }
+            add_datum(nq_.AS, nq_.YS, d_.data(), nbfit_, w, r);
+        }
+        if (fexp == 0.0 && p.scal < cutoff_) return;
+        list(p, a, fexp, sdexp, sexp, psdexp, pct);
+    }
+
+    void list(const Listed& p, const Asg* a, double fexp, double sdexp, double sexp, double psdexp, double pct) {
+        const PairKeys& kk = *p.keys;
+        const normal::LevelLabel up{kk.ju, kk.cu, kk.pu, kk.nu};
+        const normal::LevelLabel low{kk.jl, kk.cl, kk.pl, kk.nl};
+        const std::string branch = normal::branch_label(kk.ju, kk.jl);
+        const bool shown = mix_ >= 1;
+
+        normal::PredictionLine l;
+        l.fexp = fexp != 0.0 ? a->fexp_read : 0.0;
+        l.fmark = a ? a->fmark : " ";
+        l.unit = a ? a->unit : " ";
+        l.code = a ? a->code : "     ";
+        l.sdexp = sdexp * b_ * 1000.0;
+        l.sdtheo = theoretical_precision(prec_p_, prec_e_, kk.ju) * 1000.0 * b_;
+        l.exp_calc = (fexp - p.nu) * b_ * 1000.0;
+        l.fcal = p.nu * b_;
+        l.sdcal = 0.0;
+        l.upper = up;
+        l.eup = p.eu;
+        l.top_sublevel = shown ? nq_.NUSVSU(1) : 0;
+        l.top_percent = shown ? nq_.IPCSUP(1) : 0;
+        l.branch = branch;
+        l.lower = low;
+        normal::write_position_line(pred_, l);
+
+        if (fexp != 0.0) {
+            normal::IntensityMixLine x;
+            x.unit = l.unit;
+            x.smark = a->smark;
+            x.fexp = l.fexp;
+            x.fcal = l.fcal;
+            x.exp_calc = l.exp_calc;
+            x.sexp = sexp;
+            x.scal = p.scal;
+            x.exp_calc_pct = pct;
+            x.branch = branch;
+            x.lower = low;
+            x.upper = up;
+            normal::write_intensity_mix_line(mix_out_, x);
+            std::vector<std::int32_t> subs, pcts;
+            for (std::int32_t r = 1; r <= mix_; ++r) {
+                subs.push_back(nq_.NUSVSU(r));
+                pcts.push_back(nq_.IPCSUP(r));
+            }
+            normal::write_percentages(mix_out_, subs, pcts);
+        }
+
+        normal::StrengthLine s;
+        s.sexp = sexp;
+        s.smark = a ? a->smark : " ";
+        s.unit = l.unit;
+        s.code = l.code;
+        s.sdexp = psdexp;
+        s.exp_calc = pct;
+        s.scal = p.scal;
+        s.sdcal = p.sdcal;
+        s.lower = low;
+        s.elow = p.el;
+        s.low_sublevel = nq_.JCENTI(p.k);
+        s.low_percent = nq_.IPCENI(p.k);
+        normal::write_strength_line(pred_, s);
+    }
+
+    // ---- 18. totals: the sums of normal_eq.t, the counts, the statistics
+    void totals() {
+        param::write_sums(
+            neq_, nfit_, jmax_, ss0_, ss1_, nbfit_, [this](int i) { return nq_.YS(i); },
+            [this](int k, int i) { return nq_.AS(k, i); });
+        fio::print(kProgressFmt, last_j_ - 1, jmax_);
+        fio::print(kFittedCountFmt, nfit_);
+        statistics();
+    }
+
+    void statistics() {
+        auto& st = m_.stats;
+        fio::write(stat_, normal::kStatisticsTitleFmt);
+        for (std::int32_t s = 1; s <= nsvu_; ++s) {
+            std::int32_t n = 0;
+            double sp = 0.0, ec = 0.0;
+            for (std::int32_t j = 0; j <= jmax_; ++j) {
+                const auto u = static_cast<std::size_t>(j);
+                n += st.NFJS(j, s);
+                sp += st.SPOIS(j, s);
+                ec += st.SPRORS(j, s);
+                st.NCUS[u] = n;
+                st.SPCUS[u] = sp;
+                st.ECUS[u] = ec;
+            }
+            if (jmax_ < 0 || st.NCUS[static_cast<std::size_t>(jmax_)] == 0) continue;
+            normal::write_sublevel_head(stat_, st.NCUS[static_cast<std::size_t>(jmax_)], s);
+            for (std::int32_t j = 0; j <= jmax_; ++j)
+                if (st.NFJS(j, s) != 0) statistics_line(j, s, st.NCUS, st.SPCUS, st.ECUS);
+        }
+        normal::write_global_head(stat_);
+        std::int32_t n = 0;
+        double sp = 0.0, ec = 0.0;
+        for (std::int32_t j = 0; j <= jmax_; ++j) {
+            const auto u = static_cast<std::size_t>(j);
+            for (std::int32_t s = 1; s <= nsvu_; ++s) {
+                n += st.NFJS(j, s);
+                sp += st.SPOIS(j, s);
+                ec += st.SPRORS(j, s);
+            }
+            st.NCU0[u] = n;
+            st.SPCU0[u] = sp;
+            st.ECU0[u] = ec;
+        }
+        for (std::int32_t j = 0; j <= jmax_; ++j)
+            if (st.NFJS(j, 0) != 0) statistics_line(j, 0, st.NCU0, st.SPCU0, st.ECU0);
+    }
+
+    template <class Counts, class Sums>
+    void statistics_line(std::int32_t j, std::int32_t s, const Counts& ncu, const Sums& spcu, const Sums& ecu) {
+        auto& st = m_.stats;
+        const auto u = static_cast<std::size_t>(j);
+        normal::StatisticsLine line;
+        line.j = j;
+        line.count = st.NFJS(j, s);
+        line.precision = 0.0;
+        line.cumulative_count = ncu[u];
+        line.partial = std::sqrt(st.SPRORS(j, s) / st.SPOIS(j, s));
+        line.mean = st.SMJS(j, s) / st.SPOIS(j, s);
+        line.cumulative = std::sqrt(ecu[u] / spcu[u]);
+        normal::write_intensity_statistics_line(stat_, line);
+    }
+
+    // ---- 19. end
+    int finish() {
+        upper_.in.close();
+        lower_.in.close();
+        td_.in.close();
+        var_.in.close();
+        pred_.close();
+        neq_.close();
+        stat_.close();
+        mix_out_.close();
+        return run_.finish();
+    }
+
+    static constexpr const char* kSym[] = {"A ", "B1", "B2", "B3"};
+    static constexpr const char* kPar[] = {"g", "u"};
+
+    mod_main_nqabs& m_;
+    mod_com_nqabs& nq_;
+    RunFrame run_;
+
+    std::string upper_token_, lower_token_, order_token_, param_name_, pcf_name_, para_name_;
+    double temperature_ = 0.0, cutoff_ = 0.0;
+    std::int32_t jmax_ = 0;
+    std::int32_t nbop_ = 0, nbfit_ = 0, nbopt_ = 0;
+    std::vector<param::ListedOp> listed_;
+    bool precision_ = false, pol_ = false, para_ = false, same_ = false;
+    int unit_ = 0;
+    double b_ = 1.0;
+    std::int32_t mix_ = 1;
+    double thres_ = 50.0;
+    double prec_p_ = 0.0;
+    std::int32_t prec_e_ = 0;
+    double q_ = 0.0, coef_ = 0.0;
+
+    fio::TextReader pcf_, para_in_, asg_;
+    NqSource upper_, lower_, td_, var_;
+    NqSource* current_ = &upper_;
+    NqScratch scratch_;
+    fio::Record rec_;
+    fio::TextWriter pred_, mix_out_, stat_;
+    fio::RecordWriter neq_;
+
+    std::int32_t nsvu_ = 0, nsvl_ = 0, nbophu_ = 0, nbophl_ = 0;
+    std::int32_t neni_ = 0;
+    std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> lower_blocks_;  // code -> first entry, count
+    std::optional<Asg> cur_;
+    TopSublevels top_;
+    std::vector<double> d_;
+    std::int32_t last_j_ = 0;
+    std::int32_t nfit_ = 0;
+    double ss0_ = 0.0, ss1_ = 0.0;
+};
+
+}  // namespace
+
+int run_nq_abs(mod_main_nqabs& m) {
+    NqAbs r(m);
+    return r.run();
+}
+
+}  // namespace vorn::fenrik
