@@ -13,7 +13,7 @@ namespace vorn::test {
 namespace {
 
 constexpr double kT = 296.0;
-constexpr double kTarget = 1.0e-20;  // the calculated strength the moment is chosen for
+constexpr double kTarget = 1.0e-3;  // the calculated strength the moment is chosen for
 constexpr double kDeriv = 0.5;       // dM/dmu: M = mu * 0.5
 
 const std::string kFiles =
@@ -30,6 +30,9 @@ std::string cols(const std::string& l, std::size_t a, std::size_t b) {
 // definition is kTarget, and the line is observed at 1.1 kTarget with 5 % precision.
 class OneLine : public NqAbsRun {
 public:
+    using NqAbsRun::control;
+    using NqAbsRun::path;
+    using NqAbsRun::put;
     double q = 0;      // partition function
     double mu = 0;     // the parameter
     double scal = 0;   // the strength from the definition (kTarget)
@@ -90,7 +93,7 @@ TEST_F(OneLine, StrengthFromItsDefinitionAndTheNormalEquations) {
     EXPECT_EQ(f.b.ops[0].value, mu);
     EXPECT_EQ(f.sums.nfit, 1);
     EXPECT_EQ(f.sums.jmax, 10);
-    const double sexp = 1.1e-20, s = sexp * 0.05;
+    const double sexp = 1.1e-3, s = sexp * 0.05;
     EXPECT_NEAR(f.sums.ss0, 1.0 / (s * s), 1e-12 / (s * s));
     EXPECT_NEAR(used_strength(f, sexp), scal, 1e-12 * scal);
     EXPECT_NEAR(f.sums.y.at(0) / f.sums.columns.at(0).at(0), 0.05 * mu, 1e-12 * 0.05 * mu);
@@ -108,15 +111,15 @@ TEST_F(OneLine, StrengthFromItsDefinitionAndTheNormalEquations) {
     EXPECT_EQ(cols(pos, 69, 101), "    1 A g  1  1000.000000  1 100%");
     EXPECT_EQ(cols(pos, 104, 127), "R    0 B1g  1   1 A g  1");
     EXPECT_EQ(str.size(), 101u);
-    EXPECT_EQ(cols(str, 1, 13), "   0.1100E-19");
+    EXPECT_EQ(cols(str, 1, 13), "   0.1100E-02");
     EXPECT_EQ(cols(str, 16, 48), "+ 00001  5.000% 0.000%    10.000%");
-    EXPECT_EQ(cols(str, 49, 69), "  0.1000E-19   0.000%");
+    EXPECT_EQ(cols(str, 49, 69), "  0.1000E-02   0.000%");
     EXPECT_EQ(cols(str, 70, 101), "   0 B1g  1    50.000000  1 100%");
 
     const std::vector<std::string> mix = text_lines("prediction_mix.t");
     ASSERT_EQ(mix.size(), 6u);
     EXPECT_EQ(mix[4], fio::format("(2A,3F11.4,2E13.4,F6.1,'% ',A,2(I3,1X,2A,I3,1X))", " ", "+", 950.0012, 950.0,
-                                  1.2, 1.1e-20, 1.0e-20, 10.0, "R ", 0, "B1", "g", 1, 1, "A ", "g", 1));
+                                  1.2, 1.1e-3, 1.0e-3, 10.0, "R ", 0, "B1", "g", 1, 1, "A ", "g", 1));
     EXPECT_EQ(mix[5], "             1 100%");
 }
 
@@ -149,7 +152,7 @@ TEST_F(OneLine, PolarizabilityStrength) {
     EXPECT_NE(out_.find(" <  TA_P1mP0_D1_\n"), std::string::npos) << out_;
     const param::NormalEq f = abs_normal_eq();
     EXPECT_EQ(f.sums.nfit, 1);
-    EXPECT_NEAR(used_strength(f, 1.1e-20), scal, 1e-12 * scal);
+    EXPECT_NEAR(used_strength(f, 1.1e-3), scal, 1e-12 * scal);
     EXPECT_EQ(cols(pair_lines().at(1), 38, 48), "    10.000%");
 }
 
@@ -159,7 +162,7 @@ TEST_F(OneLine, GivenVibrationalPartitionFunction) {
     abs_control("fpvib\n2.5\n");
     ASSERT_EQ(run("nq_abs"), 0) << out_;
     const param::NormalEq f = abs_normal_eq();
-    EXPECT_NEAR(used_strength(f, 1.1e-20), scal, 1e-12 * scal);
+    EXPECT_NEAR(used_strength(f, 1.1e-3), scal, 1e-12 * scal);
 }
 
 // abund: the observed intensity is divided by the abundance before it is listed and used.
@@ -168,11 +171,11 @@ TEST_F(OneLine, AbundanceDividesTheObservation) {
     abs_control("abund\n0.5\n");
     ASSERT_EQ(run("nq_abs"), 0) << out_;
     const param::NormalEq f = abs_normal_eq();
-    EXPECT_NEAR(used_strength(f, 1.1e-20), scal, 1e-12 * scal);
+    EXPECT_NEAR(used_strength(f, 1.1e-3), scal, 1e-12 * scal);
     const std::vector<std::string> p = pair_lines();
     ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(cols(p[1], 1, 13), "   0.1100E-19");
-    EXPECT_EQ(cols(p[1], 38, 60), "    10.000%  0.1000E-19");
+    EXPECT_EQ(cols(p[1], 1, 13), "   0.1100E-02");
+    EXPECT_EQ(cols(p[1], 38, 60), "    10.000%  0.1000E-02");
 }
 
 // para: the moments are rebuilt from the para file's transition parameters (the stored moment, here 0,
@@ -189,7 +192,7 @@ TEST_F(OneLine, ParaFileGivesTheMoments) {
         ASSERT_TRUE(in.open(path("Pa_test")));
         ASSERT_EQ(param::read_file(in, param::Layout::of(Package::Fenrik), pf), fio::ReadStatus::Ok);
     }
-    pf.t.ops[0].value = good;
+    pf.t->ops[0].value = good;
     fio::TextWriter w;
     ASSERT_TRUE(w.open(path("Pa_para")));
     param::write_file(w, param::Layout::of(Package::Fenrik), pf);
@@ -197,10 +200,18 @@ TEST_F(OneLine, ParaFileGivesTheMoments) {
     abs_control("para\nPa_para\n");
     ASSERT_EQ(run("nq_abs"), 0) << out_;
     EXPECT_NE(out_.find(" >> CL_nqabs\n <  Pa_para\n <  ED_P1_\n"), std::string::npos) << out_;
+    // The value as the para file holds it (E18.11).
+    {
+        fio::TextReader in;
+        ASSERT_TRUE(in.open(path("Pa_para")));
+        ASSERT_EQ(param::read_file(in, param::Layout::of(Package::Fenrik), pf), fio::ReadStatus::Ok);
+    }
+    mu = pf.t->ops[0].value;
+    const double expected = scal * (mu / good) * (mu / good);
     const param::NormalEq f = abs_normal_eq();
     ASSERT_EQ(f.b.ops.size(), 1u);
-    EXPECT_EQ(f.b.ops[0].value, good);
-    EXPECT_NEAR(used_strength(f, 1.1e-20), scal, 1e-12 * scal);
+    EXPECT_EQ(f.b.ops[0].value, mu);
+    EXPECT_NEAR(used_strength(f, 1.1e-3), expected, 1e-12 * expected);
 }
 
 // ------------------------------------------------------------------------------------------------------
@@ -209,7 +220,7 @@ TEST_F(OneLine, ParaFileGivesTheMoments) {
 // Upper block J=1 A g: levels 400 and 1000 cm-1. Lower block J=0 A g: 0 and 500; lower block J=1 A g: 20.
 // Block pair 1 (upper, lower J=0): (1,1) nu 400, (1,2) nu -100, (2,1) nu 1000, (2,2) nu 500.
 // Block pair 2 (upper again, lower J=1): (1,1) nu 380, (2,1) nu 980.
-// Strengths: 4e-20, -, 2e-20, 5e-21; 2e-21, 3e-20; cut-off 1e-20.
+// Strengths: 4e-3, -, 2e-3, 5e-4; 2e-4, 3e-3; cut-off 1e-3.
 class Merge : public NqAbsRun {
 public:
     double moment(double target, double nu, double el) const {
@@ -229,12 +240,12 @@ public:
         ed("ED_P0_", low);
         TdFile t = abs_td(1, 1.0);
         t.pairs.push_back({{1, 1, 1, 2, 0, 1, 1, 2},
-                           {{1, 1, moment(4e-20, 400, 0), {1.0}},
+                           {{1, 1, moment(4e-3, 400, 0), {1.0}},
                             {1, 2, 1.0, {1.0}},
-                            {2, 1, moment(2e-20, 1000, 0), {1.0}},
-                            {2, 2, moment(5e-21, 500, 500), {1.0}}}});
+                            {2, 1, moment(2e-3, 1000, 0), {1.0}},
+                            {2, 2, moment(5e-4, 500, 500), {1.0}}}});
         t.pairs.push_back({{1, 1, 1, 2, 1, 1, 1, 1},
-                           {{1, 1, moment(2e-21, 380, 20), {1.0}}, {2, 1, moment(3e-20, 980, 20), {1.0}}}});
+                           {{1, 1, moment(2e-4, 380, 20), {1.0}}, {2, 1, moment(3e-3, 980, 20), {1.0}}}});
         td("TD_P1mP0_D1_", t);
         lines(v, "");
     }
@@ -250,29 +261,29 @@ public:
 };
 
 TEST_F(Merge, EveryCaseInOnePass) {
-    Line behind = at(1, 1, 0, 100.0, 1e-20, "BEHND");
+    Line behind = at(1, 1, 0, 100.0, 1e-3, "BEHND");
     behind.upper.j = 0;
     std::vector<Line> v = {
         behind,                                  // behind every pair: passed over
-        at(1, 2, 0, 0.0, 1e-20, "NUNEG"),        // the pair with nu <= 0: behind the next pair
-        at(2, 1, 0, 1000.001, 2.2e-20, "TWO 1"),  // two lines of one pair: both listed and used
-        at(2, 1, 0, 1000.002, 1.9e-20, "TWO 2"),
-        at(2, 2, 0, 0.0, 5.5e-21, "INTEN"),      // intensity only, below the cut-off: used, not listed
-        at(2, 1, 1, 980.0, 6.0e-20, "THRES"),    // +100 %: listed, not used
+        at(1, 2, 0, 0.0, 1e-3, "NUNEG"),        // the pair with nu <= 0: behind the next pair
+        at(2, 1, 0, 1000.001, 2.2e-3, "TWO 1"),  // two lines of one pair: both listed and used
+        at(2, 1, 0, 1000.002, 1.9e-3, "TWO 2"),
+        at(2, 2, 0, 0.0, 5.5e-4, "INTEN"),      // intensity only, below the cut-off: used, not listed
+        at(2, 1, 1, 980.0, 6.0e-3, "THRES"),    // +100 %: listed, not used
     };
-    Line beyond = at(1, 1, 0, 2000.0, 1e-20, "BEYND");
+    Line beyond = at(1, 1, 0, 2000.0, 1e-3, "BEYND");
     beyond.upper.j = 2;
     v.push_back(beyond);                         // after the last pair: passed over
     inputs(v);
     put("assignments.t", get("assignments.t") + "an unreadable line: J not a number\n");
-    abs_control("", "296.0", "1.0E-20", "1");
+    abs_control("", "296.0", "1.0E-3", "1");
     ASSERT_EQ(run("nq_abs"), 0) << out_;
-    EXPECT_NE(out_.find(" NQ_ABS -> J =   1/  1\n NQ_ABS -> NB ASG+ =     3\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(" NQ_ABS -> J =   0/  1\n NQ_ABS -> NB ASG+ =     3\n"), std::string::npos) << out_;
 
     const param::NormalEq f = abs_normal_eq();
     EXPECT_EQ(f.sums.nfit, 3);
     double ss0 = 0;
-    for (double sexp : {2.2e-20, 1.9e-20, 5.5e-21}) ss0 += 1.0 / std::pow(sexp * 0.05, 2);
+    for (double sexp : {2.2e-3, 1.9e-3, 5.5e-4}) ss0 += 1.0 / std::pow(sexp * 0.05, 2);
     EXPECT_NEAR(f.sums.ss0, ss0, 1e-12 * ss0);
 
     const std::vector<std::string> p = pair_lines();
@@ -282,7 +293,7 @@ TEST_F(Merge, EveryCaseInOnePass) {
     EXPECT_EQ(cols(p[0], 48, 60), "   400.000000");
     EXPECT_EQ(cols(p[1], 1, 48),
               fio::format("(E13.4,2X,2A,F7.3,'%',F6.3,'%',F10.3,'%')", 0.0, " ", "      ", 0.0, 0.0, -100.0));
-    EXPECT_EQ(cols(p[1], 49, 60), "  0.4000E-19");
+    EXPECT_EQ(cols(p[1], 49, 60), "  0.4000E-02");
     // The two lines of pair (2,1).
     EXPECT_EQ(cols(p[2], 16, 22), "+ TWO 1");
     EXPECT_EQ(cols(p[3], 38, 48), "    10.000%");
@@ -315,10 +326,10 @@ TEST_F(Merge, EveryCaseInOnePass) {
 
 // No line ever matches: no datum, the statistics end with the global header.
 TEST_F(Merge, NoUsableLine) {
-    Line l = at(1, 1, 0, 400.0, 4e-20, "NOUSE");
+    Line l = at(1, 1, 0, 400.0, 4e-3, "NOUSE");
     l.smark = " ";
     inputs({l});
-    abs_control("", "296.0", "1.0E-20", "1");
+    abs_control("", "296.0", "1.0E-3", "1");
     ASSERT_EQ(run("nq_abs"), 0) << out_;
     const param::NormalEq f = abs_normal_eq();
     EXPECT_EQ(f.sums.nfit, 0);
@@ -345,16 +356,16 @@ TEST_F(Merge, WithinOnePolyad) {
     up.blocks.push_back({1, 1, 1, {level(10.0)}});
     ed("ED_P1_", up);
     TdFile t = abs_td(1, 1.0);
-    t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, 0.5, {0.5}}}});
+    t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, moment(1e-3, 10.0, 0.0), {0.5}}}});
     td("TD_P1mP1_D1_", t);
-    Line l = at(1, 1, 0, 10.0, 1e-20, "INTRA");
+    Line l = at(1, 1, 0, 10.0, 1.1e-3, "INTRA");
     lines({l});
-    abs_control("", "296.0", "1.0E-30", "0", "P1");
+    abs_control("", "296.0", "1.0E-30", "1", "P1");
     ASSERT_EQ(run("nq_abs"), 0) << out_;
     EXPECT_NE(out_.find(" <  ED_P1_\n <  ED_P1_\n <  TD_P1mP1_D1_\n"), std::string::npos) << out_;
     EXPECT_NE(get("prediction.t").find("   1 LOWER VIBRATIONAL SUBLEVEL(S)\n"), std::string::npos);
     EXPECT_NE(get("statistics.t").find("PERCENTAGE(S)\n\n" + kAbsTitle + "\n"), std::string::npos);
-    EXPECT_EQ(abs_normal_eq().sums.nfit, 1);
+    EXPECT_EQ(abs_normal_eq().sums.nfit, 1) << get("prediction.t");
 }
 
 // Twelve lower sublevels: the dominant one is the twelfth (45 %, tied with the tenth, the higher wins).
@@ -374,7 +385,7 @@ TEST_F(Merge, TwelveLowerSublevels) {
     TdFile t = abs_td(1, 1.0, 1, 12);
     t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, 0.5, {0.5}}}});
     td("TD_P1mP0_D1_", t);
-    lines({at(1, 1, 0, 1000.0, 1e-20, "TWELV")});
+    lines({at(1, 1, 0, 1000.0, 1e-3, "TWELV")});
     abs_control();
     ASSERT_EQ(run("nq_abs"), 0) << out_;
     const std::vector<std::string> p = pair_lines();

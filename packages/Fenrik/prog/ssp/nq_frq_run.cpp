@@ -1,4 +1,5 @@
 #include "packages/Fenrik/prog/ssp/nq_frq_run.hpp"
+#include "packages/Fenrik/prog/ssp/nq_inputs.hpp"
 #include "packages/Fenrik/prog/ssp/nq_sums.hpp"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 #include "common/fio/format.hpp"
@@ -56,9 +56,6 @@ constexpr std::string_view kStatistics = "statistics.t";
 
 constexpr int kToken = 11;
 constexpr int kName = 120;
-constexpr int kOpLine = 61;     // descriptor, code field, blank
-constexpr int kCodeColumn = 60;
-constexpr int kLine = 140;
 constexpr int kOptionWidth = 10;
 constexpr double kMhz = 29979.2458;
 constexpr double kGhz = 29.9792458;
@@ -70,37 +67,7 @@ const levels::EdLayout& kLay = levels::kEdFenrik;
 
 std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 
-// A record file read record by record, its records counted for the messages.
-struct Source {
-    fio::RecordReader in;
-    std::string name;  // trimmed
-    long record = 0;
-    bool next(fio::Record& r) {
-        if (!in.next(r)) return false;
-        ++record;
-        return true;
-    }
-    void rewind() {
-        in.rewind();
-        record = 0;
-    }
-};
-
-// A level block read from an energy-derivative file: header checked, its levels to follow.
-struct Block {
-    levels::EdBlockHeader h;
-};
-
-// Removes the scratch copy of the lower levels when the run ends, on a stop too.
-struct ScratchFile {
-    std::string path;
-    ~ScratchFile() {
-        if (!path.empty()) {
-            std::error_code ec;
-            fs::remove(path, ec);
-        }
-    }
-};
+using Source = NqSource;
 
 class NqFrq {
 public:
@@ -186,36 +153,21 @@ private:
             fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, nparam, param_name_);
             fail({});
         }
+        FitCodeHooks h;
+        h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
+        h.end_of_file = [this] { fail({fio::format(kEofFmt, pcf_name_)}); };
+        h.bad_dependency = [this](const std::string& head) {
+            fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
+        };
+        listed_ = read_fit_codes(pcf_, nbop_, h);
         for (std::int32_t i = 1; i <= nbop_; ++i) {
-            param::ListedOp op;
-            if (!pcf_.next_record(op.line)) fail({fio::format(kEofFmt, pcf_name_)});
-            const std::string head = fio::pad(op.line, kOpLine);
-            const char c = head[kCodeColumn - 1];
-            if (c == ' ')
-                op.code = 0;
-            else if (c >= '0' && c <= '9')
-                op.code = c - '0';
-            else
-                run_.stop_read_error(pcf_name_, pcf_.line_number());
-            std::string next;
-            if (pcf_.next_record(next)) {
-                if (fio::trim(fio::pad(next, kLine)).find('*') != std::string_view::npos) {
-                    if (op.code > 1)
-                        fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE",
-                              "     MUST BE 0 OR 1: " + trimmed(head)});
-                    op.code = 5;
-                    op.dependency = next;
-                } else {
-                    pcf_.backspace();
-                }
-            }
-            nq_.ISFIT(i) = op.code;
-            if (op.code > 1) {
+            const int code = listed_[static_cast<std::size_t>(i - 1)].code;
+            nq_.ISFIT(i) = code;
+            if (code > 1) {
                 ++nbfit_;
                 m_.grow_to(Limit::MXOPH, nbfit_);
                 nq_.IXCL(nbfit_) = i;
             }
-            listed_.push_back(std::move(op));
         }
     }
 
@@ -263,12 +215,6 @@ private:
     }
 
     // ---- 5. names of the energy-derivative files
-    static std::string ed_name(const std::string& token) {
-        std::string t;
-        for (char c : token)
-            if (c != ' ') t += c;
-        return "ED_" + t + "_";
-    }
     void names() {
         upper_.name = ed_name(upper_token_);
         lower_.name = ed_name(lower_token_);
@@ -321,7 +267,7 @@ private:
     }
 
     void copy_lower() {
-        scratch_.path = (fs::temp_directory_path() / ("nq_frq_lower_" + std::to_string(::getpid()))).string();
+        scratch_.name("nq_frq");
         fio::RecordWriter out;
         if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct))
             fail({" !!! ERROR OPENING " + scratch_.path});
@@ -664,7 +610,7 @@ private:
                 const std::int32_t dom = dominant_band(nsvu_, nbu_, nq_.NCODNS, " !!! WRONG NUMBER OF UPPER BANDS");
                 const auto it = wanted.find({h.j, std::string(kSym[h.c - 1]), std::string(kPar[h.p - 1]), k});
                 if (it == wanted.end() || it->second.front() > lim) continue;
-                largest_percentages();
+                largest_percentages(nq_.ICENT, nsvu_, mix_, top_);
                 for (std::int32_t o : it->second) {
                     if (o > lim) break;
                     nq_.FOUND(o) = 1;
@@ -672,33 +618,14 @@ private:
                     nq_.IPCSUP(o) = dom;
                     for (std::int32_t i = 1; i <= nbophu_; ++i) m_.der.DERSUP(o, i) = m_.eqfc.DERSU(i);
                     for (std::int32_t q = 1; q <= mix_; ++q) {
-                        nq_.IPCSN(q, o) = top_percent_[static_cast<std::size_t>(q - 1)];
-                        nq_.NUSVSU(q, o) = top_sublevel_[static_cast<std::size_t>(q - 1)];
+                        nq_.IPCSN(q, o) = top_.percent[static_cast<std::size_t>(q - 1)];
+                        nq_.NUSVSU(q, o) = top_.sublevel[static_cast<std::size_t>(q - 1)];
                     }
                 }
             }
         }
         fio::print(kProgressFmt, last_j, jmax_);
         report_not_found(kNotFoundUpperFmt);
-    }
-
-    // The mix largest sublevel percentages of the level just read, largest first; among equal
-    // percentages the higher sublevel number, and a sublevel of 0 % can be chosen.
-    void largest_percentages() {
-        const auto n = static_cast<std::size_t>(std::max(mix_, 0));
-        top_percent_.assign(n, 0);
-        top_sublevel_.assign(n, 0);
-        chosen_.assign(static_cast<std::size_t>(nsvu_) + 1, 0);
-        for (std::size_t q = 0; q < n; ++q) {
-            for (std::int32_t s = 1; s <= nsvu_; ++s) {
-                if (chosen_[static_cast<std::size_t>(s)]) continue;
-                if (nq_.ICENT(s) >= top_percent_[q]) {
-                    top_percent_[q] = nq_.ICENT(s);
-                    top_sublevel_[q] = s;
-                }
-            }
-            if (top_sublevel_[q] > 0) chosen_[static_cast<std::size_t>(top_sublevel_[q])] = 1;
-        }
     }
 
     // ---- 16. variances of the fitted parameters
@@ -758,10 +685,7 @@ private:
         }
     }
 
-    double theoretical_precision(std::int32_t j) const {
-        if (prec_e_ == 0) return prec_p_;
-        return prec_p_ * std::pow(static_cast<double>(j), prec_e_);
-    }
+    double theoretical_precision(std::int32_t j) const { return fenrik::theoretical_precision(prec_p_, prec_e_, j); }
 
     normal::LevelLabel label(std::int32_t j, const GText<1>& sym, const GText<1>& par, std::int32_t n,
                              std::int32_t o) const {
@@ -884,7 +808,7 @@ private:
     fio::TextReader pcf_, pa_, asg_;
     Source upper_, lower_, var_;
     Source* current_ = &upper_;
-    ScratchFile scratch_;
+    NqScratch scratch_;
     fio::Record rec_;
     fio::TextWriter pred_, mix_out_, stat_;
     fio::RecordWriter neq_;
@@ -892,7 +816,7 @@ private:
     std::int32_t nsvu_ = 0, nsvl_ = 0, nbu_ = 0, nbl_ = 0, nbophu_ = 0, nbophl_ = 0;
     std::int32_t nobs_ = 0;
     std::int32_t dominant_ = 0;
-    std::vector<std::int32_t> top_percent_, top_sublevel_, chosen_;
+    TopSublevels top_;
     std::int32_t nfit_ = 0;
     double ss0_ = 0.0, ss1_ = 0.0;
 };
