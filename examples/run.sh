@@ -25,7 +25,7 @@ echo "== fdump example.rec --record 4 --fields i,d,a8"
 
 # Program runs of the suite, in chain order, each from its fragment examples/<program>.sh, in this
 # working directory (a fragment that needs its own directory makes one).
-for prog in enform qnsets enelem muform muelem muelems fzelem fzd alform alelem opgen opscan rdux fitjob zeroop jobh jobl eigvl egv lsqopt momc linemo lns bandc bandsz bandh fzlevs profl nq_frq lnpick lnsort normls accur texout entab tvbf tvhm tvdm tvpl tvev tvwv tvel tvedr tvecs tvtmom tvfmom tvneqs tvvari vorn_launcher; do
+for prog in enform qnsets enelem muform muelem muelems fzelem fzd alform alelem opgen opscan rdux fitjob zeroop jobh jobl eigvl egv lsqopt momc linemo lns bandc bandsz bandh fzlevs profl nq_frq nq_abs lnpick lnsort normls accur texout entab tvbf tvhm tvdm tvpl tvev tvwv tvel tvedr tvecs tvtmom tvfmom tvneqs tvvari vorn_launcher; do
   if [ -f "$here/$prog.sh" ]; then
     # shellcheck source=/dev/null
     source "$here/$prog.sh"

@@ -521,3 +521,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The transition file as linemo writes it (its worked-example inputs), read by nq_abs with the example's
+// energy-derivative files and assignments: the four selected intensities are used, each with the weight
+// of its own precision, and every pair with a strength above the cut-off or an observed position is
+// listed with its position and strength lines.
+class FromLinemo : public NqAbsRun {};
+
+TEST_F(FromLinemo, ReadsTheTransitionFileLinemoWrites) {
+    const std::string linemo = VORN_SOURCE_DIR "/examples/linemo/";
+    const std::string example = VORN_SOURCE_DIR "/examples/nq_abs/";
+    for (const char* f : {"control", "VP_P1_", "VP_P0_", "DI_P1mP0_D1_", "Pa_P1mP0"})
+        std::filesystem::copy_file(linemo + f, path(f));
+    ASSERT_EQ(run("linemo"), 0) << out_;
+    for (const char* f : {"control", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"})
+        std::filesystem::copy_file(example + f, path(f), std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(run("nq_abs"), 0) << out_;
+    const param::NormalEq f = abs_normal_eq();
+    EXPECT_EQ(f.b.count, 2);
+    EXPECT_EQ(f.sums.nfit, 4);
+    double ss0 = 0;
+    for (auto [sexp, pct] : {std::pair{0.85e-3, 3.0}, {0.28e-2, 3.0}, {0.55e-3, 5.0}, {0.2e-2, 4.0}})
+        ss0 += 1.0 / std::pow(sexp * pct / 100.0, 2);
+    EXPECT_NEAR(f.sums.ss0, ss0, 1e-12 * ss0);
+    ASSERT_EQ(f.sums.columns.size(), 2u);
+    // A positive definite 2 x 2 normal matrix: two independent parameters.
+    EXPECT_GT(f.sums.columns[0][0] * f.sums.columns[1][0] - f.sums.columns[0][1] * f.sums.columns[0][1], 0.0);
+    EXPECT_EQ(pair_lines().size(), 2u * 8u);  // eight of the ten pairs
+    EXPECT_EQ(text_lines("prediction_mix.t").size(), 4u + 2u * 4u);
+}
+
+}  // namespace
+}  // namespace vorn::test
