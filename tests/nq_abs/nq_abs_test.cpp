@@ -143,6 +143,29 @@ TEST_F(OneLine, PrecisionAskedWithoutVarianceFileIsIgnored) {
     EXPECT_EQ(cols(pair_lines().at(1), 61, 69), "   0.000%");
 }
 
+// GHz: the observed position and its precision are read in GHz, positions printed in GHz and their
+// differences in MHz; the strength columns and the normal equations do not depend on the unit.
+TEST_F(OneLine, GigahertzPositions) {
+    inputs();
+    Line l;
+    l.freq = 950.0012 * 29.9792458;
+    l.fprec = 0.001 * 29.9792458;
+    l.inten = 1.1e-3;
+    l.lower = {0, "B1", "g", 1};
+    l.upper = {1, "A ", "g", 1};
+    lines({l});
+    abs_control("GHz\n");
+    ASSERT_EQ(run("nq_abs"), 0) << out_;
+    EXPECT_NEAR(used_strength(abs_normal_eq(), 1.1e-3), scal, 1e-12 * scal);
+    const std::vector<std::string> p = pair_lines();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(cols(p[0], 1, 13), fio::format("(F13.6)", l.freq));
+    EXPECT_EQ(cols(p[0], 23, 36), fio::format("(2F7.3)", 0.001 * 29.9792458 * 1000.0, 0.001 * 29.9792458 * 1000.0));
+    EXPECT_EQ(cols(p[0], 48, 60), fio::format("(F13.6)", 950.0 * 29.9792458));
+    EXPECT_EQ(cols(p[0], 81, 93), "  1000.000000");  // E' stays in cm-1
+    EXPECT_EQ(cols(p[1], 38, 48), "    10.000%");
+}
+
 // Polarizability: S = g M^2 with neither wavenumber nor partition function; the derivatives are those
 // of M^2.
 TEST_F(OneLine, PolarizabilityStrength) {
@@ -471,6 +494,14 @@ INSTANTIATE_TEST_SUITE_P(
                      EdFile low = abs_ed();
                      low.blocks.push_back({0, 2, 1, {level(50.0), level(60.0)}});
                      t.ed("ED_P0_", low, 7 + 1 + 1 + 1 + 1 + 1 + 1);
+                 },
+                 " !!! LOWER LEVEL FILE => UNEXPECTED EOF\n"},
+        StopCase{"ScratchCopyCutInBlock",
+                 [](OneLine& t) {
+                     EdFile up = abs_ed();
+                     up.blocks.push_back({0, 1, 1, {level(10.0), level(20.0)}});
+                     t.ed("ED_P1_", up, 8 + 3 + 1 + 1);
+                     t.abs_control("", "296.0", "1.0E-30", "10", "P1");
                  },
                  " !!! LOWER LEVEL FILE => UNEXPECTED EOF\n"},
         StopCase{"UpperFileCutInBlockReadOver",
