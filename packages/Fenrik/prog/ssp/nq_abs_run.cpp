@@ -25,6 +25,7 @@
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
 #include "packages/Fenrik/prog/ssp/nq_inputs.hpp"
 #include "packages/Fenrik/prog/ssp/nq_sums.hpp"
 
@@ -680,12 +681,12 @@ private:
 
         PairKeys keys;
         keys.ju = ju;
-        keys.cu = kSym[cu - 1];
-        keys.pu = kPar[pu - 1];
+        keys.cu = mod_com_sy::sym(cu);
+        keys.pu = mod_com_sy::par(pu);
         keys.jl = jl;
-        keys.cl = kSym[cl - 1];
+        keys.cl = mod_com_sy::sym(cl);
         keys.species = cl;
-        keys.pl = kPar[pl - 1];
+        keys.pl = mod_com_sy::par(pl);
         for (std::int32_t i = 1; i <= nku; ++i) {
             fio::Record& lv = level_record(upper_, " !!! UPPER LEVEL FILE => UNEXPECTED EOF", nbophu_, nsvu_);
             double eu = 0;
@@ -949,9 +950,6 @@ private:
         mix_out_.close();
         return run_.finish();
     }
-
-    static constexpr const char* kSym[] = {"A ", "B1", "B2", "B3"};
-    static constexpr const char* kPar[] = {"g", "u"};
 
     mod_main_nqabs& m_;
     mod_com_nqabs& nq_;
