@@ -174,7 +174,7 @@ private:
 
     // The vibrational operators and their reduced matrix elements (LIR lower, KOR upper sublevel).
     void read_vibrational_operators() {
-        mod_com_dipomat& d = m_.dipomat;
+        brunzel::mod_com_dipomat& d = m_.dipomat;
         for (;;) {
             const std::string start = model_line(kHeaderWidth);
             if (start.compare(0, 2, "  ") == 0) break;
@@ -202,7 +202,7 @@ private:
     }
 
     void read_operators() {
-        mod_com_dipomat& d = m_.dipomat;
+        brunzel::mod_com_dipomat& d = m_.dipomat;
         model_read("(/,                   I4,/)", nbotr_);
         fio::RecordBuilder b;
         di_.write(b.i32(nbotr_).text(kOperators, kOperators.size()));
@@ -344,7 +344,7 @@ private:
     }
 
     void load_emrd(int v) {
-        mod_com_dipomat& d = m_.dipomat;
+        brunzel::mod_com_dipomat& d = m_.dipomat;
         m_.matri.clear();
         for (int k = 1; k <= mod_par_qzr.mxemr; ++k) {
             const int lir = d.LIR(k, v), kor = d.KOR(k, v);
@@ -355,7 +355,7 @@ private:
     }
 
     void blocks() {
-        mod_com_dipomat& d = m_.dipomat;
+        brunzel::mod_com_dipomat& d = m_.dipomat;
         mod_com_muelem& u = m_.muelem;
         const int twoj = static_cast<int>(2.0 * jmax_);
         for (int kk = 1; kk <= twoj; kk += 2) {
@@ -399,7 +399,7 @@ private:
 
     void operator_elements(double js, int ics, std::int32_t nfbs, double ji, std::int32_t ici, std::int32_t nfbi,
                            int iop) {
-        mod_com_dipomat& d = m_.dipomat;
+        brunzel::mod_com_dipomat& d = m_.dipomat;
         const std::int32_t icodv = d.ICODV(iop);
         load_emrd(icodv / 10000);
         std::int32_t n = 0;

@@ -4,11 +4,11 @@
 // mod_com_dipomat before ICODPO.
 #pragma once
 
+#include "common/elements/mod_com_dipomat.hpp"
 #include "common/elements/mod_com_matri.hpp"
 #include "common/frame/alloc.hpp"
 #include "common/frame/module.hpp"
 #include "packages/Pyxane/prog/mod/mod_com_alelem.hpp"
-#include "packages/Pyxane/prog/mod/mod_com_dipomat.hpp"
 
 namespace vorn::pyxane {
 

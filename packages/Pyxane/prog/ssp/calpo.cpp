@@ -44,7 +44,7 @@ Function function(std::int32_t nvcod, std::int32_t nrcod, std::int32_t nrvcd) {
 void calpo_(pyxane::mod_main_alelem& m, std::int32_t js, std::int32_t ics, std::int32_t nfbs, std::int32_t ji,
             std::int32_t ici, std::int32_t nfbi, std::int32_t icodr, std::int32_t d1000, std::int32_t d100,
             std::int32_t ilg, std::int32_t d10, std::int32_t d1) {
-    pyxane::mod_com_dipomat& d = m.dipomat;
+    mod_com_dipomat& d = m.dipomat;
     d.NBELM = 0;
     if (nfbs < 1) return;
     const int om = icodr / 100, kr = (icodr / 10) % 10;

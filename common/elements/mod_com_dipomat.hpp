@@ -1,14 +1,16 @@
-// mod_com_dipomat of the polarizability elements: the vibrational operators of the model with their
-// reduced matrix elements, the rotational and vibrational codes of the polarizability operators, the
-// basis codes of the current upper and lower block and the elements of the current operator between
-// them. (The third code of each operator lives in mod_com_alelem.)
+// mod_com_dipomat: the transition-operator model of a band system (vibrational operators with their
+// reduced matrix elements, the rotational and vibrational codes of the rovibrational transition
+// operators), the basis codes of the current upper and lower block and the elements of the current
+// operator between them. Shared by the transition matrix-element programs; a program whose operators
+// carry further codes keeps them in a module of its own (or in a module derived from this one), and one
+// whose basis functions carry two codes leaves NRVCDI and NRVCDS unused.
 #pragma once
 
 #include <cstdint>
 
 #include "common/frame/module.hpp"
 
-namespace vorn::pyxane {
+namespace vorn {
 
 struct mod_com_dipomat : DataModule {
     mod_com_dipomat() : DataModule("DIPOMAT") {}
@@ -17,7 +19,7 @@ struct mod_com_dipomat : DataModule {
     GArray<double, 2> EMRV{*this, "EMRV", {Limit::MXEMR, Limit::MXOPVT}};
     // Elements of the current operator and block pair: values, upper (KO) and lower (LI) functions.
     GArray<double, 1> H{*this, "H", {Limit::MXELMT}};
-    // Rotational and vibrational code of each polarizability operator.
+    // Rotational and vibrational code of each rovibrational transition operator.
     GArray<std::int32_t, 1> ICODR{*this, "ICODR", {Limit::MXOPT}};
     GArray<std::int32_t, 1> ICODV{*this, "ICODV", {Limit::MXOPT}};
     GArray<std::int32_t, 1> KO{*this, "KO", {Limit::MXELMT}};
@@ -36,4 +38,4 @@ struct mod_com_dipomat : DataModule {
     std::int32_t NBELM = 0;  // elements in H, LI, KO
 };
 
-}  // namespace vorn::pyxane
+}  // namespace vorn
