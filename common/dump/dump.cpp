@@ -120,6 +120,40 @@ void Dump::copy_level_lines(std::size_t width, bool (*is_level)(std::string_view
     }
 }
 
+void Dump::copy_model_head(std::size_t width, bool (*is_level)(std::string_view)) {
+    for (int i = 0; i < 3; ++i) copy_text(width);
+    copy_text(40);
+    for (int i = 0; i < 3; ++i) copy_text(width);
+    copy_level_lines(width, is_level);
+    copy_text(width);
+}
+
+std::int32_t Dump::copy_sublevels(std::string_view text, std::size_t width, std::size_t sublevel, int between) {
+    label(text);
+    const std::int32_t nsv = copy_count(width);
+    for (int i = 0; i < between; ++i) copy_text(width);
+    for (std::int32_t i = 0; i < nsv; ++i) copy_text(sublevel);
+    return nsv;
+}
+
+std::int32_t Dump::copy_operator_count(std::size_t width, std::string_view text) {
+    for (int i = 0; i < 3; ++i) copy_text(width);
+    copy_text(67);
+    if (!text.empty()) label(text);
+    return copy_count(24);
+}
+
+Dump::LevelHead Dump::copy_level_head(Package package, std::size_t width, std::size_t sublevel) {
+    param::iopbas_(in_, out_, param::Shape::of(param::Layout::of(package)), hooks());
+    LevelHead h;
+    h.nsv = copy_sublevels(">>> NSV", width, sublevel);
+    label(">>> NBOPH");
+    fio::Record r = need();
+    h.nboph = r.i32();
+    line(h.nboph);
+    return h;
+}
+
 bool is_vibrational_level_line(std::string_view text) {
     return text.substr(0, 28) == "     (v1;v2;v3;v4;v5;v6) = (";
 }

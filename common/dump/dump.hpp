@@ -33,6 +33,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/profile.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/param_block.hpp"
 
@@ -103,6 +104,24 @@ public:
     // characters are read and written while `is_level` holds; the first one that fails is stepped back
     // over, so that it is read again by the next read.
     void copy_level_lines(std::size_t width, bool (*is_level)(std::string_view));
+    // The head a matrix-element or basis file copies from its model file: three texts, the title (40
+    // characters), three texts, the level lines, one text; texts of `width` characters.
+    void copy_model_head(std::size_t width, bool (*is_level)(std::string_view));
+    // A sublevel list: the label, the count and its text of `width` characters, `between` texts of that
+    // width, then one text of `sublevel` characters a sublevel; the count.
+    std::int32_t copy_sublevels(std::string_view label, std::size_t width, std::size_t sublevel, int between = 0);
+    // The operator head of a matrix-element file: three texts of `width` characters, the operator title
+    // (67 characters), the label when one is given, the operator count and its text (24 characters); the
+    // count.
+    std::int32_t copy_operator_count(std::size_t width, std::string_view label = {});
+    // The head of a file of levels (eigenvectors, energies, derivatives): the parameter block in the
+    // package's form, the sublevel list (texts of `width` and `sublevel` characters) and the labelled
+    // operator count, written as read.
+    struct LevelHead {
+        std::int32_t nsv = 0;
+        std::int32_t nboph = 0;
+    };
+    LevelHead copy_level_head(Package package, std::size_t width, std::size_t sublevel);
 
     // " !!! UNEXPECTED EOF FOR <name>", the stop line, an empty line; exit status 1.
     [[noreturn]] void unexpected_eof() const;

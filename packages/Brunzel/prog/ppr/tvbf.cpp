@@ -13,15 +13,8 @@ constexpr std::size_t kText = 140;
 constexpr std::size_t kSublevel = 122;
 
 void body(Dump& d) {
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_text(40);
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_level_lines(kText, vorn::dump::is_vibrational_level_line);
-    d.copy_text(kText);
-    d.label(">>> NSV");
-    const std::int32_t nsv = d.copy_count(kText);
-    d.copy_text(kText);
-    for (std::int32_t i = 0; i < nsv; ++i) d.copy_text(kSublevel);
+    d.copy_model_head(kText, vorn::dump::is_vibrational_level_line);
+    d.copy_sublevels(">>> NSV", kText, kSublevel, 1);
 
     d.label(">>> AJ,IC,NELMA,NFB");
     d.label(">>> (NVCOD(IP),NRCOD(IP),NRVCOD(IP),IP=1,NFB)");

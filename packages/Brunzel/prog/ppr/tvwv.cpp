@@ -14,14 +14,8 @@ constexpr std::size_t kText = 140;
 constexpr std::size_t kSublevel = 122;
 
 void body(Dump& d) {
-    vorn::param::iopbas_(d.in(), d.out(), vorn::param::Shape::of(vorn::param::Layout::of(vorn::Package::Brunzel)),
-                         d.hooks());
-    d.label(">>> NSV");
-    const std::int32_t nsv = d.copy_count(kText);
-    for (std::int32_t i = 0; i < nsv; ++i) d.copy_text(kSublevel);
-    d.label(">>> NBOPH");
-    fio::Record r = d.need();
-    d.line(r.i32());
+    d.copy_level_head(vorn::Package::Brunzel, kText, kSublevel);
+    fio::Record r;
 
     d.label(">>> AJ,IC,NFB");
     d.label(">>> (HD(K(IP)),IP=1,NFB)");

@@ -15,21 +15,10 @@ constexpr std::size_t kText = 112;
 constexpr std::size_t kSublevel = 80;
 
 void body(Dump& d) {
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_text(40);
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_level_lines(kText, vorn::dump::is_transition_level_line);
-    d.copy_text(kText);
-    d.label(">>> NSVS");
-    const std::int32_t nsvs = d.copy_count(kText);
-    for (std::int32_t i = 0; i < nsvs; ++i) d.copy_text(kSublevel);
-    d.label(">>> NSVI");
-    const std::int32_t nsvi = d.copy_count(kText);
-    for (std::int32_t i = 0; i < nsvi; ++i) d.copy_text(kSublevel);
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_text(67);
-    d.label(">>> NBOTR");
-    const std::int32_t nbotr = d.copy_count(24);
+    d.copy_model_head(kText, vorn::dump::is_transition_level_line);
+    d.copy_sublevels(">>> NSVS", kText, kSublevel);
+    d.copy_sublevels(">>> NSVI", kText, kSublevel);
+    const std::int32_t nbotr = d.copy_operator_count(kText, ">>> NBOTR");
 
     d.label(">>> JS,ICS,NFBS");
     d.label(">>> JS,ICS,NFBS,JI,ICI,NFBI");

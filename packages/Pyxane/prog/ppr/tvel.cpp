@@ -17,14 +17,8 @@ constexpr std::size_t kText = 140;
 constexpr std::size_t kSublevel = 122;
 
 void body(Dump& d) {
-    vorn::param::iopbas_(d.in(), d.out(), vorn::param::Shape::of(vorn::param::Layout::of(vorn::Package::Brunzel)),
-                         d.hooks());
-    d.label(">>> NSV");
-    const std::int32_t nsv = d.copy_count(kText);
-    for (std::int32_t i = 0; i < nsv; ++i) d.copy_text(kSublevel);
-    d.label(">>> NBOPH");
-    fio::Record r = d.need();
-    d.line(r.i32());
+    const std::int32_t nsv = d.copy_level_head(vorn::Package::Brunzel, kText, kSublevel).nsv;
+    fio::Record r;
 
     // One level a line; beyond 1000 sublevels the percentages go on in further I8 fields of that line.
     const std::string level_format =

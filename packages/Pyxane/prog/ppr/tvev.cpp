@@ -17,16 +17,9 @@ constexpr std::size_t kText = 112;
 constexpr std::size_t kSublevel = 80;
 
 void body(Dump& d) {
-    vorn::param::iopbas_(d.in(), d.out(), vorn::param::Shape::of(vorn::param::Layout::of(vorn::Package::Pyxane)),
-                         d.hooks());
-    d.label(">>> NSV");
-    const std::int32_t nsv = d.copy_count(kText);
-    for (std::int32_t i = 0; i < nsv; ++i) d.copy_text(kSublevel);
-    d.label(">>> NBOPH");
-    fio::Record r = d.need();
-    const std::int32_t nboph = r.i32();
-    d.line(nboph);
+    const auto [nsv, nboph] = d.copy_level_head(vorn::Package::Pyxane, kText, kSublevel);
     d.count(nboph);
+    fio::Record r;
 
     d.label(">>> J,IC,NFB");
     d.label(">>> HD(K(IP)),(DERI(IOP),IOP=1,NBOPH),(ICENT(ISV),ISV=1,NSV)");

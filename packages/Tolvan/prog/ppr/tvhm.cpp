@@ -13,18 +13,9 @@ constexpr std::size_t kText = 112;
 constexpr std::size_t kSublevel = 100;
 
 void body(Dump& d) {
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_text(40);
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_level_lines(kText, vorn::dump::is_vibrational_level_line);
-    d.copy_text(kText);
-    d.label(">>> NSV");
-    const std::int32_t nsv = d.copy_count(kText);
-    d.copy_text(kText);
-    for (std::int32_t i = 0; i < nsv; ++i) d.copy_text(kSublevel);
-    for (int i = 0; i < 3; ++i) d.copy_text(kText);
-    d.copy_text(67);
-    const std::int32_t nboph = d.copy_count(24);
+    d.copy_model_head(kText, vorn::dump::is_vibrational_level_line);
+    d.copy_sublevels(">>> NSV", kText, kSublevel, 1);
+    const std::int32_t nboph = d.copy_operator_count(kText);
 
     d.label(">>> J,IC,NELMA,NFB");
     d.label(">>> (NVCOD(IP),NRCOD(IP),IP=1,NFB)");
