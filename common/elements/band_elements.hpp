@@ -327,6 +327,66 @@ protected:
 
     // --- blocks --------------------------------------------------------------------------------------
 
+    // One upper J: for every upper block (JS, ICS) the block pairs with the lower blocks JI = first ..
+    // JS + reach of the species lower_species(ICS); operators(JS, ICS, NFBS, JI, ICI, NFBI) for each pair
+    // whose lower block is not empty. The lower blocks lie in the store u: slot 3 (JI - JS + reach) + C,
+    // its JICDIM and code columns NVCI, NRCI, NRVCI.
+    template <class Store, class Species, class Operators>
+    void upper_j(J js, J first, J reach, Store& u, Species lower_species, Operators operators) {
+        last_js_ = js;
+        rewind_lower();
+        lower_blocks(js, first, reach, u);
+        for (std::int32_t ics = 1; ics <= 3; ++ics) {
+            const std::int32_t nfbs = upper_block(js, ics);
+            if (nfbs == 0) continue;
+            const std::int32_t ici = lower_species(ics);
+            for (J ji = first; ji <= js + reach + kJSlack; ji += 1) {
+                const int slot = 3 * static_cast<int>(ji - js + reach) + ici;
+                const std::int32_t nfbi = lower_block(js, ics, nfbs, ji, ici, slot, u);
+                if (nfbi == 0) continue;
+                operators(js, ics, nfbs, ji, ici, nfbi);
+            }
+        }
+    }
+
+    // EMRD of the vibrational operator v, only the listed positions set.
+    void load_emrd(int v) {
+        auto& d = m_.dipomat;
+        m_.matri.clear();
+        for (int k = 1; k <= mod_par_qzr.mxemr; ++k) {
+            const int lir = d.LIR(k, v), kor = d.KOR(k, v);
+            if (lir == 0) break;
+            mark_snv_.reach(std::max(lir, kor));
+            m_.matri.EMRD(kor, lir) = d.EMRV(k, v);
+        }
+    }
+
+    // The elements of the current operator (LI, KO, H of mod_com_dipomat) as one record, when any.
+    void write_elements() {
+        auto& d = m_.dipomat;
+        mark_elm_.reach(d.NBELM);
+        if (d.NBELM == 0) return;
+        fio::RecordBuilder el;
+        for (int k = 1; k <= d.NBELM; ++k) el.i32(d.LI(k)).i32(d.KO(k)).f64(d.H(k));
+        out_.write(el);
+    }
+
+    const BandLayout& lay_;
+    Main m_;
+    RunFrame run_;
+    std::int32_t nlevs_ = 0, nlevi_ = 0, nsvs_ = 0, nsvi_ = 0;
+    J jmax_{}, last_js_ = -1;
+    int nvib_ = 0;
+    bool same_basis_ = false;
+    std::string model_name_, fns_name_, fni_name_, out_name_;
+    fio::TextReader model_;
+    fio::RecordReader fns_, fni_;
+    fio::RecordWriter out_;
+    std::vector<Block> copy_;
+    std::size_t copy_pos_ = 0;
+    HighWater mark_snv_, mark_elm_, mark_dimi_, mark_dims_;
+
+private:
     // The lower blocks JI = first .. JS + reach of the current JS into the slots 3 (JI - JS + reach) + C of
     // the store u (its JICDIM and its code columns NVCI, NRCI, NRVCI).
     template <class Store>
@@ -411,43 +471,6 @@ protected:
         }
         return nfbi;
     }
-
-    // EMRD of the vibrational operator v, only the listed positions set.
-    void load_emrd(int v) {
-        auto& d = m_.dipomat;
-        m_.matri.clear();
-        for (int k = 1; k <= mod_par_qzr.mxemr; ++k) {
-            const int lir = d.LIR(k, v), kor = d.KOR(k, v);
-            if (lir == 0) break;
-            mark_snv_.reach(std::max(lir, kor));
-            m_.matri.EMRD(kor, lir) = d.EMRV(k, v);
-        }
-    }
-
-    // The elements of the current operator (LI, KO, H of mod_com_dipomat) as one record, when any.
-    void write_elements() {
-        auto& d = m_.dipomat;
-        mark_elm_.reach(d.NBELM);
-        if (d.NBELM == 0) return;
-        fio::RecordBuilder el;
-        for (int k = 1; k <= d.NBELM; ++k) el.i32(d.LI(k)).i32(d.KO(k)).f64(d.H(k));
-        out_.write(el);
-    }
-
-    const BandLayout& lay_;
-    Main m_;
-    RunFrame run_;
-    std::int32_t nlevs_ = 0, nlevi_ = 0, nsvs_ = 0, nsvi_ = 0;
-    J jmax_{}, last_js_ = -1;
-    int nvib_ = 0;
-    bool same_basis_ = false;
-    std::string model_name_, fns_name_, fni_name_, out_name_;
-    fio::TextReader model_;
-    fio::RecordReader fns_, fni_;
-    fio::RecordWriter out_;
-    std::vector<Block> copy_;
-    std::size_t copy_pos_ = 0;
-    HighWater mark_snv_, mark_elm_, mark_dimi_, mark_dims_;
 };
 
 }  // namespace vorn::elements

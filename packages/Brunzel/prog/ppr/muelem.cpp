@@ -70,24 +70,19 @@ private:
     void blocks() {
         mod_com_muelem& u = m_.muelem;
         const int twoj = static_cast<int>(2.0 * jmax_);
+        // The lower species: the last one muc3vs_ gives for ICS and species 2.
+        auto species = [&u](std::int32_t ics) {
+            int count = 0;
+            muc3vs_(ics, 2, count, u.ICL);
+            return u.ICL[static_cast<std::size_t>(count - 1)];
+        };
+        auto operators = [this](double js, std::int32_t ics, std::int32_t nfbs, double ji, std::int32_t ici,
+                                std::int32_t nfbi) {
+            for (int iop = 1; iop <= nbotr_; ++iop) operator_elements(js, ics, nfbs, ji, ici, nfbi, iop);
+        };
         for (int kk = 1; kk <= twoj; kk += 2) {
             const double js = kk / 2.0;
-            last_js_ = js;
-            rewind_lower();
-            lower_blocks(js, std::abs(js - 1.0), 1.0, u);
-            for (int ics = 1; ics <= 3; ++ics) {
-                const std::int32_t nfbs = upper_block(js, ics);
-                if (nfbs == 0) continue;
-                int count = 0;
-                muc3vs_(ics, 2, count, u.ICL);
-                const std::int32_t ici = u.ICL[static_cast<std::size_t>(count - 1)];
-                for (double ji = std::abs(js - 1.0); ji <= js + 1.0 + 1e-9; ji += 1.0) {
-                    const int slot = 3 * static_cast<int>(ji - js + 1.0) + ici;
-                    const std::int32_t nfbi = lower_block(js, ics, nfbs, ji, ici, slot, u);
-                    if (nfbi == 0) continue;
-                    for (int iop = 1; iop <= nbotr_; ++iop) operator_elements(js, ics, nfbs, ji, ici, nfbi, iop);
-                }
-            }
+            upper_j(js, std::abs(js - 1.0), 1.0, u, species, operators);
         }
     }
 

@@ -72,23 +72,13 @@ private:
     // same species.
     void blocks() {
         mod_com_alelem& u = m_.alelem;
-        for (std::int32_t js = 0; js <= jmax_; ++js) {
-            last_js_ = js;
-            rewind_lower();
-            lower_blocks(js, std::max(0, js - 2), 2, u);
-            for (std::int32_t ics = 1; ics <= 3; ++ics) {
-                const std::int32_t nfbs = upper_block(js, ics);
-                if (nfbs == 0) continue;
-                // Every block pair joins blocks of the same species.
-                const std::int32_t ici = ics;
-                for (std::int32_t ji = std::max(0, js - 2); ji <= js + 2; ++ji) {
-                    const int slot = 3 * (ji - js + 2) + ici;
-                    const std::int32_t nfbi = lower_block(js, ics, nfbs, ji, ici, slot, u);
-                    if (nfbi == 0) continue;
-                    for (int iop = 1; iop <= nbotr_; ++iop) operator_elements(js, ics, nfbs, ji, ici, nfbi, iop);
-                }
-            }
-        }
+        // Every block pair joins blocks of the same species.
+        auto species = [](std::int32_t ics) { return ics; };
+        auto operators = [this](std::int32_t js, std::int32_t ics, std::int32_t nfbs, std::int32_t ji, std::int32_t ici,
+                                std::int32_t nfbi) {
+            for (int iop = 1; iop <= nbotr_; ++iop) operator_elements(js, ics, nfbs, ji, ici, nfbi, iop);
+        };
+        for (std::int32_t js = 0; js <= jmax_; ++js) upper_j(js, std::max(0, js - 2), 2, u, species, operators);
     }
 
     void operator_record(std::int32_t js, std::int32_t ics, std::int32_t nfbs, std::int32_t ji, std::int32_t ici,
