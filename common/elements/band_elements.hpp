@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "common/elements/ipar.hpp"
+#include "common/elements/model_reader.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
@@ -145,30 +146,19 @@ protected:
 
     // --- model file ----------------------------------------------------------------------------------
 
-    template <class... T>
-    void model_read(std::string_view fmt, T&... t) {
-        const fio::ReadStatus st = fio::read(model_, fmt, t...);
-        if (st == fio::ReadStatus::End) run_.stop({" !!! UNEXPECTED EOF IN " + model_name_});
-        if (st == fio::ReadStatus::Error) run_.stop_read_error(model_name_, model_.line_number());
-    }
-    std::string model_line(int width) {
-        std::string s(static_cast<std::size_t>(width), ' ');
-        model_read("(A)", s);
-        return s;
-    }
     void skip_sublevel_line() {
         std::string s;
-        if (fio::read(model_, "(A)", s) == fio::ReadStatus::End)
+        if (fio::read(model_.file(), "(A)", s) == fio::ReadStatus::End)
             run_.stop({" !!! UNEXPECTED EOF IN WAVEFUNCTION FILE"});
     }
     void copy_line(int width) {
         fio::RecordBuilder b;
-        out_.write(b.text(model_line(width), static_cast<std::size_t>(width)));
+        out_.write(b.text(model_.line(width), static_cast<std::size_t>(width)));
     }
     std::int32_t copy_count_line() {
         std::int32_t n = 0;
         std::string text(static_cast<std::size_t>(lay_.header_width), ' ');
-        model_read("(I4,A)", n, text);
+        model_.read("(I4,A)", n, text);
         if (n < 0)
             run_.stop({fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' LINE ',I0,' : ',I0)", model_name_,
                                    model_.line_number(), n)});
@@ -200,17 +190,17 @@ protected:
     void read_vibrational_operators() {
         auto& d = m_.dipomat;
         for (;;) {
-            const std::string start = model_line(lay_.header_width);
+            const std::string start = model_.line(lay_.header_width);
             if (start.compare(0, 2, "  ") == 0) break;
             ++nvib_;
             while (nvib_ > mod_par_qzr.mxopvt) m_.resize_mxopvt();
             std::int32_t count = 0;
-            model_read("(/////,                 I5,/  )", count);
+            model_.read("(/////,                 I5,/  )", count);
             while (count > mod_par_qzr.mxemr) m_.resize_mxemr();
             for (int k = 1; k <= count; ++k) {
                 std::int32_t lir = 0, kor = 0;
                 double value = 0.0;
-                model_read("(4X,I5,5X,I5,4X,F19.13)", lir, kor, value);
+                model_.read("(4X,I5,5X,I5,4X,F19.13)", lir, kor, value);
                 // A listed element names a lower and an upper sublevel of the model (a row of 0 ends the list).
                 if (lir < 0 || lir > nsvi_ || (lir > 0 && (kor < 1 || kor > nsvs_)))
                     run_.stop({fio::format("(' !!! SUBLEVEL INDEX OUT OF RANGE IN ',A,' LINE ',I0,' :',2I6,"
@@ -220,7 +210,7 @@ protected:
                 d.KOR(k, nvib_) = kor;
                 d.EMRV(k, nvib_) = value;
             }
-            for (int k = 0; k < 4; ++k) model_line(1);
+            for (int k = 0; k < 4; ++k) model_.line(1);
         }
         debug_(std::string(lay_.program) + " => MXOPVT=", nvib_);
     }
@@ -228,7 +218,7 @@ protected:
     // The count line of the rovibrational operators, its record written; the count (0 when negative).
     std::int32_t read_operator_count() {
         std::int32_t n = 0;
-        model_read("(/,                   I4,/)", n);
+        model_.read("(/,                   I4,/)", n);
         fio::RecordBuilder b;
         out_.write(b.i32(n).text(kOperators, kOperators.size()));
         return std::max(n, 0);
@@ -379,7 +369,7 @@ protected:
     int nvib_ = 0;
     bool same_basis_ = false;
     std::string model_name_, fns_name_, fni_name_, out_name_;
-    fio::TextReader model_;
+    ModelReader model_{run_};
     fio::RecordReader fns_, fni_;
     fio::RecordWriter out_;
     std::vector<Block> copy_;

@@ -53,7 +53,7 @@ private:
         for (int o = 1; o <= nbotr_; ++o) {
             std::int32_t number = 0, icodr = 0, icodv = 0, icods = 0, icodl = 0;
             std::string text(68, ' ');
-            model_read("(I4,A,I8,I8,I8,I8)", number, text, icodr, icodv, icods, icodl);
+            model_.read("(I4,A,I8,I8,I8,I8)", number, text, icodr, icodv, icods, icodl);
             // The vibrational operator named by the code must be one of the model's.
             if (icodv < 0 || icodv / 10000 < 1 || icodv / 10000 > nvib_ || icodr < 0)
                 run_.stop({fio::format("(' !!! INVALID ICODV IN ',A,' LINE ',I0,' : ',I0)", model_name_,

@@ -14,6 +14,7 @@
 
 #include "common/coupling/facto.hpp"
 #include "common/elements/ipar.hpp"
+#include "common/elements/model_reader.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
@@ -162,56 +163,42 @@ private:
 
     // --- model file -----------------------------------------------------------------------------------
 
-    [[noreturn]] void model_eof() { run_.stop({" !!! UNEXPECTED EOF IN WAVEFUNCTION FILE"}); }
-
-    template <class... T>
-    void model_read(std::string_view fmt, T&... t) {
-        const ReadStatus st = fio::read(md_, fmt, t...);
-        if (st == ReadStatus::End) model_eof();
-        if (st == ReadStatus::Error) run_.stop_read_error(md_name_, md_.line_number());
-    }
-    std::string model_line(int width) {
-        std::string s(static_cast<std::size_t>(width), ' ');
-        model_read("(A)", s);
-        return s;
-    }
-
     std::int32_t sublevels(std::string_view title) {
         std::int32_t nsv = 0;
         std::string rest(140, ' ');
-        model_read("(I4,A)", nsv, rest);
+        md_.read("(I4,A)", nsv, rest);
         if (nsv < 0)
             run_.stop({fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' LINE ',I0)", md_name_, md_.line_number())});
         fio::write(ruv_, title, nsv);
         m_.grow_to(Limit::MXSNV, nsv);
         fio::write(ruv_, kColumns);
-        model_line(1);
-        for (int k = 0; k < nsv; ++k) fio::write(ruv_, "(A)", model_line(kSublevelWidth));
+        md_.line(1);
+        for (int k = 0; k < nsv; ++k) fio::write(ruv_, "(A)", md_.line(kSublevelWidth));
         return nsv;
     }
 
     void read_model() {
-        model_line(140);
-        model_line(40);
-        for (int k = 0; k < nu_ + nl_ + 4; ++k) model_line(1);
+        md_.line(140);
+        md_.line(40);
+        for (int k = 0; k < nu_ + nl_ + 4; ++k) md_.line(1);
         nsvu_ = sublevels("(/,                                               I3,' Upper Vibrational States',/)");
-        model_line(1);
+        md_.line(1);
         nsvl_ = sublevels("(/,                                               I3,' Lower Vibrational States',/)");
-        for (int k = 0; k < 3; ++k) model_line(1);
+        for (int k = 0; k < 3; ++k) md_.line(1);
         mod_com_dipomat& d = m_.dipomat;
         for (;;) {
-            if (model_line(2) == "  ") break;
+            if (md_.line(2) == "  ") break;
             ++nopv_;
             while (mod_par_qzr.mxopvt < nopv_) m_.resize_mxopvt();
             std::int32_t nrme = 0;
-            model_read("(/////,                 I5,/  )", nrme);
+            md_.read("(/////,                 I5,/  )", nrme);
             if (nrme < 0)
                 run_.stop({fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' LINE ',I0)", md_name_, md_.line_number())});
             while (mod_par_qzr.mxemr < nrme) m_.resize_mxemr();
             for (int k = 1; k <= nrme; ++k) {
                 std::int32_t lir = 0, kor = 0;
                 double v = 0.0;
-                model_read("(4X,I5,5X,I5,4X,F19.13)", lir, kor, v);
+                md_.read("(4X,I5,5X,I5,4X,F19.13)", lir, kor, v);
                 // The lower and upper sublevels index EMRD.
                 if (lir < 1 || lir > nsvl_ || kor < 1 || kor > nsvu_)
                     run_.stop({fio::format("(' !!! SUBLEVEL INDEX OUT OF RANGE IN ',A,' LINE ',I0,' :',2I6)",
@@ -220,17 +207,17 @@ private:
                 d.KOR(k, nopv_) = kor;
                 d.EMRV(k, nopv_) = v;
             }
-            for (int k = 0; k < 4; ++k) model_line(1);
+            for (int k = 0; k < 4; ++k) md_.line(1);
         }
         debug_("MUELEMS => MXOPVT=", nopv_);
-        model_read("(/,                   I4,/)", nbop_);
+        md_.read("(/,                   I4,/)", nbop_);
         if (nbop_ < 0)
             run_.stop({fio::format("(' !!! NEGATIVE OPERATOR COUNT IN ',A,' LINE ',I0)", md_name_, md_.line_number())});
         while (mod_par_qzr.mxopt < nbop_) m_.resize_mxopt();
         for (int i = 1; i <= nbop_; ++i) {
             std::int32_t num = 0, icodr = 0, icodv = 0;
             std::string descr(47, ' ');
-            model_read("(I4,A,I8,I7)", num, descr, icodr, icodv);
+            md_.read("(I4,A,I8,I7)", num, descr, icodr, icodv);
             // The vibrational operator number names one of the blocks read above.
             const int iv = icodv / 1000;
             if (iv < 1 || iv > nopv_)
@@ -414,7 +401,8 @@ private:
     std::int32_t jmax_ = 0;
     std::string up_, low_, order_, pa_name_, md_name_, fn_up_name_, fn_low_name_;
     std::string disn_up_name_, disn_low_name_, dis_name_;
-    fio::TextReader md_, pa_;
+    elements::ModelReader md_{run_, " !!! UNEXPECTED EOF IN WAVEFUNCTION FILE"};
+    fio::TextReader pa_;
     fio::RecordReader fn_up_, fn_low_;
     fio::TextWriter ruv_;
     fio::RecordWriter disn_up_;

@@ -57,7 +57,7 @@ private:
         for (int o = 1; o <= nbotr_; ++o) {
             std::int32_t number = 0, icodr = 0, icodv = 0, icodpo = 0;
             std::string text(45, ' ');
-            model_read("(I4,A,I7,I8,I6)", number, text, icodr, icodv, icodpo);
+            model_.read("(I4,A,I7,I8,I6)", number, text, icodr, icodv, icodpo);
             // The vibrational operator named by the code must be one of the model's.
             if (icodv < 0 || icodv / 10000 < 1 || icodv / 10000 > nvib_ || icodr < 0 || icodpo < 0)
                 run_.stop({fio::format("(' !!! INVALID OPERATOR CODES IN ',A,' LINE ',I0,' : ',I0,1X,I0,1X,I0)",

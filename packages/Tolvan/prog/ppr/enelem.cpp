@@ -14,6 +14,7 @@
 #include "common/coupling/facto.hpp"
 #include "common/cubic/gcoef.hpp"
 #include "common/cubic/octahedral.hpp"
+#include "common/elements/model_reader.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
@@ -103,18 +104,6 @@ private:
 
     // --- model file -----------------------------------------------------------------------------------
 
-    template <class... T>
-    void model_read(std::string_view fmt, T&... t) {
-        const ReadStatus st = fio::read(mh_, fmt, t...);
-        if (st == ReadStatus::End) run_.stop({" !!! UNEXPECTED EOF IN " + mh_name_});
-        if (st == ReadStatus::Error) run_.stop_read_error(mh_name_, mh_.line_number());
-    }
-    std::string model_line(int width) {
-        std::string s(static_cast<std::size_t>(width), ' ');
-        model_read("(A)", s);
-        return s;
-    }
-
     // --- basis file -----------------------------------------------------------------------------------
 
     [[noreturn]] void basis_eof() { run_.stop({" !!! UNEXPECTED EOF IN BASIS FUNCTIONS CODE FILE"}); }
@@ -133,7 +122,7 @@ private:
     void copy_header() {
         auto copy = [&](int width, bool skip) {
             fio::RecordBuilder b;
-            b.text(model_line(width), static_cast<std::size_t>(width));
+            b.text(mh_.line(width), static_cast<std::size_t>(width));
             ha_.write(b);
             if (skip) basis_record();
         };
@@ -141,7 +130,7 @@ private:
         copy(kTitleWidth, true);
         for (int k = 0; k < nlev_ + 4; ++k) copy(kHeaderWidth, true);
         std::string text(kHeaderWidth, ' ');
-        model_read("(I4,A)", nsv_, text);
+        mh_.read("(I4,A)", nsv_, text);
         fio::RecordBuilder b;
         b.i32(nsv_).text(text, kHeaderWidth);
         ha_.write(b);
@@ -163,17 +152,17 @@ private:
     void read_vibrational_operators() {
         mod_com_enelem& e = m_.enelem;
         for (;;) {
-            const std::string start = model_line(3);
+            const std::string start = mh_.line(3);
             if (start == "   ") break;
             ++nvib_;
             while (nvib_ > mod_par_qzr.mxopvh) m_.resize_mxopvh();
             std::int32_t count = 0;
-            model_read("(/////,                 I5,/  )", count);
+            mh_.read("(/////,                 I5,/  )", count);
             while (count > mod_par_qzr.mxemr) m_.resize_mxemr();
             for (int k = 1; k <= count; ++k) {
                 std::int32_t kor = 0, lir = 0;
                 double value = 0.0;
-                model_read("(4X,I5,5X,I5,4X,F19.13)", kor, lir, value);
+                mh_.read("(4X,I5,5X,I5,4X,F19.13)", kor, lir, value);
                 // Both indices name sublevels of the polyad (a row of 0 ends the list).
                 if (lir < 0 || lir > nsv_ || (lir > 0 && (kor < 1 || kor > nsv_)))
                     run_.stop({fio::format("(' !!! SUBLEVEL INDEX OUT OF RANGE IN ',A,' LINE ',I0,' :',2I6,"
@@ -183,7 +172,7 @@ private:
                 e.LIR(k, nvib_) = lir;
                 e.EMRV(k, nvib_) = value;
             }
-            for (int k = 0; k < 4; ++k) model_line(1);
+            for (int k = 0; k < 4; ++k) mh_.line(1);
         }
         debug_("ENELEM => MXOPVH=", nvib_);
     }
@@ -197,7 +186,7 @@ private:
     void read_operators() {
         mod_com_enelem& e = m_.enelem;
         std::int32_t nboph = 0;
-        model_read("(/,                   I4,/)", nboph);
+        mh_.read("(/,                   I4,/)", nboph);
         fio::RecordBuilder b;
         b.i32(nboph).text(kOperators, kOperators.size());
         ha_.write(b);
@@ -206,7 +195,7 @@ private:
         for (int o = 1; o <= e.NBOPH; ++o) {
             std::int32_t number = 0, icodr = 0, icodv = 0;
             std::string text(41, ' ');
-            model_read("(I4,A,I8,I7)", number, text, icodr, icodv);
+            mh_.read("(I4,A,I8,I7)", number, text, icodr, icodv);
             const int q = icodv % 1000;
             const int igav = q / 100, igvv = (q - 100 * igav) / 10, igp = q - 100 * igav - 10 * igvv;
             // The digits that index the species tables, and the vibrational operator named.
@@ -314,7 +303,7 @@ private:
     int nvib_ = 0;
     std::int32_t current_nelma_ = 0;
     std::string mh_name_, fn_name_, ha_name_;
-    fio::TextReader mh_;
+    elements::ModelReader mh_{run_};
     fio::RecordReader fn_;
     fio::RecordWriter ha_;
     HighWater mark_snv_, mark_elm_, mark_dims_;
