@@ -21,6 +21,7 @@
 #include "common/frame/stop.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_fzelem.hpp"
+#include "packages/Fenrik/prog/ssp/pair_control.hpp"
 
 namespace {
 
@@ -28,12 +29,8 @@ using namespace vorn;
 using namespace vorn::fenrik;
 using fio::ReadStatus;
 
-constexpr int kWordWidth = 11;
-constexpr int kNameWidth = 120;
 constexpr int kMaxJ = 55;
 constexpr int kOperatorInts = 13;
-
-std::string trimmed(const std::string& s) { return std::string(fio::trim(s)); }
 
 class Fzelem {
 public:
@@ -60,31 +57,14 @@ public:
 private:
     // --- control file ---------------------------------------------------------------------------------
 
-    int level_count(const std::string& word) {
-        std::int32_t n = 0;
-        if (fio::read_str(word.substr(1, 2), "(I2)", n) != ReadStatus::Ok || n < 0)
-            run_.stop_read_error("control", run_.control().line_number());
-        return n;
-    }
-
     void read_control() {
-        std::string w[5];
-        for (std::string& s : w) s = fio::pad(run_.control_line(), kWordWidth);
-        nu_ = level_count(w[1]);
-        nl_ = level_count(w[3]);
-        const ReadStatus st = fio::read_list(run_.control(), jmax_);
-        if (st == ReadStatus::End) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-        if (st != ReadStatus::Ok) run_.stop_read_error("control", run_.control().line_number());
-        std::string pa(kNameWidth, ' ');
-        if (fio::read(run_.control(), "(A)", pa) != ReadStatus::Ok) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-        run_.close_control();
-        // The labels become parts of file names.
-        for (const std::string* label : {&w[0], &w[2], &w[4]})
-            if (fio::leaves_directory(*label))
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
-        const std::string up = trimmed(w[0]), low = trimmed(w[2]), order = trimmed(w[4]);
-        po_name_ = "PO_" + up + "m" + low + "_" + order + "_";
-        pa_name_ = trimmed(pa);
+        const PairControl c = read_pair_control(run_, JmaxError::ReadError);
+        nu_ = c.nu;
+        nl_ = c.nl;
+        jmax_ = c.jmax;
+        const std::string& up = c.upper;
+        po_name_ = "PO_" + up + "m" + c.lower + "_" + c.order + "_";
+        pa_name_ = c.parameters;
         fn_name_ = "FN_" + up + "_";
         out_name_ = "P" + up + "_st";
         run_.input_file(po_name_);

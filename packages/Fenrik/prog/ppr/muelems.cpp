@@ -24,6 +24,7 @@
 #include "common/param/copiers.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_muelems.hpp"
 #include "packages/Fenrik/prog/ssp/d2h.hpp"
+#include "packages/Fenrik/prog/ssp/pair_control.hpp"
 
 namespace {
 
@@ -31,16 +32,12 @@ using namespace vorn;
 using namespace vorn::fenrik;
 using fio::ReadStatus;
 
-constexpr int kWordWidth = 11;
-constexpr int kNameWidth = 120;
 constexpr int kSublevelWidth = 99;
 constexpr int kMaxJ = 55;
 constexpr int kMaxLabel = 28;
 constexpr std::size_t kDirectLength = 20;
 constexpr std::string_view kColumns =
     "('     #    v1     v2     v3     v4     v5     v6     v',   '7     v8     v9     v10    v11    v12    Cv'           )";
-
-std::string trim_right(const std::string& s) { return std::string(fio::trim(s)); }
 
 struct Block {
     std::int32_t j = 0, c = 0, p = 0, nelma = 0, n = 0;
@@ -80,30 +77,15 @@ public:
 private:
     // --- control file ---------------------------------------------------------------------------------
 
-    int level_count(const std::string& word) {
-        std::int32_t n = 0;
-        if (fio::read_str(word.substr(1, 2), "(I2)", n) != ReadStatus::Ok || n < 0)
-            run_.stop_read_error("control", run_.control().line_number());
-        return n;
-    }
-
     void read_control() {
-        std::string w[5];
-        for (std::string& s : w) s = fio::pad(run_.control_line(), kWordWidth);
-        nu_ = level_count(w[1]);
-        // (the lower count is read from its own line; the line number reported is the last one read)
-        nl_ = level_count(w[3]);
-        if (fio::read_list(run_.control(), jmax_) != ReadStatus::Ok) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-        std::string pa(kNameWidth, ' ');
-        if (fio::read(run_.control(), "(A)", pa) != ReadStatus::Ok) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-        run_.close_control();
-        for (const std::string* label : {&w[0], &w[2], &w[4]})
-            if (fio::leaves_directory(*label))
-                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
-        up_ = trim_right(w[0]);
-        low_ = trim_right(w[2]);
-        order_ = trim_right(w[4]);
-        pa_name_ = trim_right(pa);
+        const PairControl c = read_pair_control(run_, JmaxError::Incomplete);
+        nu_ = c.nu;
+        nl_ = c.nl;
+        jmax_ = c.jmax;
+        up_ = c.upper;
+        low_ = c.lower;
+        order_ = c.order;
+        pa_name_ = c.parameters;
         md_name_ = "MD_" + up_ + "m" + low_ + "_" + order_;
         fn_up_name_ = "FN_" + up_ + "_";
         fn_low_name_ = "FN_" + low_ + "_";
