@@ -14,6 +14,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/param/param_file.hpp"
 #include "tests/support/me_writer.hpp"
+#include "tests/support/plane_rotations.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/vp_writer.hpp"
 
@@ -26,22 +27,6 @@ const std::string kStop = " !!! LINEMO : STOP ON ERROR\n\n";
 
 using Matrix = std::vector<std::vector<double>>;  // m[a-1][b-1]: upper basis a, lower basis b
 using Key = std::array<int, 4>;                    // J', C', P', J''
-
-Matrix rotations(int n, std::vector<double> angles) {
-    Matrix t(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
-    for (int i = 0; i < n; ++i) t[static_cast<std::size_t>(i)][static_cast<std::size_t>(i)] = 1.0;
-    if (n < 2) return t;
-    for (std::size_t k = 0; k < angles.size(); ++k) {
-        const std::size_t a = k % static_cast<std::size_t>(n - 1), b = a + 1;
-        const double c = std::cos(angles[k]), s = std::sin(angles[k]);
-        for (auto& row : t) {
-            const double x = row[a], y = row[b];
-            row[a] = c * x - s * y;
-            row[b] = s * x + c * y;
-        }
-    }
-    return t;
-}
 
 VpBlock block(int j, int c, int p, const Matrix& t) {
     VpBlock b = VpBlock::identity(j, c, p, static_cast<std::int32_t>(t.size()));
@@ -204,10 +189,10 @@ Scenario mixed_case(bool pol) {
     s.nbotr = 3;
     s.parat = {0.7, -1.3, 0.25};
     s.ilg = {0, 2, 2};
-    s.up = {block(1, 2, 2, rotations(3, {0.3, 1.1, -0.4}))};
+    s.up = {block(1, 2, 2, plane_rotations(3, {0.3, 1.1, -0.4}))};
     for (int jl = 0; jl <= 3; ++jl) {
         const int n = 2 + jl % 3;
-        s.lo.push_back(block(jl, 2, 1, rotations(n, {0.2 * jl + 0.5, -0.9, 0.35})));
+        s.lo.push_back(block(jl, 2, 1, plane_rotations(n, {0.2 * jl + 0.5, -0.9, 0.35})));
         std::vector<Matrix> ms;
         for (int p = 1; p <= 3; ++p) {
             Matrix m(3, std::vector<double>(static_cast<std::size_t>(n)));

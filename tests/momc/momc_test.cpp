@@ -15,6 +15,7 @@
 #include "common/model/fn_file.hpp"
 #include "common/param/param_file.hpp"
 #include "tests/support/me_writer.hpp"
+#include "tests/support/plane_rotations.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/pyxane_fn.hpp"
 #include "tests/support/pyxane_mp.hpp"
@@ -29,22 +30,6 @@ const std::string kStop = " !!! MOMC   : STOP ON ERROR\n\n";
 
 using Matrix = std::vector<std::vector<double>>;  // m[a-1][b-1]: upper basis a, lower basis b
 using Key = std::array<int, 3>;                    // J', C', J''
-
-// Orthogonal n x n matrix: a product of plane rotations by the given angles over neighbouring pairs.
-Matrix rotations(int n, std::vector<double> angles) {
-    Matrix t(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
-    for (int i = 0; i < n; ++i) t[static_cast<std::size_t>(i)][static_cast<std::size_t>(i)] = 1.0;
-    for (std::size_t k = 0; k < angles.size(); ++k) {
-        const std::size_t a = k % static_cast<std::size_t>(n - 1), b = a + 1;
-        const double c = std::cos(angles[k]), s = std::sin(angles[k]);
-        for (auto& row : t) {
-            const double x = row[a], y = row[b];
-            row[a] = c * x - s * y;
-            row[b] = s * x + c * y;
-        }
-    }
-    return t;
-}
 
 VpBlock block(int j, int c, const Matrix& t) {
     VpBlock b = VpBlock::identity(j, c, 1, static_cast<std::int32_t>(t.size()));
@@ -260,10 +245,10 @@ Scenario rotated_case(bool pol) {
     s.nbotr = 2;
     s.parat = {0.7, -1.3};
     s.ilg = {0, 2};
-    s.up = {block(2, 3, rotations(3, {0.3, 1.1, -0.4}))};
+    s.up = {block(2, 3, plane_rotations(3, {0.3, 1.1, -0.4}))};
     for (int jl = 0; jl <= 4; ++jl) {
         const int n = 2 + jl % 3;
-        s.lo.push_back(block(jl, 3, rotations(n, {0.2 * jl + 0.5, -0.9, 0.35})));
+        s.lo.push_back(block(jl, 3, plane_rotations(n, {0.2 * jl + 0.5, -0.9, 0.35})));
         std::vector<Matrix> ms;
         for (int p = 1; p <= 2; ++p) {
             Matrix m(3, std::vector<double>(static_cast<std::size_t>(n)));
@@ -365,7 +350,7 @@ TEST_F(Momc, SamePolyadReadsTheUpperFileTwice) {
     Scenario s;
     s.upper = s.lower = "P1";
     s.jmax = 1;
-    s.up = {block(0, 2, rotations(2, {0.4})), block(1, 2, rotations(3, {0.8, -0.2}))};
+    s.up = {block(0, 2, plane_rotations(2, {0.4})), block(1, 2, plane_rotations(3, {0.8, -0.2}))};
     s.lo = s.up;
     s.d[{0, 2, 1}] = {Matrix{{1.0, 0.0, 0.5}, {0.0, 2.0, 0.0}}};
     s.d[{1, 2, 1}] = {Matrix{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
