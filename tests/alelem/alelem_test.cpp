@@ -12,6 +12,7 @@
 
 #include "common/fio/records.hpp"
 #include "common/model/fn_file.hpp"
+#include "tests/support/element_records.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/pyxane_fn.hpp"
 #include "tests/support/pyxane_mp.hpp"
@@ -19,10 +20,7 @@
 namespace vorn {
 namespace {
 
-struct Element {
-    std::int32_t li, ko;
-    double h;
-};
+using Element = test::ElementTriple;
 // (JS, ICS, JI, IOP) -> the elements of that operator record.
 using Key = std::tuple<int, int, int, int>;
 
@@ -42,14 +40,10 @@ PoFile read_po(const std::string& path, int jmax) {
     PoFile f;
     fio::RecordReader r;
     EXPECT_TRUE(r.open(path));
+    const test::ElementHeadCount head = test::read_element_head(r);
+    f.header_records = head.records;
+    f.nbotr = head.nbotr;
     fio::Record rec;
-    while (r.next(rec)) {
-        ++f.header_records;
-        if (rec.size() == 28) {
-            f.nbotr = rec.i32();
-            break;
-        }
-    }
     for (int js = 0; js <= jmax; ++js)
         for (int ics = 1; ics <= 3; ++ics) {
             if (!r.next(rec)) {
@@ -84,18 +78,7 @@ PoFile read_po(const std::string& path, int jmax) {
                     EXPECT_EQ(rec.i32(), o);
                     const int nbelm = rec.i32();
                     f.ilg[{js, ics, ji, o}] = rec.i32();
-                    std::vector<Element> els;
-                    if (nbelm > 0) {
-                        EXPECT_TRUE(r.next(rec));
-                        EXPECT_EQ(rec.size(), 16u * nbelm);
-                        for (int k = 0; k < nbelm; ++k) {
-                            Element e;
-                            e.li = rec.i32();
-                            e.ko = rec.i32();
-                            e.h = rec.f64();
-                            els.push_back(e);
-                        }
-                    }
+                    const std::vector<Element> els = test::read_elements(r, nbelm);
                     f.ops[{js, ics, ji, o}] = els;
                 }
             }

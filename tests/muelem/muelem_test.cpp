@@ -11,6 +11,7 @@
 #include "common/fio/records.hpp"
 #include "common/model/fn_file.hpp"
 #include "common/model/md_file.hpp"
+#include "tests/support/element_records.hpp"
 #include "tests/support/fingerprint.hpp"
 #include "tests/support/program_run.hpp"
 
@@ -21,10 +22,7 @@ constexpr const char* kEnformP1 = "EXAMPLE\nP1\nN01\nD2\n0\n0\n0\n0\n0\n0\nN01\n
 constexpr const char* kEnformP0 = "EXAMPLE\nP0\nN01\nD2\n0\n0\n0\n0\n0\n0\n";
 constexpr const char* kMuform = "BAND\nP1\nN01\n0\n0\n0\n0\n0\n0\nN01\n0\n0\n0\n1\n0\n0\nP0\nN01\n0\n0\n0\n0\n0\n0\nD2\n";
 
-struct Element {
-    std::int32_t li, ko;
-    double h;
-};
+using Element = test::ElementTriple;
 // One operator record of DI_ with its elements, keyed by (2JS, ICS, 2JI, IOP).
 using Key = std::tuple<int, int, int, int>;
 
@@ -41,14 +39,10 @@ DiFile read_di(const std::string& path) {
     DiFile f;
     fio::RecordReader r;
     EXPECT_TRUE(r.open(path));
+    const test::ElementHeadCount head = test::read_element_head(r);
+    f.header_records = head.records;
+    f.nbotr = head.nbotr;
     fio::Record rec;
-    while (r.next(rec)) {
-        ++f.header_records;
-        if (rec.size() == 28) {
-            f.nbotr = rec.i32();
-            break;
-        }
-    }
     while (r.next(rec)) {
         EXPECT_EQ(rec.size(), 16u);
         const int js2 = static_cast<int>(2 * rec.f64()), ics = rec.i32(), nfbs = rec.i32();
@@ -72,18 +66,7 @@ DiFile read_di(const std::string& path) {
                 rec.skip(32);
                 EXPECT_EQ(rec.i32(), o);
                 const int nbelm = rec.i32();
-                std::vector<Element> els;
-                if (nbelm > 0) {
-                    EXPECT_TRUE(r.next(rec));
-                    EXPECT_EQ(rec.size(), 16u * nbelm);
-                    for (int k = 0; k < nbelm; ++k) {
-                        Element e;
-                        e.li = rec.i32();
-                        e.ko = rec.i32();
-                        e.h = rec.f64();
-                        els.push_back(e);
-                    }
-                }
+                const std::vector<Element> els = test::read_elements(r, nbelm);
                 f.ops[{js2, ics, ji2, o}] = els;
             }
         }
