@@ -92,6 +92,18 @@ public:
 
     // An element record of `nbelm` triples (row index, column index, value) as one record line.
     void elements(fio::Record& r, std::int32_t nbelm);
+    // `nop` operator records of a block pair, each written by `record` (which returns the element count
+    // it read) and followed by its element record when that count is not 0.
+    template <class Record>
+    void operator_records(std::int32_t nop, Record record) {
+        for (std::int32_t iop = 0; iop < nop; ++iop) {
+            fio::Record r = need();
+            const std::int32_t nbelm = count(record(r));
+            if (nbelm == 0) continue;
+            r = need();
+            elements(r, nbelm);
+        }
+    }
 
     // A count read from the file that governs later records: a negative one stops the run.
     std::int32_t count(std::int32_t n);

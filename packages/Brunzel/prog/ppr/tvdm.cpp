@@ -51,18 +51,14 @@ void body(Dump& d) {
             const auto low = vorn::dump::ints(r, 2);
             d.line(aj, up, aji, low);
             if (d.count(low[1]) == 0) continue;
-            for (std::int32_t iop = 0; iop < nbotr; ++iop) {
-                r = d.need();
-                const double a = r.f64();
-                const auto u = vorn::dump::ints(r, 2);
-                const double b = r.f64();
-                const auto rest = vorn::dump::ints(r, 4);
+            d.operator_records(nbotr, [&d](fio::Record& o) {
+                const double a = o.f64();
+                const auto u = vorn::dump::ints(o, 2);
+                const double b = o.f64();
+                const auto rest = vorn::dump::ints(o, 4);
                 d.line(a, u, b, rest);
-                const std::int32_t nbelm = d.count(rest[3]);
-                if (nbelm == 0) continue;
-                r = d.need();
-                d.elements(r, nbelm);
-            }
+                return rest[3];
+            });
         }
     }
 }

@@ -35,15 +35,11 @@ void body(Dump& d) {
             const auto low = vorn::dump::ints(r, 6);
             d.line(low);
             if (d.count(low[5]) == 0) continue;
-            for (std::int32_t iop = 0; iop < nbotr; ++iop) {
-                r = d.need();
-                const auto op = vorn::dump::ints(r, 9);
+            d.operator_records(nbotr, [&d](fio::Record& o) {
+                const auto op = vorn::dump::ints(o, 9);
                 d.line(op);
-                const std::int32_t nbelm = d.count(op[7]);
-                if (nbelm == 0) continue;
-                r = d.need();
-                d.elements(r, nbelm);
-            }
+                return op[7];
+            });
         }
     }
 }
