@@ -6,17 +6,10 @@
 #include <vector>
 
 #include "tests/support/fingerprint.hpp"
-#include "tests/support/program_run.hpp"
+#include "tests/support/model_identity.hpp"
 
 namespace vorn::test {
 namespace {
-
-// Six lines v1..v6 of one level.
-std::string level(const std::vector<int>& v) {
-    std::string t;
-    for (int q : v) t += std::to_string(q) + "\n";
-    return t;
-}
 
 const std::string kGround = level({0, 0, 0, 0, 0, 0});
 
@@ -28,16 +21,9 @@ std::string p2_control(int d) {
            "N02\n" + o + level({0, 0, 0, 2, 0, 0}) + level({0, 0, 0, 1, 0, 1});
 }
 
-class ModelIdentity : public ProgramRun {
+class ModelIdentity : public ModelIdentityRun {
 protected:
-    ModelIdentity() { stderr_mode_ = Stderr::kept; }
-    // program: enform, or one of its builds with the tables switched off or reporting their sizes.
-    std::string model(const std::string& control_text, const std::string& name, const std::string& program = "enform",
-                      const std::string& env = "") {
-        control(control_text);
-        EXPECT_EQ(run(program, env), 0) << out_ << err_;
-        return get(name);
-    }
+    ModelIdentity() : ModelIdentityRun("enform") {}
 };
 
 TEST_F(ModelIdentity, WorkedExampleWithAndWithoutTables) {

@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "tests/support/fingerprint.hpp"
-#include "tests/support/program_run.hpp"
+#include "tests/support/model_identity.hpp"
 
 namespace vorn::test {
 namespace {
-
-std::string level(const std::vector<int>& v) {
-    std::string t;
-    for (int q : v) t += std::to_string(q) + "\n";
-    return t;
-}
 
 const std::string kGround = level({0, 0, 0, 0, 0, 0});
 const std::string kP0 = "N01\n" + kGround;
@@ -31,16 +25,9 @@ std::string p2_control(int d) {
            std::to_string(d) + "\n";
 }
 
-class DipoleIdentity : public ProgramRun {
+class DipoleIdentity : public ModelIdentityRun {
 protected:
-    DipoleIdentity() { stderr_mode_ = Stderr::kept; }
-    // program: muform, or one of its builds with the tables switched off or reporting their sizes.
-    std::string model(const std::string& control_text, const std::string& name, const std::string& program = "muform",
-                      const std::string& env = "") {
-        control(control_text);
-        EXPECT_EQ(run(program, env), 0) << out_ << err_;
-        return get(name);
-    }
+    DipoleIdentity() : ModelIdentityRun("muform") {}
 };
 
 TEST_F(DipoleIdentity, WorkedExampleWithAndWithoutTables) {
