@@ -136,18 +136,7 @@ public:
     }
 
     // normal_eq.t of an intensity run: the sums after section B.
-    param::NormalEq abs_normal_eq() {
-        fio::RecordReader in;
-        EXPECT_TRUE(in.open(path("normal_eq.t")));
-        param::NormalEqReader r(in, param::Shape::of(param::Layout::of(Package::Fenrik)));
-        param::NormalEq f;
-        EXPECT_TRUE(r.section(f.a)) << r.message();
-        EXPECT_TRUE(r.section(f.b)) << r.message();
-        EXPECT_TRUE(r.sums(f.b.count, f.sums)) << r.message();
-        fio::Record extra;
-        EXPECT_FALSE(in.next(extra)) << "records after the sums";
-        return f;
-    }
+    param::NormalEq abs_normal_eq() { return normal_eq(true); }
 
     // The lines of a text file.
     std::vector<std::string> text_lines(const std::string& name) {

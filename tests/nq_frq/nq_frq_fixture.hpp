@@ -137,14 +137,16 @@ public:
         put("assignments.t", s + extra);
     }
 
-    param::NormalEq normal_eq() {
+    // normal_eq.t: sections A and B, then the sums over the fitted parameters of section A (of section
+    // B when `of_b`), and nothing after them.
+    param::NormalEq normal_eq(bool of_b = false) {
         fio::RecordReader in;
         EXPECT_TRUE(in.open(path("normal_eq.t")));
         param::NormalEqReader r(in, param::Shape::of(param::Layout::of(Package::Fenrik)));
         param::NormalEq f;
         EXPECT_TRUE(r.section(f.a)) << r.message();
         EXPECT_TRUE(r.section(f.b)) << r.message();
-        EXPECT_TRUE(r.sums(f.a.count, f.sums)) << r.message();
+        EXPECT_TRUE(r.sums(of_b ? f.b.count : f.a.count, f.sums)) << r.message();
         fio::Record extra;
         EXPECT_FALSE(in.next(extra)) << "records after the sums";
         return f;

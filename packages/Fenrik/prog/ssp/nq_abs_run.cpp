@@ -52,16 +52,13 @@ constexpr std::string_view kFittedCountFmt = "(' NQ_ABS -> NB ASG+ =',I6)";
 constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
 constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
 constexpr std::string_view kJmaxTooLargeFmt = "(' !!! JMAX ABOVE ',I0,' IN CONTROL FILE : ',I0)";
-constexpr std::string_view kBadItemFmt = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' : ',I0)";
 constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
-constexpr std::string_view kEofFmt = "(' !!! UNEXPECTED EOF IN ',A)";
 constexpr std::string_view kNoUpperBlockFmt =
     "(' !!! UPPER BLOCK (J,C,P) = (',I0,',',I0,',',I0,') OF ',A,' NOT FOUND IN ',A)";
 constexpr std::string_view kLevelCountsFmt =
     "(' !!! ',A,' BLOCK (J,C,P) = (',I0,',',I0,',',I0,') : ',I0,' LEVELS IN ',A,', ',I0,' IN ',A)";
 constexpr std::string_view kTransitionCountFmt =
     "(' !!! NB OF TRANSITION OPERATORS : ',I0,' IN ',A,', ',I0,' IN ',A)";
-constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
 
 constexpr std::string_view kAssignments = "assignments.t";
 constexpr std::string_view kVariance = "para_variance.t";
@@ -108,9 +105,9 @@ struct PairKeys {
     auto keys() const { return std::tie(ju, cu, pu, jl, cl, pl, nu, nl); }
 };
 
-class NqAbs {
+class NqAbs : NqRun {
 public:
-    explicit NqAbs(mod_main_nqabs& m) : m_(m), nq_(m.nq), run_("NQ_ABS") {}
+    explicit NqAbs(mod_main_nqabs& m) : NqRun("NQ_ABS"), m_(m), nq_(m.nq) { current_ = &upper_; }
 
     int run() {
         read_control();       // 1
@@ -130,7 +127,7 @@ public:
             variances();          // 15
             transitions();        // 16
         } catch (const fio::RecordError&) {
-            fail({fio::format(kRecordErrorFmt, current_->name, current_->record)});
+            record_error(*current_);
         }
         totals();             // 18
         return finish();      // 19
@@ -138,11 +135,7 @@ public:
 
 private:
     // ---- stop path
-    [[noreturn]] void fail(std::initializer_list<std::string_view> lines) { run_.stop(lines); }
     [[noreturn]] void fail_lines(const std::vector<std::string>& lines) { run_.stopper().lines(lines); }
-    [[noreturn]] void bad(const NqSource& s, std::string_view item, std::int64_t value) {
-        fail({fio::format(kBadItemFmt, item, s.name, s.record, value)});
-    }
     param::Hooks hooks(Limit grow) {
         param::Hooks h;
         h.stop = run_.stopper();
@@ -153,30 +146,6 @@ private:
         param::Hooks h;
         h.stop = run_.stopper();
         return h;
-    }
-    static long block_records(int count) { return 7L + std::max(count, 0); }
-    fio::Record& need(NqSource& s, std::string_view eof_message = {}) {
-        current_ = &s;
-        if (!s.next(rec_)) {
-            if (eof_message.empty()) fail({fio::format(kEofFmt, s.name)});
-            fail({eof_message});
-        }
-        return rec_;
-    }
-    void read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n) {
-        switch (fio::read(in, fmt, n)) {
-            case ReadStatus::Ok: return;
-            case ReadStatus::End: fail({fio::format(kEofFmt, name)});
-            case ReadStatus::Error: run_.stop_read_error(name, in.line_number());
-        }
-    }
-    template <class... T>
-    void control_list(T&... t) {
-        switch (fio::read_list(run_.control(), t...)) {
-            case ReadStatus::Ok: return;
-            case ReadStatus::End: fail({kIncomplete});
-            case ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
-        }
     }
 
     // ---- 1. control lines 1 to 9
@@ -210,7 +179,7 @@ private:
             read_count(pa, param_name_, kParamCountFmt, nh);
             for (std::int64_t i = 0; i < static_cast<std::int64_t>(nh) + 2; ++i) {
                 std::string line;
-                if (!pa.next_record(line)) fail({fio::format(kEofFmt, param_name_)});
+                if (!pa.next_record(line)) end_of_file(param_name_);
             }
             read_count(pa, param_name_, kParamCountFmt, ntrans);
         }
@@ -220,7 +189,7 @@ private:
         }
         FitCodeHooks h;
         h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
-        h.end_of_file = [this] { fail({fio::format(kEofFmt, pcf_name_)}); };
+        h.end_of_file = [this] { end_of_file(pcf_name_); };
         h.bad_dependency = [this](const std::string& head) {
             fio::print(kBadDependencyFmt, head);
             fail({});
@@ -288,14 +257,8 @@ private:
         upper_.name = ed_name(upper_token_);
         lower_.name = ed_name(lower_token_);
         same_ = upper_.name == lower_.name;
-        auto bare = [](const std::string& token) {
-            std::string t;
-            for (char c : token)
-                if (c != ' ') t += c;
-            return t;
-        };
-        td_.name = std::string(pol_ ? "TA_" : "TD_") + bare(upper_token_) + "m" + bare(lower_token_) + "_" +
-                   bare(order_token_) + "_";
+        td_.name = std::string(pol_ ? "TA_" : "TD_") + without_blanks(upper_token_) + "m" +
+                   without_blanks(lower_token_) + "_" + without_blanks(order_token_) + "_";
     }
 
     // ---- 6. the para file
@@ -321,7 +284,7 @@ private:
             r.i32();
             texts.push_back(r.text(width));
         } catch (const fio::RecordError&) {
-            fail({fio::format(kRecordErrorFmt, upper_.name, upper_.record)});
+            record_error(upper_);
         }
         // Lines 2, 4 and 5 of the Hamiltonian part, read list-directed as one internal file: a read short
         // of values goes on with the next line.
@@ -348,7 +311,7 @@ private:
                     param::iopba0_(lower_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, quiet()));
                 nsvl_ = need(lower_).i32();
             } catch (const fio::RecordError&) {
-                fail({fio::format(kRecordErrorFmt, lower_.name, lower_.record)});
+                record_error(lower_);
             }
             if (nsvl_ < 0) bad(lower_, "NSV", nsvl_);
             m_.grow_to(Limit::MXSNV, nsvl_);
@@ -357,7 +320,7 @@ private:
         try {
             copy_lower();
         } catch (const fio::RecordError&) {
-            fail({fio::format(kRecordErrorFmt, current_->name, current_->record)});
+            record_error(*current_);
         }
         upper_.rewind();
         lower_.in.open(scratch_.path);
@@ -373,19 +336,17 @@ private:
         current_ = &upper_;
         upper_.record = block_records(
             param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, quiet()));
-        const std::int32_t nsv = need(upper_).i32();
-        if (nsv < 0) bad(upper_, "NSV", nsv);
+        const std::int32_t nsv = count(upper_, "NSV");
         m_.grow_to(Limit::MXSNV, nsv);
         nsvl_ = nsv;
         for (std::int32_t s = 0; s < nsv; ++s)
             out.write(levels::ed_sublevel(kLay, need(upper_).text(static_cast<std::size_t>(kLay.sublevel_width()))));
-        const std::int32_t nboph = need(upper_).i32();
-        if (nboph < 0) bad(upper_, "NBOPH", nboph);
+        const std::int32_t nboph = count(upper_, "NBOPH");
         m_.grow_to(Limit::MXOPH, nboph);
         out.write(levels::ed_operator_count(nboph));
         fio::Record r;
         while (upper_.next(r)) {
-            const levels::EdBlockHeader h = checked_header(upper_, r);
+            const levels::EdBlockHeader h = checked_header(upper_, r, kMaxJ);
             if (h.j > jmax_ + 2) break;
             out.write(levels::ed_block_header(kLay, h));
             for (std::int32_t k = 0; k < h.n; ++k) {
@@ -396,16 +357,6 @@ private:
             }
         }
         out.close();
-    }
-
-    levels::EdBlockHeader checked_header(NqSource& s, fio::Record& r) {
-        current_ = &s;
-        const levels::EdBlockHeader h = levels::read_ed_block_header(r, kLay);
-        if (h.j < 0 || h.j > kMaxJ) bad(s, "J", h.j);
-        if (h.c < 1 || h.c > 4) bad(s, "C", h.c);
-        if (h.p < 1 || h.p > 2) bad(s, "P", h.p);
-        if (h.n < 0) bad(s, "N", h.n);
-        return h;
     }
 
     // ---- 9, 10. the transition file, the assignments, the variances, the outputs
@@ -473,8 +424,7 @@ private:
         pred_.write_record("");
 
         // Upper sublevels.
-        nsvu_ = need(upper_).i32();
-        if (nsvu_ < 0) bad(upper_, "NSV", nsvu_);
+        nsvu_ = count(upper_, "NSV");
         m_.grow_to(Limit::MXSNV, nsvu_);
         if (mix_ > nsvu_) mix_ = nsvu_;
         const std::vector<std::string> upper_texts = sublevel_texts(upper_, nsvu_);
@@ -502,14 +452,11 @@ private:
         for (std::int32_t s = 0; s < tl; ++s) need(td_);
 
         pred_.write_record("");
-        nbophu_ = need(upper_).i32();
-        if (nbophu_ < 0) bad(upper_, "NBOPH", nbophu_);
+        nbophu_ = count(upper_, "NBOPH");
         m_.grow_to(Limit::MXOPH, nbophu_);
-        nbophl_ = need(lower_).i32();
-        if (nbophl_ < 0) bad(lower_, "NBOPH", nbophl_);
+        nbophl_ = count(lower_, "NBOPH");
         m_.grow_to(Limit::MXOPH, nbophl_);
-        nbopt_ = need(td_).i32();
-        if (nbopt_ < 0) bad(td_, "NBOPT", nbopt_);
+        nbopt_ = count(td_, "NBOPT");
         // The derivatives of a pair are taken by operator number of the parameter control file.
         if (nbopt_ != nbop_) fail({fio::format(kTransitionCountFmt, nbopt_, td_.name, nbop_, pcf_name_)});
         m_.grow_to(Limit::MXOPT, nbopt_);
@@ -543,14 +490,6 @@ private:
         }
     }
 
-    std::vector<std::string> sublevel_texts(NqSource& s, std::int32_t n) {
-        std::vector<std::string> texts;
-        texts.reserve(static_cast<std::size_t>(n));
-        for (std::int32_t i = 0; i < n; ++i)
-            texts.push_back(need(s).text(static_cast<std::size_t>(kLay.sublevel_width())));
-        return texts;
-    }
-
     // ---- 13. assignments: the next line that reads, converted
     std::optional<Asg> next_assignment() {
         for (;;) {
@@ -580,7 +519,7 @@ private:
         while (true) {
             current_ = &lower_;
             if (!lower_.next(r)) break;
-            const levels::EdBlockHeader h = checked_header(lower_, r);
+            const levels::EdBlockHeader h = checked_header(lower_, r, kMaxJ);
             const std::int32_t code = h.j * 100 + h.c * 10 + h.p;
             for (std::int32_t i = 1; i <= h.n; ++i) {
                 fio::Record& lv = level_record(lower_, " !!! LOWER LEVEL FILE => UNEXPECTED EOF", nbophl_, nsvl_);
@@ -604,14 +543,6 @@ private:
             }
         }
         neni_ = k;
-    }
-
-    fio::Record& level_record(NqSource& s, std::string_view eof_message, std::int32_t nboph, std::int32_t nsv) {
-        current_ = &s;
-        if (!s.next(rec_)) fail({eof_message});
-        const std::size_t bytes = 8 + 8 * static_cast<std::size_t>(nboph) + 4 * static_cast<std::size_t>(nsv);
-        if (rec_.size() < bytes) fail({fio::format(kRecordErrorFmt, s.name, s.record)});
-        return rec_;
     }
 
     // ---- 15. variances of the fitted parameters
@@ -654,7 +585,7 @@ private:
         while (true) {
             current_ = &upper_;
             if (!upper_.next(r)) fail({fio::format(kNoUpperBlockFmt, ju, cu, pu, td_.name, upper_.name)});
-            const levels::EdBlockHeader h = checked_header(upper_, r);
+            const levels::EdBlockHeader h = checked_header(upper_, r, kMaxJ);
             if (h.j == ju && h.c == cu && h.p == pu) return h.n;
             for (std::int32_t k = 0; k < h.n; ++k) {
                 current_ = &upper_;
@@ -953,7 +884,6 @@ private:
 
     mod_main_nqabs& m_;
     mod_com_nqabs& nq_;
-    RunFrame run_;
 
     std::string upper_token_, lower_token_, order_token_, param_name_, pcf_name_, para_name_;
     double temperature_ = 0.0, cutoff_ = 0.0;
@@ -971,9 +901,7 @@ private:
 
     fio::TextReader pcf_, para_in_, asg_;
     NqSource upper_, lower_, td_, var_;
-    NqSource* current_ = &upper_;
     NqScratch scratch_;
-    fio::Record rec_;
     fio::TextWriter pred_, mix_out_, stat_;
     fio::RecordWriter neq_;
 

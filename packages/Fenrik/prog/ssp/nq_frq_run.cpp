@@ -41,10 +41,6 @@ constexpr std::string_view kFittedCountFmt = "(' NQ_FRQ -> NB ASG+ =',I6)";
 constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
 constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
 constexpr std::string_view kJmaxTooLargeFmt = "(' !!! JMAX ABOVE ',I0,' IN CONTROL FILE : ',I0)";
-constexpr std::string_view kBadItemFmt = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' : ',I0)";
-constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
-constexpr std::string_view kEofFmt = "(' !!! UNEXPECTED EOF IN ',A)";
-constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
 
 constexpr std::string_view kAssignments = "assignments.t";
 constexpr std::string_view kVariance = "para_variance.t";
@@ -69,9 +65,9 @@ std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 
 using Source = NqSource;
 
-class NqFrq {
+class NqFrq : NqRun {
 public:
-    explicit NqFrq(mod_main_nqfrq& m) : m_(m), nq_(m.nq), run_("NQ_FRQ") {}
+    explicit NqFrq(mod_main_nqfrq& m) : NqRun("NQ_FRQ"), m_(m), nq_(m.nq) { current_ = &upper_; }
 
     int run() {
         read_control();                 // 1
@@ -93,30 +89,18 @@ public:
             variances();                // 16
             sums();                     // 17
         } catch (const fio::RecordError&) {
-            fail({fio::format(kRecordErrorFmt, current_->name, current_->record)});
+            record_error(*current_);
         }
         totals();                       // 18
         return finish();                // 20
     }
 
 private:
-    // ---- stop path
-    [[noreturn]] void fail(std::initializer_list<std::string_view> lines) { run_.stop(lines); }
-    [[noreturn]] void bad(const Source& s, std::string_view item, std::int64_t value) {
-        fail({fio::format(kBadItemFmt, item, s.name, s.record, value)});
-    }
     param::Hooks hooks() {
         param::Hooks h;
         h.stop = run_.stopper();
         h.grow = [this](int c) { m_.grow_to(Limit::MXOPH, c); };
         return h;
-    }
-    // Records of a parameter block of `count` operators.
-    static long block_records(int count) { return 7L + std::max(count, 0); }
-    fio::Record& need(Source& s) {
-        current_ = &s;
-        if (!s.next(rec_)) fail({fio::format(kEofFmt, s.name)});
-        return rec_;
     }
 
     // ---- 1. control lines 1 to 6
@@ -124,11 +108,7 @@ private:
         run_.start();
         upper_token_ = fio::pad(run_.control_line(), kToken);
         lower_token_ = fio::pad(run_.control_line(), kToken);
-        switch (fio::read_list(run_.control(), jmax_)) {
-            case ReadStatus::Ok: break;
-            case ReadStatus::End: fail({kIncomplete});
-            case ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
-        }
+        control_list(jmax_);
         param_name_ = trimmed(fio::pad(run_.control_line(), kName));
         pcf_name_ = trimmed(fio::pad(run_.control_line(), kName));
         // The per-J statistics hold upper J from 0 to 198.
@@ -155,7 +135,7 @@ private:
         }
         FitCodeHooks h;
         h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
-        h.end_of_file = [this] { fail({fio::format(kEofFmt, pcf_name_)}); };
+        h.end_of_file = [this] { end_of_file(pcf_name_); };
         h.bad_dependency = [this](const std::string& head) {
             fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
         };
@@ -168,14 +148,6 @@ private:
                 m_.grow_to(Limit::MXOPH, nbfit_);
                 nq_.IXCL(nbfit_) = i;
             }
-        }
-    }
-
-    void read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n) {
-        switch (fio::read(in, fmt, n)) {
-            case ReadStatus::Ok: return;
-            case ReadStatus::End: fail({fio::format(kEofFmt, name)});
-            case ReadStatus::Error: run_.stop_read_error(name, in.line_number());
         }
     }
 
@@ -202,11 +174,7 @@ private:
                 if (unit_ != 0) fail({kIncomplete});
                 unit_ = key[0] == 'M' ? 1 : 2;
             } else if (key == fio::pad("mix", kOptionWidth)) {
-                switch (fio::read_list(run_.control(), mix_)) {
-                    case ReadStatus::Ok: break;
-                    case ReadStatus::End: fail({kIncomplete});
-                    case ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
-                }
+                control_list(mix_);
             } else {
                 fail({" !!! BAD OPTION IN CONTROL FILE"});
             }
@@ -239,10 +207,9 @@ private:
             r.i32();
             const std::string text = r.text(static_cast<std::size_t>(kLay.text_width()));
             fio::StringSource src(text);
-            if (fio::read_list(src, prec_p_, prec_e_) != ReadStatus::Ok)
-                fail({fio::format(kRecordErrorFmt, upper_.name, upper_.record)});
+            if (fio::read_list(src, prec_p_, prec_e_) != ReadStatus::Ok) record_error(upper_);
         } catch (const fio::RecordError&) {
-            fail({fio::format(kRecordErrorFmt, upper_.name, upper_.record)});
+            record_error(upper_);
         }
         upper_.rewind();
     }
@@ -258,7 +225,7 @@ private:
         try {
             copy_lower();
         } catch (const fio::RecordError&) {
-            fail({fio::format(kRecordErrorFmt, current_->name, current_->record)});
+            record_error(*current_);
         }
         upper_.rewind();
         lower_.in.open(scratch_.path);
@@ -293,16 +260,6 @@ private:
             }
         }
         out.close();
-    }
-
-    levels::EdBlockHeader checked_header(Source& s, fio::Record& r) {
-        current_ = &s;
-        const levels::EdBlockHeader h = levels::read_ed_block_header(r, kLay);
-        if (h.j < 0) bad(s, "J", h.j);
-        if (h.c < 1 || h.c > 4) bad(s, "C", h.c);
-        if (h.p < 1 || h.p > 2) bad(s, "P", h.p);
-        if (h.n < 0) bad(s, "N", h.n);
-        return h;
     }
 
     // ---- 9. the assignments, the variances, the outputs
@@ -365,8 +322,7 @@ private:
         pred_.write_record("");
 
         // Upper sublevels and bands.
-        nsvu_ = need(upper_).i32();
-        if (nsvu_ < 0) bad(upper_, "NSV", nsvu_);
+        nsvu_ = count(upper_, "NSV");
         m_.grow_to(Limit::MXSNV, nsvu_);
         if (mix_ > nsvu_) mix_ = nsvu_;
         std::vector<std::string> texts = sublevel_texts(upper_, nsvu_);
@@ -383,8 +339,7 @@ private:
         } else {
             current_ = &lower_;
             lower_.record = block_records(param::iopba0_(lower_.in, nullptr, shape, param::Headers::FullWidth, hooks()));
-            nsvl_ = need(lower_).i32();
-            if (nsvl_ < 0) bad(lower_, "NSV", nsvl_);
+            nsvl_ = count(lower_, "NSV");
             m_.grow_to(Limit::MXSNV, nsvl_);
             std::vector<std::string> lower_texts = sublevel_texts(lower_, nsvl_);
             normal::write_sublevels(pred_, normal::kLowerSublevelsFmt, lower_texts);
@@ -394,10 +349,8 @@ private:
         debug_("NQFRQ  => MXNIV=", nbl_);
         pred_.write_record("");
 
-        nbophu_ = need(upper_).i32();
-        if (nbophu_ < 0) bad(upper_, "NBOPH", nbophu_);
-        nbophl_ = need(lower_).i32();
-        if (nbophl_ < 0) bad(lower_, "NBOPH", nbophl_);
+        nbophu_ = count(upper_, "NBOPH");
+        nbophl_ = count(lower_, "NBOPH");
         fio::write(pred_, normal::kOperatorCountsFmt, nbophu_, nbophl_);
         m_.grow_to(Limit::MXOPH, nbophu_);
         m_.grow_to(Limit::MXOPH, nbophl_);
@@ -418,25 +371,17 @@ private:
         read_count(pa_, param_name_, kParamCountFmt, nh);
         for (std::int32_t i = 0; i < nh + 2; ++i) {
             std::string line;
-            if (!pa_.next_record(line)) fail({fio::format(kEofFmt, param_name_)});
+            if (!pa_.next_record(line)) end_of_file(param_name_);
         }
         param::Part t;
         switch (param::read_part(pa_, lay, t)) {
             case ReadStatus::Ok: break;
-            case ReadStatus::End: fail({fio::format(kEofFmt, param_name_)});
+            case ReadStatus::End: end_of_file(param_name_);
             case ReadStatus::Error: run_.stop_read_error(param_name_, pa_.line_number());
         }
         param::write_block(neq_, kLay.block_shape(), t);
         param::write_part(pred_, lay, t, param::Headers::Trimmed);
         pa_.close();
-    }
-
-    std::vector<std::string> sublevel_texts(Source& s, std::int32_t n) {
-        std::vector<std::string> texts;
-        texts.reserve(static_cast<std::size_t>(n));
-        for (std::int32_t i = 0; i < n; ++i)
-            texts.push_back(need(s).text(static_cast<std::size_t>(kLay.sublevel_width())));
-        return texts;
     }
 
     // Bands: a sublevel opens a new band when its twelve vibrational quantum numbers differ from the
@@ -527,13 +472,6 @@ private:
 
     using Key = std::tuple<std::int32_t, std::string, std::string, std::int32_t>;
 
-    fio::Record& level_record(Source& s, std::string_view eof_message, std::int32_t nboph, std::int32_t nsv) {
-        current_ = &s;
-        if (!s.next(rec_)) fail({eof_message});
-        const std::size_t bytes = 8 + 8 * static_cast<std::size_t>(nboph) + 4 * static_cast<std::size_t>(nsv);
-        if (rec_.size() < bytes) fail({fio::format(kRecordErrorFmt, s.name, s.record)});
-        return rec_;
-    }
 
     // ---- 14. lower pass
     void lower_pass() {
@@ -632,9 +570,8 @@ private:
     void variances() {
         if (!precision_) return;
         for (std::int32_t k = 1; k <= nbfit_; ++k) {
-            current_ = &var_;
-            if (!var_.next(rec_)) fail({fio::format(kEofFmt, var_.name)});
-            for (std::int32_t j = k; j <= nbfit_; ++j) m_.eqfc.VACO(j, k) = rec_.f64();
+            fio::Record& r = need(var_);
+            for (std::int32_t j = k; j <= nbfit_; ++j) m_.eqfc.VACO(j, k) = r.f64();
         }
     }
 
@@ -791,7 +728,6 @@ private:
 
     mod_main_nqfrq& m_;
     mod_com_nqfrq& nq_;
-    RunFrame run_;
 
     std::string upper_token_, lower_token_, param_name_, pcf_name_;
     std::int32_t jmax_ = 0;
@@ -807,9 +743,7 @@ private:
 
     fio::TextReader pcf_, pa_, asg_;
     Source upper_, lower_, var_;
-    Source* current_ = &upper_;
     NqScratch scratch_;
-    fio::Record rec_;
     fio::TextWriter pred_, mix_out_, stat_;
     fio::RecordWriter neq_;
 

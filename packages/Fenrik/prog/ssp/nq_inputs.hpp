@@ -1,21 +1,29 @@
 // What the two normal-equation programs of the D2h package (line positions, line intensities) read
 // alike: a record file counted record by record for the messages, the scratch copy of the lower levels
 // of an intra-polyad run, the names of the energy-derivative files, the fit codes of a parameter control
-// file, the largest sublevel percentages of a level and the theoretical precision of a position.
+// file, the largest sublevel percentages of a level and the theoretical precision of a position; and
+// the run both build on (NqRun): its stop path and the checked reading of the level records.
 //
 //     vorn::fenrik::NqSource upper;  upper.name = vorn::fenrik::ed_name(token);  upper.in.open(upper.name);
 //     std::vector<vorn::param::ListedOp> ops = vorn::fenrik::read_fit_codes(pcf, name, nbop, hooks);
 //     vorn::fenrik::largest_percentages(icent, nsv, mix, top);   // top.percent[0], top.sublevel[0]
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/garray.hpp"
+#include "common/frame/run.hpp"
+#include "common/levels/ed_file.hpp"
 #include "common/param/normal_eq.hpp"
 
 namespace vorn::fenrik {
@@ -53,8 +61,65 @@ struct NqScratch {
     void name(const std::string& program);
 };
 
+// The token without its blanks.
+std::string without_blanks(const std::string& token);
+
 // "ED_" + the token without its blanks + "_".
 std::string ed_name(const std::string& token);
+
+// Records of a parameter block of `count` operators.
+inline long block_records(int count) { return 7L + std::max(count, 0); }
+
+// The stop path and the record reading of a normal-equation run: each record read is counted in its
+// source, and the source read last names the file of a record error.
+class NqRun {
+public:
+    NqRun(const NqRun&) = delete;
+    NqRun& operator=(const NqRun&) = delete;
+
+protected:
+    explicit NqRun(std::string program) : run_(std::move(program)) {}
+    ~NqRun() = default;
+
+    [[noreturn]] void fail(std::initializer_list<std::string_view> lines) { run_.stop(lines); }
+    // " !!! BAD <item> IN <file> RECORD <n> : <value>"
+    [[noreturn]] void bad(const NqSource& s, std::string_view item, std::int64_t value);
+    // " !!! ERROR READING <file> RECORD <n>" for the record read last from s.
+    [[noreturn]] void record_error(const NqSource& s);
+    // " !!! UNEXPECTED EOF IN <file>"
+    [[noreturn]] void end_of_file(std::string_view name);
+
+    // Values read list-directed from the next control line.
+    template <class... T>
+    void control_list(T&... t) {
+        switch (fio::read_list(run_.control(), t...)) {
+            case fio::ReadStatus::Ok: return;
+            case fio::ReadStatus::End: fail({kIncomplete});
+            case fio::ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
+        }
+    }
+    // A count read with `fmt` from a text file.
+    void read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n);
+
+    // The next record of s; at its end the stop with eof_message (empty: the unexpected-EOF message).
+    fio::Record& need(NqSource& s, std::string_view eof_message = {});
+    // A count record of s, stopped when negative (item names it).
+    std::int32_t count(NqSource& s, std::string_view item);
+    // A block header of an energy-derivative file, checked: 0 <= J <= max_j, 1 <= C <= 4, 1 <= P <= 2,
+    // N >= 0.
+    levels::EdBlockHeader checked_header(NqSource& s, fio::Record& r,
+                                         std::int32_t max_j = std::numeric_limits<std::int32_t>::max());
+    // The next level record of s, long enough for nboph derivatives and nsv percentages.
+    fio::Record& level_record(NqSource& s, std::string_view eof_message, std::int32_t nboph, std::int32_t nsv);
+    // The n sublevel texts that follow in s.
+    std::vector<std::string> sublevel_texts(NqSource& s, std::int32_t n);
+
+    static constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
+
+    RunFrame run_;
+    NqSource* current_ = nullptr;
+    fio::Record rec_;
+};
 
 // What reading the fit codes needs of its program: its read error (file, line) and its message for a
 // fit code above 1 followed by a dependency line (the operator's first 61 characters, trimmed).
