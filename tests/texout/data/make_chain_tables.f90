@@ -27,6 +27,16 @@
 !   2  1 B1u 1 -> 1 B1g 1  0.5999998 +   calculated 0.6
 !   3  1 B1u 1 -> 0 B2u 1  0.5       +   calculated 0.5
 ! Rows: 3, 2, 1.
+!
+! The intensity tables come from nq_abs on the levels of its merge test (upper J 1 A g: 400, 1000;
+! lower J 0 A g: 0, 500; lower J 1 A g: 20), calculated strengths (upper rank, lower rank, lower J:
+! strength) (1,1,0: 4e-3), (2,1,0: 2e-3), (2,2,0: 5e-4), (1,1,1: 2e-4), (2,1,1: 3e-3), cut-off 1e-4.
+! Lines (position, its flag, intensity, its flag):
+!   1  (1,1,0)  400.0015 +  4.2e-3 +    position and strength: 1.5, +5 %
+!   2  (2,1,0) 1000.0010 +  1.9e-3 .    position only
+!   3  (2,2,0)    0      .  4.75e-4 +   strength only: -5 %
+!   4  (2,1,1)  980.0020 +  3.3e-3 +    position and strength: 2.0, +10 %
+! The pair (1,1,1) has no line: listed without flags, no row. Rows by calculated position: 1, 3, 4, 2.
 program make_chain_tables
   implicit none
   character(len=*), parameter :: ffrow = "(F13.6,' & ',F13.6,' & $',F11.3,'$ & ',I3,' & ',A,' & ',I3,' & ',I3,' & ',A,' & ',I3,'\\')"
@@ -56,6 +66,10 @@ program make_chain_tables
   call line(3, 0.5d0, 1, '$B_1$u', 1, 0.4d0, 0, '$B_2$u', 1, 0.9d0)
   call table('chain_mhz.tex', (/3, 2, 1/), 3, 50, bmhz, 'MHz', 'kHz')
 
+  call intensity_table('chain_int.tex', 50, 'cm$^{-2}$atm$^{-1}$')
+  call intensity_table('chain_int_lpp2.tex', 2, 'cm$^{-2}$atm$^{-1}$')
+  call intensity_table('chain_int_iau.tex', 50, 'a.u.')
+
 contains
 
   subroutine line(k, f, j1, c1, n1, e1, j2, c2, n2, e2)
@@ -73,16 +87,26 @@ contains
     eu(k) = e2
   end subroutine
 
-  subroutine table_head(u, first, flab, dlab)
+  subroutine table_head(u, first, flab, dlab, ilab)
     integer, intent(in) :: u
     logical, intent(in) :: first
     character(len=*), intent(in) :: flab, dlab
+    character(len=*), intent(in), optional :: ilab
     if (.not. first) write(u, '(A)') '\newpage'
-    write(u, '(A)') '\begin{tabular}{ccrrlrrlr}'
+    if (present(ilab)) then
+      write(u, '(A)') '\begin{tabular}{ccrllrrlrrlr}'
+    else
+      write(u, '(A)') '\begin{tabular}{ccrrlrrlr}'
+    end if
     write(u, '(A)') '\hline'
     write(u, '(A)') '$\tilde{\nu}_e$/' // flab // ' &'
     write(u, '(A)') '$\tilde{\nu}_c$/' // flab // ' &'
     write(u, '(A)') '$\tilde{\nu}_e-\tilde{\nu}_c$/' // dlab // ' &'
+    if (present(ilab)) then
+      write(u, '(A)') '$I_e/$' // ilab // ' &'
+      write(u, '(A)') '$I_c/$' // ilab // ' &'
+      write(u, '(A)') '$I_e-I_c/\%$ &'
+    end if
     write(u, '(A)') "$J''$        &"
     write(u, '(A)') "$C''$        &"
     write(u, '(A)') "$\alpha''$   &"
@@ -117,6 +141,46 @@ contains
       read(t, '(F12.6)') f
       calc = eu(k) - el(k)
       write(u, ffrow) f, calc * b, (f / b - calc) * b * 1000.0d0, jl(k), cl(k), nl(k), ju(k), cu(k), nu(k)
+      c = c + 1
+      if (c == lpp) then
+        call table_end(u)
+        c = 0
+      end if
+    end do
+    if (c /= 0) call table_end(u)
+    close(u)
+  end subroutine
+
+  ! Rows 1, 3, 4, 2 of the intensity lines, `lpp` to a table; the intensity cells as texout writes them.
+  subroutine intensity_table(name, lpp, ilab)
+    character(len=*), intent(in) :: name, ilab
+    integer, intent(in) :: lpp
+    integer, parameter :: u = 11
+    character(len=*), parameter :: fboth = "(F13.6,' & ',F13.6,' & $',F11.3,'$ & ',A,' & ',A,' & $',F10.3,'$ & ',I3," // &
+         "' & ',A,' & ',I3,' & ',I3,' & ',A,' & ',I3,'\\')"
+    character(len=*), parameter :: fpos = "(F13.6,' & ',F13.6,' & $',F11.3,'$ & ',13X,' & ',A,' & ',10X,' & ',I3," // &
+         "' & ',A,' & ',I3,' & ',I3,' & ',A,' & ',I3,'\\')"
+    character(len=*), parameter :: fint = "(13X,' & ',F13.6,' & ',11X,' & ',A,' & ',A,' & $',F10.3,'$ & ',I3," // &
+         "' & ',A,' & ',I3,' & ',I3,' & ',A,' & ',I3,'\\')"
+    integer :: i, c
+    open(u, file=name, status='replace')
+    c = 0
+    do i = 1, 4
+      if (c == 0) call table_head(u, i == 1, 'cm$^{-1}$', '10$^{-3}$cm$^{-1}$', ilab)
+      select case (i)
+      case (1)
+        write(u, fboth) 400.0015d0, 400.0d0, (400.0015d0 - 400.0d0) * 1000.0d0, '   0.4200$\times 10^{  -2}$', &
+             '   0.4000$\times 10^{  -2}$', 5.0d0, 0, '$A  $g', 1, 1, '$A  $g', 1
+      case (2)
+        write(u, fint) 500.0d0, '   0.4750$\times 10^{  -3}$', '   0.5000$\times 10^{  -3}$', -5.0d0, &
+             0, '$A  $g', 2, 1, '$A  $g', 2
+      case (3)
+        write(u, fboth) 980.002d0, 980.0d0, (980.002d0 - 980.0d0) * 1000.0d0, '   0.3300$\times 10^{  -2}$', &
+             '   0.3000$\times 10^{  -2}$', 10.0d0, 1, '$A  $g', 1, 1, '$A  $g', 2
+      case (4)
+        write(u, fpos) 1000.001d0, 1000.0d0, (1000.001d0 - 1000.0d0) * 1000.0d0, '   0.2000$\times 10^{  -2}$', &
+             0, '$A  $g', 1, 1, '$A  $g', 2
+      end select
       c = c + 1
       if (c == lpp) then
         call table_end(u)
