@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/model/fn_file.hpp"
 #include "common/model/md_file.hpp"
@@ -179,9 +180,7 @@ TEST_F(Muelem, DoublingTheModelDoublesEveryElement) {
         std::string line = l;
         if (line.size() >= 42 && line[3] == '<' && line[19] == '>') {
             const double v = std::stod(line.substr(23, 19));
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%19.13f", 2.0 * v);
-            line = line.substr(0, 23) + buf + line.substr(std::min<std::size_t>(42, line.size()));
+            line = line.substr(0, 23) + fio::format("(F19.13)", 2.0 * v) + line.substr(std::min<std::size_t>(42, line.size()));
         }
         out += line + "\n";
     }
