@@ -33,12 +33,9 @@ namespace vorn::fenrik {
 
 namespace {
 
-namespace fs = std::filesystem;
 using fio::ReadStatus;
 
 constexpr std::string_view kAssignmentFmt = "(2A,F12.6,1X,A,E11.4,1X,A,F10.6,F6.1,2X,2(I3,1X,2A,I3,1X))";
-constexpr std::string_view kOperatorsDifferFmt =
-    "(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )";
 constexpr std::string_view kBadDependencyFmt =
     "(' !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE; MUST BE 0 OR 1:',/,                 A                                                                                )";
 constexpr std::string_view kUpperIncompatibleFmt =
@@ -49,9 +46,7 @@ constexpr std::string_view kLowerBlockFmt =
     "(' !!! INCOMPATIBLE'                        ,/,   ' !!!     TRANSITION MOMENT        JC:',2I4,/,   ' !!! AND LOWER POLYAD HAMILTONIAN JC:',2I4   )";
 constexpr std::string_view kProgressFmt = "(' NQ_ABS -> J = ',I3,'/',I3)";
 constexpr std::string_view kFittedCountFmt = "(' NQ_ABS -> NB ASG+ =',I6)";
-constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
 constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
-constexpr std::string_view kJmaxTooLargeFmt = "(' !!! JMAX ABOVE ',I0,' IN CONTROL FILE : ',I0)";
 constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 constexpr std::string_view kNoUpperBlockFmt =
     "(' !!! UPPER BLOCK (J,C,P) = (',I0,',',I0,',',I0,') OF ',A,' NOT FOUND IN ',A)";
@@ -60,19 +55,9 @@ constexpr std::string_view kLevelCountsFmt =
 constexpr std::string_view kTransitionCountFmt =
     "(' !!! NB OF TRANSITION OPERATORS : ',I0,' IN ',A,', ',I0,' IN ',A)";
 
-constexpr std::string_view kAssignments = "assignments.t";
-constexpr std::string_view kVariance = "para_variance.t";
 constexpr std::string_view kList = "CL_nqabs";
-constexpr std::string_view kPrediction = "prediction.t";
-constexpr std::string_view kMix = "prediction_mix.t";
-constexpr std::string_view kNormalEq = "normal_eq.t";
-constexpr std::string_view kStatistics = "statistics.t";
 
-constexpr int kToken = 11;
-constexpr int kName = 120;
 constexpr int kOptionWidth = 10;
-constexpr double kMhz = 29979.2458;
-constexpr double kGhz = 29.9792458;
 // Second radiation constant of the Boltzmann and stimulated-emission factors, cm K, and the strength
 // constant (the partition function keeps its own value of the radiation constant).
 constexpr double kC2 = 1.43883;
@@ -107,7 +92,7 @@ struct PairKeys {
 
 class NqAbs : NqRun {
 public:
-    explicit NqAbs(mod_main_nqabs& m) : NqRun("NQ_ABS"), m_(m), nq_(m.nq) { current_ = &upper_; }
+    explicit NqAbs(mod_main_nqabs& m) : NqRun("NQ_ABS"), m_(m), nq_(m.nq) {}
 
     int run() {
         read_control();       // 1
@@ -157,24 +142,18 @@ private:
         control_list(temperature_);
         control_list(cutoff_);
         control_list(jmax_);
-        param_name_ = trimmed(fio::pad(run_.control_line(), kName));
-        pcf_name_ = trimmed(fio::pad(run_.control_line(), kName));
-        // The per-J statistics hold upper J from 0 to 198.
-        if (jmax_ > kStatfMaxJ) fail({fio::format(kJmaxTooLargeFmt, kStatfMaxJ, jmax_)});
-        for (const std::string* t : {&upper_token_, &lower_token_, &order_token_})
-            if (fio::leaves_directory(*t)) fail({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*t)});
+        read_parameter_names();
+        check_control({&upper_token_, &lower_token_, &order_token_});
     }
 
     // ---- 2. fit codes from the parameter control file
     void fit_codes() {
-        run_.input_file(pcf_name_);
-        if (!pcf_.open(pcf_name_)) fail({" !!! ERROR OPENING " + pcf_name_});
-        read_count(pcf_, pcf_name_, kPcfCountFmt, nbop_);
+        open_control_codes();
         m_.grow_to(Limit::MXOPT, nbop_);
         std::int32_t ntrans = 0;
         {
             fio::TextReader pa;
-            if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+            open_parameters(pa);
             std::int32_t nh = 0;
             read_count(pa, param_name_, kParamCountFmt, nh);
             for (std::int64_t i = 0; i < static_cast<std::int64_t>(nh) + 2; ++i) {
@@ -183,18 +162,11 @@ private:
             }
             read_count(pa, param_name_, kParamCountFmt, ntrans);
         }
-        if (ntrans != nbop_) {
-            fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, ntrans, param_name_);
-            fail({});
-        }
-        FitCodeHooks h;
-        h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
-        h.end_of_file = [this] { end_of_file(pcf_name_); };
-        h.bad_dependency = [this](const std::string& head) {
+        check_operator_count(ntrans);
+        read_codes([this](const std::string& head) {
             fio::print(kBadDependencyFmt, head);
             fail({});
-        };
-        listed_ = read_fit_codes(pcf_, nbop_, h);
+        });
         for (std::int32_t i = 1; i <= nbop_; ++i) {
             const int code = listed_[static_cast<std::size_t>(i - 1)].code;
             nq_.ISFIT(i) = code;
@@ -203,16 +175,7 @@ private:
     }
 
     // ---- 3. the fitted-parameter list
-    void fitted_list() {
-        run_.output_file(kList);
-        run_.check_output_name(kList, {param_name_, pcf_name_});
-        fio::TextWriter out;
-        if (!out.open(std::string(kList))) fail({" !!! ERROR OPENING " + std::string(kList)});
-        param::write_fitted_list(out, param::ListWidths::of(param::Layout::of(Package::Fenrik)), listed_);
-        out.close();
-        pcf_.close();
-        run_.check_outputs();
-    }
+    void fitted_list() { write_fitted_list(kList); }
 
     // ---- 4. options
     void options() {
@@ -221,17 +184,10 @@ private:
         fp.fpvib = 0.0;
         fp.abund = 1.0;
         for (std::string line; run_.control().next_record(line);) {
+            if (common_option(line)) continue;
             const std::string key = fio::pad(line, kOptionWidth);
-            if (is(key, "prec")) {
-                std::error_code ec;
-                if (fs::exists(kVariance, ec)) precision_ = true;
-            } else if (is(key, "pol")) {
+            if (is(key, "pol")) {
                 pol_ = true;
-            } else if (is(key, "MHz") || is(key, "GHz")) {
-                if (unit_ != 0) fail({kIncomplete});
-                unit_ = key[0] == 'M' ? 1 : 2;
-            } else if (is(key, "mix")) {
-                control_list(mix_);
             } else if (is(key, "para")) {
                 std::string name;
                 if (!run_.control().next_record(name)) fail({kIncomplete});
@@ -270,9 +226,7 @@ private:
 
     // ---- 7. upper file and the constants of its header texts
     void open_upper() {
-        run_.input_file(upper_.name);
-        if (!upper_.in.open(upper_.name))
-            fail({" !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: " + fio::pad(upper_.name, kName)});
+        open_level_file(upper_, "UPPER");
         const auto width = static_cast<std::size_t>(kLay.text_width());
         std::vector<std::string> texts;
         try {
@@ -301,10 +255,8 @@ private:
 
     // ---- 8. lower file, or the scratch copy of the upper one
     void open_lower() {
-        run_.input_file(lower_.name);
         if (!same_) {
-            if (!lower_.in.open(lower_.name))
-                fail({" !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: " + fio::pad(lower_.name, kName)});
+            open_level_file(lower_, "LOWER");
             current_ = &lower_;
             try {
                 lower_.record = block_records(
@@ -317,15 +269,8 @@ private:
             m_.grow_to(Limit::MXSNV, nsvl_);
             return;
         }
-        try {
-            copy_lower();
-        } catch (const fio::RecordError&) {
-            record_error(*current_);
-        }
-        upper_.rewind();
-        lower_.in.open(scratch_.path);
-        lower_.name = "scratch copy of " + upper_.name;
-        lower_.record = 0;
+        run_.input_file(lower_.name);
+        read_scratch_copy([this] { copy_lower(); });
     }
 
     // The scratch copy: the sublevel texts, the operator count, then the blocks up to J = Jmax + 2.
@@ -344,18 +289,7 @@ private:
         const std::int32_t nboph = count(upper_, "NBOPH");
         m_.grow_to(Limit::MXOPH, nboph);
         out.write(levels::ed_operator_count(nboph));
-        fio::Record r;
-        while (upper_.next(r)) {
-            const levels::EdBlockHeader h = checked_header(upper_, r, kMaxJ);
-            if (h.j > jmax_ + 2) break;
-            out.write(levels::ed_block_header(kLay, h));
-            for (std::int32_t k = 0; k < h.n; ++k) {
-                if (!upper_.next(r)) fail({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
-                fio::RecordBuilder b;
-                b.bytes(r.data().data(), r.data().size());
-                out.write(b);
-            }
-        }
+        copy_blocks(out, kMaxJ);
         out.close();
     }
 
@@ -363,28 +297,15 @@ private:
     void open_others() {
         run_.input_file(td_.name);
         if (!td_.in.open(td_.name)) fail({" !!! ERROR OPENING DIPOLE MOMENT FILE: " + fio::pad(td_.name, kName)});
-        run_.input_file(kAssignments);
-        if (!asg_.open(std::string(kAssignments))) fail({" !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t"});
+        open_assignments();
         std::vector<std::string> inputs = {param_name_, pcf_name_, upper_.name, td_.name, std::string(kAssignments)};
         if (!same_) inputs.push_back(lower_.name);
         if (para_) inputs.push_back(para_name_);
         if (precision_) {
-            run_.input_file(kVariance);
-            var_.name = std::string(kVariance);
-            if (!var_.in.open(var_.name)) fail({" !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t"});
+            open_variance(" !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t");
             inputs.push_back(var_.name);
         }
-        auto open_text = [&](fio::TextWriter& w, std::string_view name) {
-            run_.output_file(name);
-            run_.check_output_name(name, inputs);
-            if (!w.open(std::string(name))) fail({" !!! ERROR OPENING " + std::string(name) + " FILE"});
-        };
-        open_text(pred_, kPrediction);
-        open_text(mix_out_, kMix);
-        run_.output_file(kNormalEq);
-        run_.check_output_name(kNormalEq, inputs);
-        if (!neq_.open(std::string(kNormalEq))) fail({" !!! ERROR OPENING normal_eq.t FILE"});
-        open_text(stat_, kStatistics);
+        open_outputs(inputs);
     }
 
     // ---- 11. clearing and constants
@@ -398,11 +319,7 @@ private:
                 st.SPOIS(j, s) = 0.0;
                 st.SPRORS(j, s) = 0.0;
             }
-        for (std::int32_t k = 1; k <= nbfit_; ++k) {
-            nq_.YS(k) = 0.0;
-            for (std::int32_t i = 1; i <= nbfit_; ++i) nq_.AS(i, k) = 0.0;
-        }
-        b_ = unit_ == 1 ? kMhz : unit_ == 2 ? kGhz : 1.0;
+        clear_sums(nq_.AS, nq_.YS);
         q_ = mod_com_fp::fpart(temperature_, temperature_);
         coef_ = kStrength / temperature_ / q_;
     }
@@ -463,10 +380,7 @@ private:
         m_.pa.NBOPT = nbopt_;
         fio::write(pred_, normal::kOperatorCountsFmt, nbophu_, nbophl_);
         normal::write_transition_operators(pred_, nbopt_);
-        for (fio::TextWriter* w : {&pred_, &stat_}) {
-            w->write_record(mod_com_fdate::FDATE);
-            w->write_record("");
-        }
+        write_dates();
         normal::write_intensity_heads(pred_);
     }
 
@@ -546,13 +460,7 @@ private:
     }
 
     // ---- 15. variances of the fitted parameters
-    void variances() {
-        if (!precision_) return;
-        for (std::int32_t k = 1; k <= nbfit_; ++k) {
-            fio::Record& r = need(var_);
-            for (std::int32_t j = k; j <= nbfit_; ++j) nq_.VACO(j, k) = r.f64();
-        }
-    }
+    void variances() { read_variances(nq_.VACO); }
 
     // ---- 16. the block pairs of the transition file
     void transitions() {
@@ -808,9 +716,7 @@ private:
 
     // ---- 18. totals: the sums of normal_eq.t, the counts, the statistics
     void totals() {
-        param::write_sums(
-            neq_, nfit_, jmax_, ss0_, ss1_, nbfit_, [this](int i) { return nq_.YS(i); },
-            [this](int k, int i) { return nq_.AS(k, i); });
+        write_sums(nq_.AS, nq_.YS);
         fio::print(kProgressFmt, last_j_ - 1, jmax_);
         fio::print(kFittedCountFmt, nfit_);
         statistics();
@@ -871,49 +777,30 @@ private:
 
     // ---- 19. end
     int finish() {
-        upper_.in.close();
-        lower_.in.close();
         td_.in.close();
-        var_.in.close();
-        pred_.close();
-        neq_.close();
-        stat_.close();
-        mix_out_.close();
+        close_files();
         return run_.finish();
     }
 
     mod_main_nqabs& m_;
     mod_com_nqabs& nq_;
 
-    std::string upper_token_, lower_token_, order_token_, param_name_, pcf_name_, para_name_;
+    std::string order_token_, para_name_;
     double temperature_ = 0.0, cutoff_ = 0.0;
-    std::int32_t jmax_ = 0;
-    std::int32_t nbop_ = 0, nbfit_ = 0, nbopt_ = 0;
-    std::vector<param::ListedOp> listed_;
-    bool precision_ = false, pol_ = false, para_ = false, same_ = false;
-    int unit_ = 0;
-    double b_ = 1.0;
-    std::int32_t mix_ = 1;
+    std::int32_t nbopt_ = 0;
+    bool pol_ = false, para_ = false;
     double thres_ = 50.0;
-    double prec_p_ = 0.0;
-    std::int32_t prec_e_ = 0;
     double q_ = 0.0, coef_ = 0.0;
 
-    fio::TextReader pcf_, para_in_, asg_;
-    NqSource upper_, lower_, td_, var_;
-    NqScratch scratch_;
-    fio::TextWriter pred_, mix_out_, stat_;
-    fio::RecordWriter neq_;
+    fio::TextReader para_in_;
+    NqSource td_;
 
-    std::int32_t nsvu_ = 0, nsvl_ = 0, nbophu_ = 0, nbophl_ = 0;
     std::int32_t neni_ = 0;
     std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> lower_blocks_;  // code -> first entry, count
     std::optional<Asg> cur_;
     TopSublevels top_;
     std::vector<double> d_;
     std::int32_t last_j_ = 0;
-    std::int32_t nfit_ = 0;
-    double ss0_ = 0.0, ss1_ = 0.0;
 };
 
 }  // namespace

@@ -27,47 +27,26 @@ namespace vorn::fenrik {
 
 namespace {
 
-namespace fs = std::filesystem;
 using fio::ReadStatus;
 
 constexpr std::string_view kAssignmentFmt = "(2A,F12.6,1X,A,E11.4,1X,A,F10.6,F6.1,2X,2(I3,1X,2A,I3,1X))";
-constexpr std::string_view kOperatorsDifferFmt =
-    "(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )";
 constexpr std::string_view kDuplicateFmt = "(' WARNING: DUPLICATED TRANSITION',3X,2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kNotFoundLowerFmt = "(' !!! NOT FOUND: LOWER LEVEL OF TRANSITION  ',2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kNotFoundUpperFmt = "(' !!! NOT FOUND: UPPER LEVEL OF TRANSITION  ',2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kProgressFmt = "(' NQ_FRQ -> J = ',I3,'/',I3)";
 constexpr std::string_view kFittedCountFmt = "(' NQ_FRQ -> NB ASG+ =',I6)";
-constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
 constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
-constexpr std::string_view kJmaxTooLargeFmt = "(' !!! JMAX ABOVE ',I0,' IN CONTROL FILE : ',I0)";
 
-constexpr std::string_view kAssignments = "assignments.t";
-constexpr std::string_view kVariance = "para_variance.t";
 constexpr std::string_view kList = "CL_nqfrq";
-constexpr std::string_view kPrediction = "prediction.t";
-constexpr std::string_view kMix = "prediction_mix.t";
-constexpr std::string_view kNormalEq = "normal_eq.t";
-constexpr std::string_view kStatistics = "statistics.t";
-
-constexpr int kToken = 11;
-constexpr int kName = 120;
-constexpr int kOptionWidth = 10;
-constexpr double kMhz = 29979.2458;
-constexpr double kGhz = 29.9792458;
 
 constexpr std::string_view kSym[] = {"A ", "B1", "B2", "B3"};
 constexpr std::string_view kPar[] = {"g", "u"};
 
 const levels::EdLayout& kLay = levels::kEdFenrik;
 
-std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
-
-using Source = NqSource;
-
 class NqFrq : NqRun {
 public:
-    explicit NqFrq(mod_main_nqfrq& m) : NqRun("NQ_FRQ"), m_(m), nq_(m.nq) { current_ = &upper_; }
+    explicit NqFrq(mod_main_nqfrq& m) : NqRun("NQ_FRQ"), m_(m), nq_(m.nq) {}
 
     int run() {
         read_control();                 // 1
@@ -109,37 +88,24 @@ private:
         upper_token_ = fio::pad(run_.control_line(), kToken);
         lower_token_ = fio::pad(run_.control_line(), kToken);
         control_list(jmax_);
-        param_name_ = trimmed(fio::pad(run_.control_line(), kName));
-        pcf_name_ = trimmed(fio::pad(run_.control_line(), kName));
-        // The per-J statistics hold upper J from 0 to 198.
-        if (jmax_ > kStatfMaxJ) fail({fio::format(kJmaxTooLargeFmt, kStatfMaxJ, jmax_)});
-        for (const std::string* t : {&upper_token_, &lower_token_})
-            if (fio::leaves_directory(*t)) fail({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*t)});
+        read_parameter_names();
+        check_control({&upper_token_, &lower_token_});
     }
 
     // ---- 2. fit codes from the parameter control file
     void fit_codes() {
-        run_.input_file(pcf_name_);
-        if (!pcf_.open(pcf_name_)) fail({" !!! ERROR OPENING " + pcf_name_});
-        read_count(pcf_, pcf_name_, kPcfCountFmt, nbop_);
+        open_control_codes();
         m_.grow_to(Limit::MXOPH, nbop_);
         std::int32_t nparam = 0;
         {
             fio::TextReader pa;
-            if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+            open_parameters(pa);
             read_count(pa, param_name_, kParamCountFmt, nparam);
         }
-        if (nparam != nbop_) {
-            fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, nparam, param_name_);
-            fail({});
-        }
-        FitCodeHooks h;
-        h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
-        h.end_of_file = [this] { end_of_file(pcf_name_); };
-        h.bad_dependency = [this](const std::string& head) {
+        check_operator_count(nparam);
+        read_codes([this](const std::string& head) {
             fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
-        };
-        listed_ = read_fit_codes(pcf_, nbop_, h);
+        });
         for (std::int32_t i = 1; i <= nbop_; ++i) {
             const int code = listed_[static_cast<std::size_t>(i - 1)].code;
             nq_.ISFIT(i) = code;
@@ -152,32 +118,12 @@ private:
     }
 
     // ---- 3. the fitted-parameter list
-    void fitted_list() {
-        run_.output_file(kList);
-        run_.check_output_name(kList, {param_name_, pcf_name_});
-        fio::TextWriter out;
-        if (!out.open(std::string(kList))) fail({" !!! ERROR OPENING " + std::string(kList)});
-        param::write_fitted_list(out, param::ListWidths::of(param::Layout::of(Package::Fenrik)), listed_);
-        out.close();
-        pcf_.close();
-        run_.check_outputs();
-    }
+    void fitted_list() { write_fitted_list(kList); }
 
     // ---- 4. options
     void options() {
         for (std::string line; run_.control().next_record(line);) {
-            const std::string key = fio::pad(line, kOptionWidth);
-            if (key == fio::pad("prec", kOptionWidth)) {
-                std::error_code ec;
-                if (fs::exists(kVariance, ec)) precision_ = true;
-            } else if (key == fio::pad("MHz", kOptionWidth) || key == fio::pad("GHz", kOptionWidth)) {
-                if (unit_ != 0) fail({kIncomplete});
-                unit_ = key[0] == 'M' ? 1 : 2;
-            } else if (key == fio::pad("mix", kOptionWidth)) {
-                control_list(mix_);
-            } else {
-                fail({" !!! BAD OPTION IN CONTROL FILE"});
-            }
+            if (!common_option(line)) fail({" !!! BAD OPTION IN CONTROL FILE"});
         }
         run_.close_control();
     }
@@ -192,14 +138,12 @@ private:
     // ---- 6. the parameter file, open until its transition part is copied
     void open_parameter_file() {
         run_.input_file(param_name_);
-        if (!pa_.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+        open_parameters(pa_);
     }
 
     // ---- 7. upper file and the theoretical precision
     void open_upper() {
-        run_.input_file(upper_.name);
-        if (!upper_.in.open(upper_.name))
-            fail({" !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: " + fio::pad(upper_.name, kName)});
+        open_level_file(upper_, "UPPER");
         current_ = &upper_;
         try {
             for (int i = 0; i < 4; ++i) need(upper_);
@@ -216,21 +160,12 @@ private:
 
     // ---- 8. lower file, or the scratch copy of the upper one
     void open_lower() {
-        run_.input_file(lower_.name);
         if (!same_) {
-            if (!lower_.in.open(lower_.name))
-                fail({" !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: " + fio::pad(lower_.name, kName)});
+            open_level_file(lower_, "LOWER");
             return;
         }
-        try {
-            copy_lower();
-        } catch (const fio::RecordError&) {
-            record_error(*current_);
-        }
-        upper_.rewind();
-        lower_.in.open(scratch_.path);
-        lower_.name = "scratch copy of " + upper_.name;
-        lower_.record = 0;
+        run_.input_file(lower_.name);
+        read_scratch_copy([this] { copy_lower(); });
     }
 
     void copy_lower() {
@@ -247,44 +182,20 @@ private:
         if (nboph < 0) bad(upper_, "NBOPH", nboph);
         m_.grow_to(Limit::MXOPH, nboph);
         out.write(levels::ed_operator_count(nboph));
-        fio::Record r;
-        while (upper_.next(r)) {
-            const levels::EdBlockHeader h = checked_header(upper_, r);
-            if (h.j > jmax_ + 2) break;
-            out.write(levels::ed_block_header(kLay, h));
-            for (std::int32_t k = 0; k < h.n; ++k) {
-                if (!upper_.next(r)) fail({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
-                fio::RecordBuilder b;
-                b.bytes(r.data().data(), r.data().size());
-                out.write(b);
-            }
-        }
+        copy_blocks(out, std::numeric_limits<std::int32_t>::max());
         out.close();
     }
 
     // ---- 9. the assignments, the variances, the outputs
     void open_others() {
-        run_.input_file(kAssignments);
-        if (!asg_.open(std::string(kAssignments))) fail({" !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t"});
+        open_assignments();
         std::vector<std::string> inputs = {param_name_, pcf_name_, upper_.name, std::string(kAssignments)};
         if (!same_) inputs.push_back(lower_.name);
         if (precision_) {
-            run_.input_file(kVariance);
-            var_.name = std::string(kVariance);
-            if (!var_.in.open(var_.name)) fail({" !!! ERROR OPENING para_variance.t FILE"});
+            open_variance(" !!! ERROR OPENING para_variance.t FILE");
             inputs.push_back(var_.name);
         }
-        auto open_text = [&](fio::TextWriter& w, std::string_view name) {
-            run_.output_file(name);
-            run_.check_output_name(name, inputs);
-            if (!w.open(std::string(name))) fail({" !!! ERROR OPENING " + std::string(name) + " FILE"});
-        };
-        open_text(pred_, kPrediction);
-        open_text(mix_out_, kMix);
-        run_.output_file(kNormalEq);
-        run_.check_output_name(kNormalEq, inputs);
-        if (!neq_.open(std::string(kNormalEq))) fail({" !!! ERROR OPENING normal_eq.t FILE"});
-        open_text(stat_, kStatistics);
+        open_outputs(inputs);
     }
 
     // ---- 10. clearing
@@ -299,11 +210,7 @@ private:
                     st.SPOI(j, u, l) = 0.0;
                     st.SPROR(j, u, l) = 0.0;
                 }
-        for (std::int32_t k = 1; k <= nbfit_; ++k) {
-            nq_.YS(k) = 0.0;
-            for (std::int32_t i = 1; i <= nbfit_; ++i) nq_.AS(i, k) = 0.0;
-        }
-        b_ = unit_ == 1 ? kMhz : unit_ == 2 ? kGhz : 1.0;
+        clear_sums(nq_.AS, nq_.YS);
     }
 
     // ---- 11. headers of the outputs
@@ -355,10 +262,7 @@ private:
         m_.grow_to(Limit::MXOPH, nbophu_);
         m_.grow_to(Limit::MXOPH, nbophl_);
 
-        pred_.write_record(mod_com_fdate::FDATE);
-        pred_.write_record("");
-        stat_.write_record(mod_com_fdate::FDATE);
-        stat_.write_record("");
+        write_dates();
         fio::write(pred_, normal::kPositionFmt);
         fio::write(pred_, normal::kPredictionHeadFmt);
         pred_.write_record("");
@@ -567,13 +471,7 @@ private:
     }
 
     // ---- 16. variances of the fitted parameters
-    void variances() {
-        if (!precision_) return;
-        for (std::int32_t k = 1; k <= nbfit_; ++k) {
-            fio::Record& r = need(var_);
-            for (std::int32_t j = k; j <= nbfit_; ++j) m_.eqfc.VACO(j, k) = r.f64();
-        }
-    }
+    void variances() { read_variances(m_.eqfc.VACO); }
 
     // ---- 17. each retained assignment: prediction, weight, sums
     void sums() {
@@ -671,9 +569,7 @@ private:
 
     // ---- 18. totals: the sums of normal_eq.t, the count, the partial statistics
     void totals() {
-        param::write_sums(
-            neq_, nfit_, jmax_, ss0_, ss1_, nbfit_, [this](int i) { return nq_.YS(i); },
-            [this](int k, int i) { return nq_.AS(k, i); });
+        write_sums(nq_.AS, nq_.YS);
         fio::print(kFittedCountFmt, nfit_);
         statistics();
     }
@@ -716,43 +612,18 @@ private:
 
     // ---- 20. end
     int finish() {
-        upper_.in.close();
-        lower_.in.close();
-        var_.in.close();
-        pred_.close();
-        neq_.close();
-        stat_.close();
-        mix_out_.close();
+        close_files();
         return run_.finish();
     }
 
     mod_main_nqfrq& m_;
     mod_com_nqfrq& nq_;
 
-    std::string upper_token_, lower_token_, param_name_, pcf_name_;
-    std::int32_t jmax_ = 0;
-    std::int32_t nbop_ = 0, nbfit_ = 0;
-    std::vector<param::ListedOp> listed_;
-    bool precision_ = false;
-    int unit_ = 0;
-    double b_ = 1.0;
-    std::int32_t mix_ = 1;
-    bool same_ = false;
-    double prec_p_ = 0.0;
-    std::int32_t prec_e_ = 0;
-
-    fio::TextReader pcf_, pa_, asg_;
-    Source upper_, lower_, var_;
-    NqScratch scratch_;
-    fio::TextWriter pred_, mix_out_, stat_;
-    fio::RecordWriter neq_;
-
-    std::int32_t nsvu_ = 0, nsvl_ = 0, nbu_ = 0, nbl_ = 0, nbophu_ = 0, nbophl_ = 0;
+    fio::TextReader pa_;
+    std::int32_t nbu_ = 0, nbl_ = 0;
     std::int32_t nobs_ = 0;
     std::int32_t dominant_ = 0;
     TopSublevels top_;
-    std::int32_t nfit_ = 0;
-    double ss0_ = 0.0, ss1_ = 0.0;
 };
 
 }  // namespace

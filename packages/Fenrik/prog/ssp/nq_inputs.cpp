@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "common/fio/text.hpp"
+#include "common/param/param_file.hpp"
+#include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
 
 namespace vorn::fenrik {
 
@@ -17,7 +19,21 @@ constexpr int kLine = 140;
 constexpr std::string_view kBadItemFmt = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' : ',I0)";
 constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 constexpr std::string_view kEofFmt = "(' !!! UNEXPECTED EOF IN ',A)";
+constexpr std::string_view kOperatorsDifferFmt =
+    "(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )";
+constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
+constexpr std::string_view kJmaxTooLargeFmt = "(' !!! JMAX ABOVE ',I0,' IN CONTROL FILE : ',I0)";
+constexpr std::string_view kVariance = "para_variance.t";
+constexpr std::string_view kPrediction = "prediction.t";
+constexpr std::string_view kMix = "prediction_mix.t";
+constexpr std::string_view kNormalEq = "normal_eq.t";
+constexpr std::string_view kStatistics = "statistics.t";
+constexpr int kOptionWidth = 10;
+constexpr double kMhz = 29979.2458;
+constexpr double kGhz = 29.9792458;
 const levels::EdLayout& kLay = levels::kEdFenrik;
+
+std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 }  // namespace
 
 NqScratch::~NqScratch() {
@@ -87,6 +103,167 @@ fio::Record& NqRun::level_record(NqSource& s, std::string_view eof_message, std:
     const std::size_t bytes = 8 + 8 * static_cast<std::size_t>(nboph) + 4 * static_cast<std::size_t>(nsv);
     if (rec_.size() < bytes) record_error(s);
     return rec_;
+}
+
+void NqRun::read_parameter_names() {
+    param_name_ = trimmed(fio::pad(run_.control_line(), kName));
+    pcf_name_ = trimmed(fio::pad(run_.control_line(), kName));
+}
+
+void NqRun::check_control(std::initializer_list<const std::string*> tokens) {
+    // The per-J statistics hold upper J from 0 to 198.
+    if (jmax_ > kStatfMaxJ) fail({fio::format(kJmaxTooLargeFmt, kStatfMaxJ, jmax_)});
+    for (const std::string* t : tokens)
+        if (fio::leaves_directory(*t)) fail({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*t)});
+}
+
+bool NqRun::common_option(const std::string& line) {
+    const std::string key = fio::pad(line, kOptionWidth);
+    auto is = [&](std::string_view word) { return key == fio::pad(word, kOptionWidth); };
+    if (is("prec")) {
+        std::error_code ec;
+        if (std::filesystem::exists(kVariance, ec)) precision_ = true;
+    } else if (is("MHz") || is("GHz")) {
+        if (unit_ != 0) fail({kIncomplete});
+        unit_ = key[0] == 'M' ? 1 : 2;
+    } else if (is("mix")) {
+        control_list(mix_);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void NqRun::open_control_codes() {
+    run_.input_file(pcf_name_);
+    if (!pcf_.open(pcf_name_)) fail({" !!! ERROR OPENING " + pcf_name_});
+    read_count(pcf_, pcf_name_, kPcfCountFmt, nbop_);
+}
+
+void NqRun::open_parameters(fio::TextReader& pa) {
+    if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+}
+
+void NqRun::check_operator_count(std::int32_t n) {
+    if (n != nbop_) {
+        fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, n, param_name_);
+        fail({});
+    }
+}
+
+void NqRun::read_codes(const std::function<void(const std::string& head)>& bad_dependency) {
+    FitCodeHooks h;
+    h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
+    h.end_of_file = [this] { end_of_file(pcf_name_); };
+    h.bad_dependency = bad_dependency;
+    listed_ = read_fit_codes(pcf_, nbop_, h);
+}
+
+void NqRun::write_fitted_list(std::string_view list) {
+    run_.output_file(list);
+    run_.check_output_name(list, {param_name_, pcf_name_});
+    fio::TextWriter out;
+    if (!out.open(std::string(list))) fail({" !!! ERROR OPENING " + std::string(list)});
+    param::write_fitted_list(out, param::ListWidths::of(param::Layout::of(Package::Fenrik)), listed_);
+    out.close();
+    pcf_.close();
+    run_.check_outputs();
+}
+
+void NqRun::open_level_file(NqSource& s, std::string_view which) {
+    run_.input_file(s.name);
+    if (!s.in.open(s.name))
+        fail({" !!! ERROR OPENING " + std::string(which) + " EIGENVAL. AND VECT. FILE: " + fio::pad(s.name, kName)});
+}
+
+void NqRun::copy_blocks(fio::RecordWriter& out, std::int32_t max_j) {
+    fio::Record r;
+    while (upper_.next(r)) {
+        const levels::EdBlockHeader h = checked_header(upper_, r, max_j);
+        if (h.j > jmax_ + 2) break;
+        out.write(levels::ed_block_header(kLay, h));
+        for (std::int32_t k = 0; k < h.n; ++k) {
+            if (!upper_.next(r)) fail({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
+            fio::RecordBuilder b;
+            b.bytes(r.data().data(), r.data().size());
+            out.write(b);
+        }
+    }
+}
+
+void NqRun::read_scratch_copy(const std::function<void()>& copy) {
+    try {
+        copy();
+    } catch (const fio::RecordError&) {
+        record_error(*current_);
+    }
+    upper_.rewind();
+    lower_.in.open(scratch_.path);
+    lower_.name = "scratch copy of " + upper_.name;
+    lower_.record = 0;
+}
+
+void NqRun::open_assignments() {
+    run_.input_file(kAssignments);
+    if (!asg_.open(std::string(kAssignments))) fail({" !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t"});
+}
+
+void NqRun::open_variance(std::string_view message) {
+    run_.input_file(kVariance);
+    var_.name = std::string(kVariance);
+    if (!var_.in.open(var_.name)) fail({message});
+}
+
+void NqRun::open_outputs(const std::vector<std::string>& inputs) {
+    auto open_text = [&](fio::TextWriter& w, std::string_view name) {
+        run_.output_file(name);
+        run_.check_output_name(name, inputs);
+        if (!w.open(std::string(name))) fail({" !!! ERROR OPENING " + std::string(name) + " FILE"});
+    };
+    open_text(pred_, kPrediction);
+    open_text(mix_out_, kMix);
+    run_.output_file(kNormalEq);
+    run_.check_output_name(kNormalEq, inputs);
+    if (!neq_.open(std::string(kNormalEq))) fail({" !!! ERROR OPENING normal_eq.t FILE"});
+    open_text(stat_, kStatistics);
+}
+
+void NqRun::clear_sums(GArray<double, 2>& as, GArray<double, 1>& ys) {
+    for (std::int32_t k = 1; k <= nbfit_; ++k) {
+        ys(k) = 0.0;
+        for (std::int32_t i = 1; i <= nbfit_; ++i) as(i, k) = 0.0;
+    }
+    b_ = unit_ == 1 ? kMhz : unit_ == 2 ? kGhz : 1.0;
+}
+
+void NqRun::read_variances(GArray<double, 2>& vaco) {
+    if (!precision_) return;
+    for (std::int32_t k = 1; k <= nbfit_; ++k) {
+        fio::Record& r = need(var_);
+        for (std::int32_t j = k; j <= nbfit_; ++j) vaco(j, k) = r.f64();
+    }
+}
+
+void NqRun::write_dates() {
+    for (fio::TextWriter* w : {&pred_, &stat_}) {
+        w->write_record(mod_com_fdate::FDATE);
+        w->write_record("");
+    }
+}
+
+void NqRun::write_sums(GArray<double, 2>& as, GArray<double, 1>& ys) {
+    param::write_sums(
+        neq_, nfit_, jmax_, ss0_, ss1_, nbfit_, [&](int i) { return ys(i); }, [&](int k, int i) { return as(k, i); });
+}
+
+void NqRun::close_files() {
+    upper_.in.close();
+    lower_.in.close();
+    var_.in.close();
+    pred_.close();
+    neq_.close();
+    stat_.close();
+    mix_out_.close();
 }
 
 std::vector<std::string> NqRun::sublevel_texts(NqSource& s, std::int32_t n) {

@@ -114,11 +114,81 @@ protected:
     // The n sublevel texts that follow in s.
     std::vector<std::string> sublevel_texts(NqSource& s, std::int32_t n);
 
+    // ---- the control file
+    // Lines of the parameter file and of the parameter control file names.
+    void read_parameter_names();
+    // Jmax within the per-J statistics; no token leads out of the directory.
+    void check_control(std::initializer_list<const std::string*> tokens);
+    // The options of both programs: "prec" (when para_variance.t exists), "MHz" or "GHz" (one of them),
+    // "mix" with its count on the next line. False for any other option line.
+    bool common_option(const std::string& line);
+
+    // ---- the fit codes
+    // Opens the parameter control file and reads its operator count (nbop_).
+    void open_control_codes();
+    // Opens the parameter file, for its operator counts.
+    void open_parameters(fio::TextReader& pa);
+    // Stops unless the parameter file gives n operators to the nbop_ of the parameter control file.
+    void check_operator_count(std::int32_t n);
+    // The operator lines of the parameter control file (listed_), with the program's message for a fit
+    // code above 1 before a dependency line.
+    void read_codes(const std::function<void(const std::string& head)>& bad_dependency);
+    // The fitted-parameter list file `list`; closes the parameter control file.
+    void write_fitted_list(std::string_view list);
+
+    // ---- the energy-derivative files
+    // " <  " line, then s opened; which: "UPPER" or "LOWER".
+    void open_level_file(NqSource& s, std::string_view which);
+    // The blocks of upper_ from its position up to the first block above J = jmax_ + 2, copied to out.
+    void copy_blocks(fio::RecordWriter& out, std::int32_t max_j);
+    // The scratch copy of the lower levels made by `copy`, then read as lower_.
+    void read_scratch_copy(const std::function<void()>& copy);
+
+    // ---- the assignments, the variances, the outputs
+    void open_assignments();
+    // para_variance.t as var_, `message` when it does not open.
+    void open_variance(std::string_view message);
+    // prediction.t, prediction_mix.t, normal_eq.t and statistics.t, none of them over one of `inputs`.
+    void open_outputs(const std::vector<std::string>& inputs);
+    // The normal matrix and right-hand side cleared; the unit factor of the positions.
+    void clear_sums(GArray<double, 2>& as, GArray<double, 1>& ys);
+    // The variances and covariances of the fitted parameters (lower triangle, by column).
+    void read_variances(GArray<double, 2>& vaco);
+    // The date line and an empty line in prediction.t and statistics.t.
+    void write_dates();
+    // The sums of normal_eq.t.
+    void write_sums(GArray<double, 2>& as, GArray<double, 1>& ys);
+    void close_files();
+
     static constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
+    static constexpr std::string_view kAssignments = "assignments.t";
+    static constexpr int kToken = 11;
+    static constexpr int kName = 120;
 
     RunFrame run_;
-    NqSource* current_ = nullptr;
+    NqSource* current_ = &upper_;  // the source read last
     fio::Record rec_;
+
+    std::string upper_token_, lower_token_, param_name_, pcf_name_;
+    std::int32_t jmax_ = 0;
+    std::int32_t nbop_ = 0, nbfit_ = 0;
+    std::vector<param::ListedOp> listed_;
+    bool precision_ = false, same_ = false;
+    int unit_ = 0;
+    double b_ = 1.0;
+    std::int32_t mix_ = 1;
+    double prec_p_ = 0.0;
+    std::int32_t prec_e_ = 0;
+
+    fio::TextReader pcf_, asg_;
+    NqSource upper_, lower_, var_;
+    NqScratch scratch_;
+    fio::TextWriter pred_, mix_out_, stat_;
+    fio::RecordWriter neq_;
+
+    std::int32_t nsvu_ = 0, nsvl_ = 0, nbophu_ = 0, nbophl_ = 0;
+    std::int32_t nfit_ = 0;
+    double ss0_ = 0.0, ss1_ = 0.0;
 };
 
 // What reading the fit codes needs of its program: its read error (file, line) and its message for a
