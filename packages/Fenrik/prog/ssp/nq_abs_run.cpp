@@ -270,42 +270,26 @@ private:
             return;
         }
         run_.input_file(lower_.name);
-        read_scratch_copy([this] { copy_lower(); });
-    }
-
-    // The scratch copy: the sublevel texts, the operator count, then the blocks up to J = Jmax + 2.
-    void copy_lower() {
-        scratch_.name("nq_abs");
-        fio::RecordWriter out;
-        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct)) fail({" !!! ERROR OPENING " + scratch_.path});
-        current_ = &upper_;
-        upper_.record = block_records(
-            param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, quiet()));
-        const std::int32_t nsv = count(upper_, "NSV");
-        m_.grow_to(Limit::MXSNV, nsv);
-        nsvl_ = nsv;
-        for (std::int32_t s = 0; s < nsv; ++s)
-            out.write(levels::ed_sublevel(kLay, need(upper_).text(static_cast<std::size_t>(kLay.sublevel_width()))));
-        const std::int32_t nboph = count(upper_, "NBOPH");
-        m_.grow_to(Limit::MXOPH, nboph);
-        out.write(levels::ed_operator_count(nboph));
-        copy_blocks(out, kMaxJ);
-        out.close();
+        // The copy keeps the sublevel texts, the operator count and the blocks.
+        copy_lower_levels("nq_abs", quiet(), kMaxJ, [this](fio::RecordWriter& out) {
+            const std::int32_t nsv = count(upper_, "NSV");
+            m_.grow_to(Limit::MXSNV, nsv);
+            nsvl_ = nsv;
+            for (std::int32_t s = 0; s < nsv; ++s)
+                out.write(levels::ed_sublevel(kLay, need(upper_).text(static_cast<std::size_t>(kLay.sublevel_width()))));
+            const std::int32_t nboph = count(upper_, "NBOPH");
+            m_.grow_to(Limit::MXOPH, nboph);
+            return nboph;
+        });
     }
 
     // ---- 9, 10. the transition file, the assignments, the variances, the outputs
     void open_others() {
         run_.input_file(td_.name);
         if (!td_.in.open(td_.name)) fail({" !!! ERROR OPENING DIPOLE MOMENT FILE: " + fio::pad(td_.name, kName)});
-        open_assignments();
-        std::vector<std::string> inputs = {param_name_, pcf_name_, upper_.name, td_.name, std::string(kAssignments)};
-        if (!same_) inputs.push_back(lower_.name);
-        if (para_) inputs.push_back(para_name_);
-        if (precision_) {
-            open_variance(" !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t");
-            inputs.push_back(var_.name);
-        }
-        open_outputs(inputs);
+        std::vector<std::string> others = {td_.name};
+        if (para_) others.push_back(para_name_);
+        open_inputs_and_outputs(others, " !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t");
     }
 
     // ---- 11. clearing and constants

@@ -165,38 +165,20 @@ private:
             return;
         }
         run_.input_file(lower_.name);
-        read_scratch_copy([this] { copy_lower(); });
-    }
-
-    void copy_lower() {
-        scratch_.name("nq_frq");
-        fio::RecordWriter out;
-        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct))
-            fail({" !!! ERROR OPENING " + scratch_.path});
-        current_ = &upper_;
-        upper_.record = block_records(param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, hooks()));
-        const std::int32_t nsv = need(upper_).i32();
-        for (std::int32_t s = 0; s < nsv; ++s) need(upper_);
-        const std::int32_t nboph = need(upper_).i32();
-        if (nsv < 0) bad(upper_, "NSV", nsv);
-        if (nboph < 0) bad(upper_, "NBOPH", nboph);
-        m_.grow_to(Limit::MXOPH, nboph);
-        out.write(levels::ed_operator_count(nboph));
-        copy_blocks(out, std::numeric_limits<std::int32_t>::max());
-        out.close();
+        // The copy keeps the operator count and the blocks; the sublevels are passed over.
+        copy_lower_levels("nq_frq", hooks(), std::numeric_limits<std::int32_t>::max(), [this](fio::RecordWriter&) {
+            const std::int32_t nsv = need(upper_).i32();
+            for (std::int32_t s = 0; s < nsv; ++s) need(upper_);
+            const std::int32_t nboph = need(upper_).i32();
+            if (nsv < 0) bad(upper_, "NSV", nsv);
+            if (nboph < 0) bad(upper_, "NBOPH", nboph);
+            m_.grow_to(Limit::MXOPH, nboph);
+            return nboph;
+        });
     }
 
     // ---- 9. the assignments, the variances, the outputs
-    void open_others() {
-        open_assignments();
-        std::vector<std::string> inputs = {param_name_, pcf_name_, upper_.name, std::string(kAssignments)};
-        if (!same_) inputs.push_back(lower_.name);
-        if (precision_) {
-            open_variance(" !!! ERROR OPENING para_variance.t FILE");
-            inputs.push_back(var_.name);
-        }
-        open_outputs(inputs);
-    }
+    void open_others() { open_inputs_and_outputs({}, " !!! ERROR OPENING para_variance.t FILE"); }
 
     // ---- 10. clearing
     void clear() {

@@ -176,24 +176,29 @@ void NqRun::open_level_file(NqSource& s, std::string_view which) {
         fail({" !!! ERROR OPENING " + std::string(which) + " EIGENVAL. AND VECT. FILE: " + fio::pad(s.name, kName)});
 }
 
-void NqRun::copy_blocks(fio::RecordWriter& out, std::int32_t max_j) {
-    fio::Record r;
-    while (upper_.next(r)) {
-        const levels::EdBlockHeader h = checked_header(upper_, r, max_j);
-        if (h.j > jmax_ + 2) break;
-        out.write(levels::ed_block_header(kLay, h));
-        for (std::int32_t k = 0; k < h.n; ++k) {
-            if (!upper_.next(r)) fail({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
-            fio::RecordBuilder b;
-            b.bytes(r.data().data(), r.data().size());
-            out.write(b);
-        }
-    }
-}
-
-void NqRun::read_scratch_copy(const std::function<void()>& copy) {
+void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hooks, std::int32_t max_j,
+                              const std::function<std::int32_t(fio::RecordWriter& out)>& sublevels) {
     try {
-        copy();
+        scratch_.name(std::string(program));
+        fio::RecordWriter out;
+        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct)) fail({" !!! ERROR OPENING " + scratch_.path});
+        current_ = &upper_;
+        upper_.record =
+            block_records(param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, hooks));
+        out.write(levels::ed_operator_count(sublevels(out)));
+        fio::Record r;
+        while (upper_.next(r)) {
+            const levels::EdBlockHeader h = checked_header(upper_, r, max_j);
+            if (h.j > jmax_ + 2) break;
+            out.write(levels::ed_block_header(kLay, h));
+            for (std::int32_t k = 0; k < h.n; ++k) {
+                if (!upper_.next(r)) fail({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
+                fio::RecordBuilder b;
+                b.bytes(r.data().data(), r.data().size());
+                out.write(b);
+            }
+        }
+        out.close();
     } catch (const fio::RecordError&) {
         record_error(*current_);
     }
@@ -203,18 +208,18 @@ void NqRun::read_scratch_copy(const std::function<void()>& copy) {
     lower_.record = 0;
 }
 
-void NqRun::open_assignments() {
+void NqRun::open_inputs_and_outputs(const std::vector<std::string>& others, std::string_view variance_message) {
     run_.input_file(kAssignments);
     if (!asg_.open(std::string(kAssignments))) fail({" !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t"});
-}
-
-void NqRun::open_variance(std::string_view message) {
-    run_.input_file(kVariance);
-    var_.name = std::string(kVariance);
-    if (!var_.in.open(var_.name)) fail({message});
-}
-
-void NqRun::open_outputs(const std::vector<std::string>& inputs) {
+    std::vector<std::string> inputs = {param_name_, pcf_name_, upper_.name, std::string(kAssignments)};
+    if (!same_) inputs.push_back(lower_.name);
+    inputs.insert(inputs.end(), others.begin(), others.end());
+    if (precision_) {
+        run_.input_file(kVariance);
+        var_.name = std::string(kVariance);
+        if (!var_.in.open(var_.name)) fail({variance_message});
+        inputs.push_back(var_.name);
+    }
     auto open_text = [&](fio::TextWriter& w, std::string_view name) {
         run_.output_file(name);
         run_.check_output_name(name, inputs);

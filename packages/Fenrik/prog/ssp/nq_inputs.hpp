@@ -25,6 +25,7 @@
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
 #include "common/param/normal_eq.hpp"
+#include "common/param/param_block.hpp"
 
 namespace vorn::fenrik {
 
@@ -139,17 +140,18 @@ protected:
     // ---- the energy-derivative files
     // " <  " line, then s opened; which: "UPPER" or "LOWER".
     void open_level_file(NqSource& s, std::string_view which);
-    // The blocks of upper_ from its position up to the first block above J = jmax_ + 2, copied to out.
-    void copy_blocks(fio::RecordWriter& out, std::int32_t max_j);
-    // The scratch copy of the lower levels made by `copy`, then read as lower_.
-    void read_scratch_copy(const std::function<void()>& copy);
+    // The scratch copy of the lower levels of an intra-polyad run, then read as lower_: the parameter
+    // block of upper_ passed over (hooks), what `sublevels` copies or passes over (it gives back the
+    // operator count), the operator count, then the blocks up to the first above J = jmax_ + 2 (block
+    // headers checked up to max_j).
+    void copy_lower_levels(std::string_view program, const param::Hooks& hooks, std::int32_t max_j,
+                           const std::function<std::int32_t(fio::RecordWriter& out)>& sublevels);
 
     // ---- the assignments, the variances, the outputs
-    void open_assignments();
-    // para_variance.t as var_, `message` when it does not open.
-    void open_variance(std::string_view message);
-    // prediction.t, prediction_mix.t, normal_eq.t and statistics.t, none of them over one of `inputs`.
-    void open_outputs(const std::vector<std::string>& inputs);
+    // assignments.t, with "prec" para_variance.t (`variance_message` when it does not open), then the
+    // outputs prediction.t, prediction_mix.t, normal_eq.t and statistics.t, none of them over an input:
+    // the parameter files, the level files, assignments.t, the variances or one of `others`.
+    void open_inputs_and_outputs(const std::vector<std::string>& others, std::string_view variance_message);
     // The normal matrix and right-hand side cleared; the unit factor of the positions.
     void clear_sums(GArray<double, 2>& as, GArray<double, 1>& ys);
     // The variances and covariances of the fitted parameters (lower triangle, by column).
