@@ -46,7 +46,6 @@ constexpr std::string_view kLowerBlockFmt =
     "(' !!! INCOMPATIBLE'                        ,/,   ' !!!     TRANSITION MOMENT        JC:',2I4,/,   ' !!! AND LOWER POLYAD HAMILTONIAN JC:',2I4   )";
 constexpr std::string_view kProgressFmt = "(' NQ_ABS -> J = ',I3,'/',I3)";
 constexpr std::string_view kFittedCountFmt = "(' NQ_ABS -> NB ASG+ =',I6)";
-constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
 constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 constexpr std::string_view kNoUpperBlockFmt =
     "(' !!! UPPER BLOCK (J,C,P) = (',I0,',',I0,',',I0,') OF ',A,' NOT FOUND IN ',A)";
@@ -135,9 +134,7 @@ private:
 
     // ---- 1. control lines 1 to 9
     void read_control() {
-        run_.start();
-        upper_token_ = fio::pad(run_.control_line(), kToken);
-        lower_token_ = fio::pad(run_.control_line(), kToken);
+        read_level_tokens();
         order_token_ = fio::pad(run_.control_line(), kToken);
         control_list(temperature_);
         control_list(cutoff_);
@@ -154,24 +151,15 @@ private:
         {
             fio::TextReader pa;
             open_parameters(pa);
-            std::int32_t nh = 0;
-            read_count(pa, param_name_, kParamCountFmt, nh);
-            for (std::int64_t i = 0; i < static_cast<std::int64_t>(nh) + 2; ++i) {
-                std::string line;
-                if (!pa.next_record(line)) end_of_file(param_name_);
-            }
-            read_count(pa, param_name_, kParamCountFmt, ntrans);
+            pass_hamiltonian_part(pa);
+            ntrans = parameter_count(pa);
         }
         check_operator_count(ntrans);
         read_codes([this](const std::string& head) {
             fio::print(kBadDependencyFmt, head);
             fail({});
         });
-        for (std::int32_t i = 1; i <= nbop_; ++i) {
-            const int code = listed_[static_cast<std::size_t>(i - 1)].code;
-            nq_.ISFIT(i) = code;
-            if (code > 1) nq_.IXCL(++nbfit_) = i;
-        }
+        store_fit_codes(nq_.ISFIT, nq_.IXCL);
     }
 
     // ---- 3. the fitted-parameter list
@@ -210,9 +198,7 @@ private:
 
     // ---- 5. names of the level and transition files
     void names() {
-        upper_.name = ed_name(upper_token_);
-        lower_.name = ed_name(lower_token_);
-        same_ = upper_.name == lower_.name;
+        level_names();
         td_.name = std::string(pol_ ? "TA_" : "TD_") + without_blanks(upper_token_) + "m" +
                    without_blanks(lower_token_) + "_" + without_blanks(order_token_) + "_";
     }

@@ -35,7 +35,6 @@ constexpr std::string_view kNotFoundLowerFmt = "(' !!! NOT FOUND: LOWER LEVEL OF
 constexpr std::string_view kNotFoundUpperFmt = "(' !!! NOT FOUND: UPPER LEVEL OF TRANSITION  ',2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kProgressFmt = "(' NQ_FRQ -> J = ',I3,'/',I3)";
 constexpr std::string_view kFittedCountFmt = "(' NQ_FRQ -> NB ASG+ =',I6)";
-constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
 
 constexpr std::string_view kList = "CL_nqfrq";
 
@@ -84,9 +83,7 @@ private:
 
     // ---- 1. control lines 1 to 6
     void read_control() {
-        run_.start();
-        upper_token_ = fio::pad(run_.control_line(), kToken);
-        lower_token_ = fio::pad(run_.control_line(), kToken);
+        read_level_tokens();
         control_list(jmax_);
         read_parameter_names();
         check_control({&upper_token_, &lower_token_});
@@ -100,21 +97,13 @@ private:
         {
             fio::TextReader pa;
             open_parameters(pa);
-            read_count(pa, param_name_, kParamCountFmt, nparam);
+            nparam = parameter_count(pa);
         }
         check_operator_count(nparam);
         read_codes([this](const std::string& head) {
             fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
         });
-        for (std::int32_t i = 1; i <= nbop_; ++i) {
-            const int code = listed_[static_cast<std::size_t>(i - 1)].code;
-            nq_.ISFIT(i) = code;
-            if (code > 1) {
-                ++nbfit_;
-                m_.grow_to(Limit::MXOPH, nbfit_);
-                nq_.IXCL(nbfit_) = i;
-            }
-        }
+        store_fit_codes(nq_.ISFIT, nq_.IXCL, [this](std::int32_t n) { m_.grow_to(Limit::MXOPH, n); });
     }
 
     // ---- 3. the fitted-parameter list
@@ -130,9 +119,7 @@ private:
 
     // ---- 5. names of the energy-derivative files
     void names() {
-        upper_.name = ed_name(upper_token_);
-        lower_.name = ed_name(lower_token_);
-        same_ = upper_.name == lower_.name;
+        level_names();
     }
 
     // ---- 6. the parameter file, open until its transition part is copied
@@ -253,12 +240,7 @@ private:
     // Section B of normal_eq.t and its text in prediction.t: the transition part of the parameter file.
     void transition_part() {
         const param::Layout lay = param::Layout::of(Package::Fenrik);
-        std::int32_t nh = 0;
-        read_count(pa_, param_name_, kParamCountFmt, nh);
-        for (std::int32_t i = 0; i < nh + 2; ++i) {
-            std::string line;
-            if (!pa_.next_record(line)) end_of_file(param_name_);
-        }
+        pass_hamiltonian_part(pa_);
         param::Part t;
         switch (param::read_part(pa_, lay, t)) {
             case ReadStatus::Ok: break;

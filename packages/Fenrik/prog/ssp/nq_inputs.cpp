@@ -22,6 +22,7 @@ constexpr std::string_view kEofFmt = "(' !!! UNEXPECTED EOF IN ',A)";
 constexpr std::string_view kOperatorsDifferFmt =
     "(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )";
 constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
+constexpr std::string_view kParamCountFmt = "(////,                 I4   )";
 constexpr std::string_view kJmaxTooLargeFmt = "(' !!! JMAX ABOVE ',I0,' IN CONTROL FILE : ',I0)";
 constexpr std::string_view kVariance = "para_variance.t";
 constexpr std::string_view kPrediction = "prediction.t";
@@ -105,6 +106,12 @@ fio::Record& NqRun::level_record(NqSource& s, std::string_view eof_message, std:
     return rec_;
 }
 
+void NqRun::read_level_tokens() {
+    run_.start();
+    upper_token_ = fio::pad(run_.control_line(), kToken);
+    lower_token_ = fio::pad(run_.control_line(), kToken);
+}
+
 void NqRun::read_parameter_names() {
     param_name_ = trimmed(fio::pad(run_.control_line(), kName));
     pcf_name_ = trimmed(fio::pad(run_.control_line(), kName));
@@ -144,6 +151,20 @@ void NqRun::open_parameters(fio::TextReader& pa) {
     if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
 }
 
+std::int32_t NqRun::parameter_count(fio::TextReader& pa) {
+    std::int32_t n = 0;
+    read_count(pa, param_name_, kParamCountFmt, n);
+    return n;
+}
+
+void NqRun::pass_hamiltonian_part(fio::TextReader& pa) {
+    const std::int32_t nh = parameter_count(pa);
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(nh) + 2; ++i) {
+        std::string line;
+        if (!pa.next_record(line)) end_of_file(param_name_);
+    }
+}
+
 void NqRun::check_operator_count(std::int32_t n) {
     if (n != nbop_) {
         fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, n, param_name_);
@@ -157,6 +178,25 @@ void NqRun::read_codes(const std::function<void(const std::string& head)>& bad_d
     h.end_of_file = [this] { end_of_file(pcf_name_); };
     h.bad_dependency = bad_dependency;
     listed_ = read_fit_codes(pcf_, nbop_, h);
+}
+
+void NqRun::store_fit_codes(GArray<std::int32_t, 1>& isfit, GArray<std::int32_t, 1>& ixcl,
+                            const std::function<void(std::int32_t nbfit)>& grow_fitted) {
+    for (std::int32_t i = 1; i <= nbop_; ++i) {
+        const int code = listed_[static_cast<std::size_t>(i - 1)].code;
+        isfit(i) = code;
+        if (code > 1) {
+            ++nbfit_;
+            if (grow_fitted) grow_fitted(nbfit_);
+            ixcl(nbfit_) = i;
+        }
+    }
+}
+
+void NqRun::level_names() {
+    upper_.name = ed_name(upper_token_);
+    lower_.name = ed_name(lower_token_);
+    same_ = upper_.name == lower_.name;
 }
 
 void NqRun::write_fitted_list(std::string_view list) {

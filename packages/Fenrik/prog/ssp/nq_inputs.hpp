@@ -116,6 +116,8 @@ protected:
     std::vector<std::string> sublevel_texts(NqSource& s, std::int32_t n);
 
     // ---- the control file
+    // The frame's start (control line 1), then the upper and the lower polyad tokens.
+    void read_level_tokens();
     // Lines of the parameter file and of the parameter control file names.
     void read_parameter_names();
     // Jmax within the per-J statistics; no token leads out of the directory.
@@ -129,15 +131,25 @@ protected:
     void open_control_codes();
     // Opens the parameter file, for its operator counts.
     void open_parameters(fio::TextReader& pa);
+    // The operator count of the parameter file's part that follows.
+    std::int32_t parameter_count(fio::TextReader& pa);
+    // The Hamiltonian part of the parameter file passed over, up to the transition part.
+    void pass_hamiltonian_part(fio::TextReader& pa);
     // Stops unless the parameter file gives n operators to the nbop_ of the parameter control file.
     void check_operator_count(std::int32_t n);
     // The operator lines of the parameter control file (listed_), with the program's message for a fit
     // code above 1 before a dependency line.
     void read_codes(const std::function<void(const std::string& head)>& bad_dependency);
+    // The fit code of each operator (isfit) and the operator number of each fitted one (ixcl, counted in
+    // nbfit_); grow_fitted, when given, sizes ixcl before each fitted operator is stored.
+    void store_fit_codes(GArray<std::int32_t, 1>& isfit, GArray<std::int32_t, 1>& ixcl,
+                         const std::function<void(std::int32_t nbfit)>& grow_fitted = {});
     // The fitted-parameter list file `list`; closes the parameter control file.
     void write_fitted_list(std::string_view list);
 
     // ---- the energy-derivative files
+    // ED_<upper>_ and ED_<lower>_; same_ when they are one file.
+    void level_names();
     // " <  " line, then s opened; which: "UPPER" or "LOWER".
     void open_level_file(NqSource& s, std::string_view which);
     // The scratch copy of the lower levels of an intra-polyad run, then read as lower_: the parameter
