@@ -145,20 +145,12 @@ private:
 
     // ---- 2. fit codes from the parameter control file
     void fit_codes() {
-        open_control_codes();
-        m_.grow_to(Limit::MXOPT, nbop_);
-        std::int32_t ntrans = 0;
-        {
-            fio::TextReader pa;
-            open_parameters(pa);
-            pass_hamiltonian_part(pa);
-            ntrans = parameter_count(pa);
-        }
-        check_operator_count(ntrans);
-        read_codes([this](const std::string& head) {
-            fio::print(kBadDependencyFmt, head);
-            fail({});
-        });
+        read_control_codes(
+            true, [this](std::int32_t n) { m_.grow_to(Limit::MXOPT, n); },
+            [this](const std::string& head) {
+                fio::print(kBadDependencyFmt, head);
+                fail({});
+            });
         store_fit_codes(nq_.ISFIT, nq_.IXCL);
     }
 

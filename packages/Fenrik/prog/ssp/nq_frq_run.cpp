@@ -91,18 +91,11 @@ private:
 
     // ---- 2. fit codes from the parameter control file
     void fit_codes() {
-        open_control_codes();
-        m_.grow_to(Limit::MXOPH, nbop_);
-        std::int32_t nparam = 0;
-        {
-            fio::TextReader pa;
-            open_parameters(pa);
-            nparam = parameter_count(pa);
-        }
-        check_operator_count(nparam);
-        read_codes([this](const std::string& head) {
-            fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
-        });
+        read_control_codes(
+            false, [this](std::int32_t n) { m_.grow_to(Limit::MXOPH, n); },
+            [this](const std::string& head) {
+                fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
+            });
         store_fit_codes(nq_.ISFIT, nq_.IXCL, [this](std::int32_t n) { m_.grow_to(Limit::MXOPH, n); });
     }
 
@@ -125,7 +118,7 @@ private:
     // ---- 6. the parameter file, open until its transition part is copied
     void open_parameter_file() {
         run_.input_file(param_name_);
-        open_parameters(pa_);
+        if (!pa_.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
     }
 
     // ---- 7. upper file and the theoretical precision

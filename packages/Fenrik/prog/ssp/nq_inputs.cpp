@@ -141,14 +141,28 @@ bool NqRun::common_option(const std::string& line) {
     return true;
 }
 
-void NqRun::open_control_codes() {
+void NqRun::read_control_codes(bool transition, const std::function<void(std::int32_t nbop)>& grow,
+                               const std::function<void(const std::string& head)>& bad_dependency) {
     run_.input_file(pcf_name_);
     if (!pcf_.open(pcf_name_)) fail({" !!! ERROR OPENING " + pcf_name_});
     read_count(pcf_, pcf_name_, kPcfCountFmt, nbop_);
-}
-
-void NqRun::open_parameters(fio::TextReader& pa) {
-    if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+    grow(nbop_);
+    std::int32_t n = 0;
+    {
+        fio::TextReader pa;
+        if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+        if (transition) pass_hamiltonian_part(pa);
+        n = parameter_count(pa);
+    }
+    if (n != nbop_) {
+        fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, n, param_name_);
+        fail({});
+    }
+    FitCodeHooks h;
+    h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
+    h.end_of_file = [this] { end_of_file(pcf_name_); };
+    h.bad_dependency = bad_dependency;
+    listed_ = read_fit_codes(pcf_, nbop_, h);
 }
 
 std::int32_t NqRun::parameter_count(fio::TextReader& pa) {
@@ -163,21 +177,6 @@ void NqRun::pass_hamiltonian_part(fio::TextReader& pa) {
         std::string line;
         if (!pa.next_record(line)) end_of_file(param_name_);
     }
-}
-
-void NqRun::check_operator_count(std::int32_t n) {
-    if (n != nbop_) {
-        fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, n, param_name_);
-        fail({});
-    }
-}
-
-void NqRun::read_codes(const std::function<void(const std::string& head)>& bad_dependency) {
-    FitCodeHooks h;
-    h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
-    h.end_of_file = [this] { end_of_file(pcf_name_); };
-    h.bad_dependency = bad_dependency;
-    listed_ = read_fit_codes(pcf_, nbop_, h);
 }
 
 void NqRun::store_fit_codes(GArray<std::int32_t, 1>& isfit, GArray<std::int32_t, 1>& ixcl,

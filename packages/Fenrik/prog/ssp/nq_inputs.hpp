@@ -127,19 +127,16 @@ protected:
     bool common_option(const std::string& line);
 
     // ---- the fit codes
-    // Opens the parameter control file and reads its operator count (nbop_).
-    void open_control_codes();
-    // Opens the parameter file, for its operator counts.
-    void open_parameters(fio::TextReader& pa);
+    // The operator lines of the parameter control file (listed_; nbop_ of them, sized by grow), which
+    // lists as many operators as the Hamiltonian part of the parameter file (its transition part when
+    // `transition`); bad_dependency gives the program's message for a fit code above 1 before a
+    // dependency line.
+    void read_control_codes(bool transition, const std::function<void(std::int32_t nbop)>& grow,
+                            const std::function<void(const std::string& head)>& bad_dependency);
     // The operator count of the parameter file's part that follows.
     std::int32_t parameter_count(fio::TextReader& pa);
     // The Hamiltonian part of the parameter file passed over, up to the transition part.
     void pass_hamiltonian_part(fio::TextReader& pa);
-    // Stops unless the parameter file gives n operators to the nbop_ of the parameter control file.
-    void check_operator_count(std::int32_t n);
-    // The operator lines of the parameter control file (listed_), with the program's message for a fit
-    // code above 1 before a dependency line.
-    void read_codes(const std::function<void(const std::string& head)>& bad_dependency);
     // The fit code of each operator (isfit) and the operator number of each fitted one (ixcl, counted in
     // nbfit_); grow_fitted, when given, sizes ixcl before each fitted operator is stored.
     void store_fit_codes(GArray<std::int32_t, 1>& isfit, GArray<std::int32_t, 1>& ixcl,
