@@ -46,9 +46,9 @@ protected:
             {a1, {2, "A ", "g", 1}, "*"},  // the mark after a dropped one
             {a2, {3, "B3", "g", 1}, "+"},
         };
-        std::vector<Assignment> v;
+        std::vector<FrequencyLine> v;
         for (const L& l : ls) {
-            Assignment a;
+            FrequencyLine a;
             a.freq = 1000.0;
             a.fmark = l.mark;
             a.lower = l.lo;

@@ -30,7 +30,7 @@ struct Level {
     std::int32_t n = 1;
 };
 
-struct Assignment {
+struct FrequencyLine {
     std::string unit = " ", code = "00001";
     double freq = 0;
     std::string fmark = "+";
@@ -41,7 +41,7 @@ struct Assignment {
 };
 
 // One line of assignments.t, with the intensity fields blank-valued.
-inline std::string assignment_line(const Assignment& a) {
+inline std::string frequency_line(const FrequencyLine& a) {
     std::string s = fio::format("(2A,F12.6,1X,A,E11.4,1X,A,F10.6,F6.1,2X,2(I3,1X,2A,I3,1X))", a.unit, a.code, a.freq, a.fmark,
                        0.0, " ", a.prec, 0.0, a.lower.j, a.lower.sym, a.lower.par, a.lower.n, a.upper.j, a.upper.sym,
                        a.upper.par, a.upper.n);
@@ -51,10 +51,10 @@ inline std::string assignment_line(const Assignment& a) {
 }
 
 // The R(0)..R(4) lines of the rigid rotor at 2.002 (J''+1), precision 0.001, all selected.
-inline std::vector<Assignment> rigid_rotor_lines(double factor = 1.0, std::string unit = " ") {
-    std::vector<Assignment> v;
+inline std::vector<FrequencyLine> rigid_rotor_lines(double factor = 1.0, std::string unit = " ") {
+    std::vector<FrequencyLine> v;
     for (int j = 0; j <= 4; ++j) {
-        Assignment a;
+        FrequencyLine a;
         a.unit = unit;
         a.code = fio::format("(I5.5)", j + 1);
         a.freq = 2.002 * (j + 1) * factor;
@@ -131,9 +131,9 @@ public:
         write_records(dir_ / name, ed_records(levels::kEdFenrik, f), records);
     }
 
-    void assignments(const std::vector<Assignment>& v, const std::string& extra = "") {
+    void assignments(const std::vector<FrequencyLine>& v, const std::string& extra = "") {
         std::string s;
-        for (const auto& a : v) s += assignment_line(a) + "\n";
+        for (const auto& a : v) s += frequency_line(a) + "\n";
         put("assignments.t", s + extra);
     }
 

@@ -108,7 +108,7 @@ TEST_F(NqFrqMore, MegahertzGivesTheSameNormalEquations) {
     ASSERT_EQ(run("nq_frq"), 0) << out_;
     const param::NormalEq cm = normal_eq();
 
-    std::vector<Assignment> v = rigid_rotor_lines(29979.2458, "M");
+    std::vector<FrequencyLine> v = rigid_rotor_lines(29979.2458, "M");
     for (auto& a : v) {
         a.prec_text = "29.9792458";
         if (a.freq >= 1e5) a.freq_text = fio::format("(F12.5)", a.freq);
@@ -135,7 +135,7 @@ TEST_F(NqFrqMore, MegahertzGivesTheSameNormalEquations) {
 // Two identical lines: one warning, both used.
 TEST_F(NqFrqMore, DuplicateLinesWarnAndCountTwice) {
     rigid_rotor_inputs();
-    std::vector<Assignment> v = rigid_rotor_lines();
+    std::vector<FrequencyLine> v = rigid_rotor_lines();
     v.insert(v.begin() + 2, v[2]);
     assignments(v);
     control_file("P0", "P0", "5");
@@ -182,10 +182,10 @@ TEST_F(NqFrqMore, EveryStop) {
     const std::string head = kNqBanner + " <  CL_test\n >> CL_nqfrq\n";
     const std::string files = head + " <  Pa_test\n <  ED_P0_\n <  ED_P0_\n <  assignments.t\n"
                                      " >> prediction.t\n >> prediction_mix.t\n >> normal_eq.t\n >> statistics.t\n";
-    std::vector<Assignment> missing = rigid_rotor_lines();
+    std::vector<FrequencyLine> missing = rigid_rotor_lines();
     missing[1].lower.n = 2;
     missing[3].lower.n = 3;
-    std::vector<Assignment> unordered = rigid_rotor_lines();
+    std::vector<FrequencyLine> unordered = rigid_rotor_lines();
     std::swap(unordered[0], unordered[4]);  // R(1) and R(0) after R(4): never examined
     struct Case {
         std::string what;
@@ -193,7 +193,7 @@ TEST_F(NqFrqMore, EveryStop) {
         std::string jmax = "5";
         std::vector<int> codes = {4};
         std::map<int, std::string> dependency = {};
-        std::vector<Assignment> lines = rigid_rotor_lines();
+        std::vector<FrequencyLine> lines = rigid_rotor_lines();
         std::string upper = "P0";
         std::string console;
     };
@@ -263,7 +263,7 @@ public:
         low.blocks.push_back({1, 1, 1, {{10.0, {2.0}, {100}, {}}}});
         ed("ED_P0_", low);
         auto line = [](double f, std::string mark, double prec, Level lo, Level up) {
-            Assignment a;
+            FrequencyLine a;
             a.freq = f;
             a.fmark = mark;
             a.prec = prec;

@@ -48,10 +48,10 @@ protected:
         const std::vector<L> ls = {{a0, b1g1, 1000.0012, "+"}, {a0, b1g1, 1000.0005, "+"}, {b1u, b1g2, 998.4990, "+"},
                                    {a2, b1g1, 994.0, "-"},     {b1u, b2u, 997.0003, "+"},   {b1u, b2u, 996.9997, "+"},
                                    {a0, b1g2, 1000.5020, "+"}, {a2, a3u, 1000.4980, "+"}};
-        std::vector<Assignment> v;
+        std::vector<FrequencyLine> v;
         int code = 0;
         for (const L& l : ls) {
-            Assignment a;
+            FrequencyLine a;
             a.code = fio::format("(I5.5)", ++code);
             a.freq = l.f * b;
             a.fmark = l.mark;
@@ -107,7 +107,7 @@ TEST_F(FrequencyChain, MegahertzListing) {
     up.blocks = {{0, 3, 2, {lvl(0.9)}}, {1, 2, 1, {lvl(1.0)}}};
     ed("ED_P1_", up);
     const Level a0{0, "A ", "g", 1}, b1u{1, "B1", "u", 1}, b2u{0, "B2", "u", 1}, b1g{1, "B1", "g", 1};
-    std::vector<Assignment> v(3);
+    std::vector<FrequencyLine> v(3);
     const double f[] = {1.0000004, 0.5999998, 0.5};
     const Level lo[] = {a0, b1u, b1u}, hi[] = {b1g, b1g, b2u};
     for (int i = 0; i < 3; ++i) {
