@@ -466,6 +466,14 @@ INSTANTIATE_TEST_SUITE_P(
                  " !!! ERROR OPENING DIPOLE MOMENT FILE: " + fio::pad("TD_P1mP0_D1_", 120) + "\n"},
         StopCase{"NoAssignments", [](OneLine& t) { std::filesystem::remove(t.path("assignments.t")); },
                  " !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t\n"},
+        StopCase{"VarianceFileUnopenable",
+                 [](OneLine& t) {
+                     std::filesystem::create_directory(t.path("para_variance.t"));
+                     t.abs_control("prec\n");
+                 },
+                 " !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t\n"},
+        StopCase{"OutputUnopenable", [](OneLine& t) { std::filesystem::create_directory(t.path("statistics.t")); },
+                 " !!! ERROR OPENING statistics.t FILE\n"},
         StopCase{"NoValidAssignment", [](OneLine& t) { t.put("assignments.t", "no line reads\n"); },
                  " !!! NO valid line in assignments.t\n"},
         StopCase{"UpperSublevelCounts",
