@@ -10,9 +10,9 @@
 
 #include "common/fio/format.hpp"
 #include "tests/lsqopt/fit_files.hpp"
+#include "tests/lsqopt_fit/rotor.hpp"
 #include "tests/support/assignments_writer.hpp"
 #include "tests/support/ed_writer.hpp"
-#include "tests/support/ha_writer.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn::test {
@@ -20,54 +20,30 @@ namespace {
 
 using namespace fit;
 
-double x(int j) { return j * (j + 1.0); }
-
 class EntabOnFit : public ProgramRun {
 protected:
     // The fit's inputs: E'' = B J(J+1), E' = nu0 + (B + dB) J(J+1), the lines at the true constants, the
     // line of upper J `odd_j` with the frequency mark `odd_mark`.
     void fit_inputs(int odd_j, const std::string& odd_mark) {
-        const double b0 = 0.5, nu0 = 1000.0, db = -0.01;
-        HaFile g;
-        g.nsv = 1;
-        g.nboph = 1;
-        for (int j = 0; j <= 6; ++j)
-            for (int c = 1; c <= 4; ++c)
-                for (int p = 1; p <= 2; ++p) {
-                    HaBlock& b = g.add_block(j, c, p);
-                    if (c == 1 && p == 1) b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}});
-                }
-        write_ha(dir_ / "HA_P0_D2_", kFenrikForm, g);
-        HaFile u;
-        u.nsv = 1;
-        u.nboph = 3;
-        for (int j = 0; j <= 5; ++j)
-            for (int c = 1; c <= 4; ++c)
-                for (int p = 1; p <= 2; ++p) {
-                    HaBlock& b = u.add_block(j, c, p);
-                    if (c == 1 && p == 1)
-                        b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}}).op(2, {{1, 1, 1.0}}).op(3, {{1, 1, x(j)}});
-                }
-        write_ha(dir_ / "HA_P1_D22_", kFenrikForm, u);
+        Rotor::write_ha(dir_);
         put("control", kStamp + "\n" + polyad(0, "2", 6) + polyad(1, "22", 5) + trans("P1mP0", "h.par") + "end\nctl\n");
         const std::vector<Operator> ops{{"B0 J(J+1)", 0.45}, {"nu0", 999.0}, {"dB J(J+1)", 0.0}};
         write_parameter_file(dir_ / "h.par", ops, std::vector<Operator>{}, " 0.0E+00 0");
         put("ctl", control_section(controls(ops, '4')));
+        const Rotor r;
         std::vector<Assignment> as;
         int code = 0;
-        auto add = [&](int jl, int ju) {
+        for (const auto& l : Rotor::lines()) {
             Assignment a;
             a.code = fio::format("('L',I4.4)", ++code);
-            a.freq = nu0 + (b0 + db) * x(ju) - b0 * x(jl);
-            a.fmark = ju == odd_j ? odd_mark : "+";
-            a.lower = {jl, "A ", "g", 1};
-            a.upper = {ju, "A ", "g", 1};
+            a.freq = r.nu(l, r.truth());
+            a.fmark = l.ju == odd_j ? odd_mark : "+";
+            a.lower = {l.jl, "A ", "g", 1};
+            a.upper = {l.ju, "A ", "g", 1};
             a.upper_polyad = "1";
             a.lower_polyad = "0";
             as.push_back(a);
-        };
-        for (int j = 0; j <= 4; ++j) add(j, j + 1);  // R(0..4): upper J 1..5
-        for (int j = 1; j <= 6; ++j) add(j, j - 1);  // P(1..6): upper J 0..5
+        }
         put("assignments.t", assignments_text(as));
     }
 
