@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/derivative_pool.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_nqabs.hpp"
 #include "packages/Fenrik/prog/ssp/nq_sums.hpp"
@@ -25,15 +26,7 @@ void BM_IntensityNormalEquationSummation(benchmark::State& state) {
     for (std::int32_t k = 1; k <= nbfit; ++k) m.nq.IXCL(k) = k;
     // A pool of moment derivative vectors (index 0 unused), cycled through by the data.
     constexpr int kPool = 64;
-    std::vector<std::vector<double>> pool(kPool, std::vector<double>(static_cast<std::size_t>(nbopt) + 1));
-    std::uint64_t x = 88172645463325252ULL;
-    for (auto& d : pool)
-        for (std::size_t k = 1; k < d.size(); ++k) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            d[k] = static_cast<double>(x % 20001) / 1000.0 - 10.0;
-        }
+    const std::vector<std::vector<double>> pool = derivative_pool(kPool, static_cast<std::size_t>(nbopt));
     std::vector<double> d(static_cast<std::size_t>(nbfit) + 1);
     for (auto _ : state) {
         for (std::int32_t k = 1; k <= nbfit; ++k) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/derivative_pool.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_nqfrq.hpp"
 #include "packages/Fenrik/prog/ssp/nq_sums.hpp"
@@ -20,15 +21,7 @@ void BM_NormalEquationSummation(benchmark::State& state) {
     m.grow_to(vorn::Limit::MXOPH, nbfit);
     // A pool of derivative vectors (d[0] unused), cycled through by the data.
     constexpr int kPool = 64;
-    std::vector<std::vector<double>> pool(kPool, std::vector<double>(static_cast<std::size_t>(nbfit) + 1));
-    std::uint64_t x = 88172645463325252ULL;
-    for (auto& d : pool)
-        for (std::size_t k = 1; k < d.size(); ++k) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            d[k] = static_cast<double>(x % 20001) / 1000.0 - 10.0;
-        }
+    const std::vector<std::vector<double>> pool = derivative_pool(kPool, static_cast<std::size_t>(nbfit));
     for (auto _ : state) {
         for (std::int32_t k = 1; k <= nbfit; ++k) {
             m.nq.YS(k) = 0.0;
