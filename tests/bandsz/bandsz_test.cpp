@@ -500,7 +500,8 @@ TEST_F(Bandsz, EveryStop) {
         EXPECT_EQ(get("ruvazi_st.t"), before_t);
         for (const auto& e : fs::directory_iterator(dir_))
             EXPECT_NE(e.path().filename().string()[0], '.') << "temporary left: " << e.path();
-        if (fs::is_regular_file(dir_ / "ruvazi_st.xy")) {
+        // The earlier spectrum keeps its bytes (but where the case put a directory in its place).
+        if (std::string(c.what) != "ruvazi_st.xy a directory") {
             EXPECT_EQ(get("ruvazi_st.xy"), "earlier lines\n");
         }
         fs::remove_all(dir_);

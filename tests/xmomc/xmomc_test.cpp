@@ -457,7 +457,8 @@ TEST_F(Xmomc, DerivativesRebuildTheMoment) {
         ASSERT_FALSE(with.pairs.empty());
         for (std::size_t b = 0; b < with.pairs.size(); ++b) {
             const BlockPair& bp = with.pairs[b];
-            EXPECT_EQ(bp.head, plain.pairs[b].head);
+            ASSERT_EQ(bp.head, plain.pairs[b].head);
+            ASSERT_EQ(bp.levels.size(), plain.pairs[b].levels.size());
             for (std::size_t n = 0; n < bp.levels.size(); ++n) {
                 const PairRecord& p = bp.levels[n];
                 EXPECT_EQ(p.tm, plain.pairs[b].levels[n].tm);
@@ -807,9 +808,12 @@ TEST_F(Xmomc, EntryOfTheFitTablesOnTheFitsOwnLevels) {
     fenrik::xmomc_(m, 1);
     const Moments plain = read_moments(dir_.path() / "XMOMC_001", false);
     ASSERT_EQ(plain.pairs.size(), got.pairs.size());
-    for (std::size_t b = 0; b < got.pairs.size(); ++b)
+    for (std::size_t b = 0; b < got.pairs.size(); ++b) {
+        ASSERT_EQ(plain.pairs[b].head, got.pairs[b].head);
+        ASSERT_EQ(plain.pairs[b].levels.size(), got.pairs[b].levels.size());
         for (std::size_t n = 0; n < got.pairs[b].levels.size(); ++n)
             EXPECT_EQ(plain.pairs[b].levels[n].tm, got.pairs[b].levels[n].tm);
+    }
 }
 
 // ---- stops
