@@ -232,9 +232,9 @@ TEST_F(Accur, EveryStop) {
          " <  CL_nqfrq\n !!! ERROR READING CL_nqfrq LINE 5\n"},
         {"CL_nqfrq ending before its lines", [this] { put("CL_nqfrq", "\n\n\n\n   2\n\n\n"); },
          " <  CL_nqfrq\n !!! UNEXPECTED EOF IN CL_nqfrq\n"},
-        // The end of the list after a parameter line ends the list: the second number stays 0.
+        // The list ends before its count of parameter lines: reported as such, before any level file.
         {"CL_nqfrq cut after its first parameter", [this] { put("CL_nqfrq", "\n\n\n\n   2\n\n\n   1\n"); },
-         levels + " !!! OPERATOR 0 OF CL_nqfrq OUTSIDE 1..1 (ED_P0_)\n"},
+         " <  CL_nqfrq\n !!! UNEXPECTED EOF IN CL_nqfrq\n"},
         {"operator outside 1..NU", [this] { list(2, {2}); },
          levels + " !!! OPERATOR 2 OF CL_nqfrq OUTSIDE 1..1 (ED_P0_)\n"},
         {"variance file without its row", [this] { variance({}, 1); },

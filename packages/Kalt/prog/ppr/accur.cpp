@@ -91,17 +91,15 @@ private:
         run_.input_file(name);
         fio::TextReader in;
         if (!in.open(name)) run_.stop({" !!! ERROR OPENING " + name});
-        const ReadStatus st = fio::read(in, "(////,                 I4,//)", n_);
+        param::FittedList list;
+        const ReadStatus st = param::read_fitted_list(in, param::ListWidths::of(param::Layout::of(Package::Kalt)), list);
         if (st == ReadStatus::End) run_.stop({" !!! UNEXPECTED EOF IN " + name});
-        if (st != ReadStatus::Ok || n_ < 0) run_.stopper().read_error(name, in.line_number());
+        if (st != ReadStatus::Ok || list.count < 0) run_.stopper().read_error(name, in.line_number());
+        n_ = list.count;
         m_.grow_to(Limit::MXOPH, n_);
         for (std::int32_t j = 1; j <= n_; ++j) {
-            const ReadStatus s = fio::read(in, "(I4)", a_.IXCL(j));
-            if (s == ReadStatus::End) run_.stop({" !!! UNEXPECTED EOF IN " + name});
-            if (s != ReadStatus::Ok) run_.stopper().read_error(name, in.line_number());
-            std::string next;
-            if (!in.next_record(next)) break;
-            if (fio::pad(next, 112).find('*') == std::string::npos) in.backspace();
+            const auto& e = list.fitted[static_cast<std::size_t>(j - 1)];
+            if (fio::read_str(e.line, "(I4)", a_.IXCL(j)) != ReadStatus::Ok) run_.stopper().read_error(name, e.number);
         }
     }
 
