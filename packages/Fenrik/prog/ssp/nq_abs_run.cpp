@@ -46,7 +46,6 @@ constexpr std::string_view kLowerBlockFmt =
     "(' !!! INCOMPATIBLE'                        ,/,   ' !!!     TRANSITION MOMENT        JC:',2I4,/,   ' !!! AND LOWER POLYAD HAMILTONIAN JC:',2I4   )";
 constexpr std::string_view kProgressFmt = "(' NQ_ABS -> J = ',I3,'/',I3)";
 constexpr std::string_view kFittedCountFmt = "(' NQ_ABS -> NB ASG+ =',I6)";
-constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 constexpr std::string_view kNoUpperBlockFmt =
     "(' !!! UPPER BLOCK (J,C,P) = (',I0,',',I0,',',I0,') OF ',A,' NOT FOUND IN ',A)";
 constexpr std::string_view kLevelCountsFmt =
@@ -119,7 +118,6 @@ public:
 
 private:
     // ---- stop path
-    [[noreturn]] void fail_lines(const std::vector<std::string>& lines) { run_.stopper().lines(lines); }
     param::Hooks hooks(Limit grow) {
         param::Hooks h;
         h.stop = run_.stopper();

@@ -17,7 +17,6 @@ constexpr int kOpLine = 61;  // descriptor, code field, blank
 constexpr int kCodeColumn = 60;
 constexpr int kLine = 140;
 constexpr std::string_view kBadItemFmt = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' : ',I0)";
-constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 constexpr std::string_view kEofFmt = "(' !!! UNEXPECTED EOF IN ',A)";
 constexpr std::string_view kOperatorsDifferFmt =
     "(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )";
@@ -220,6 +219,7 @@ void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hook
     try {
         scratch_.name(std::string(program));
         fio::RecordWriter out;
+        // Direct: a scratch file of this run, read back below and removed at its end, never a result.
         if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct)) fail({" !!! ERROR OPENING " + scratch_.path});
         current_ = &upper_;
         upper_.record =
@@ -242,7 +242,7 @@ void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hook
         record_error(*current_);
     }
     upper_.rewind();
-    lower_.in.open(scratch_.path);
+    if (!lower_.in.open(scratch_.path)) fail({" !!! ERROR OPENING " + scratch_.path});
     lower_.name = "scratch copy of " + upper_.name;
     lower_.record = 0;
 }

@@ -5,7 +5,7 @@
 // the run both build on (NqRun): its stop path and the checked reading of the level records.
 //
 //     vorn::fenrik::NqSource upper;  upper.name = vorn::fenrik::ed_name(token);  upper.in.open(upper.name);
-//     std::vector<vorn::param::ListedOp> ops = vorn::fenrik::read_fit_codes(pcf, name, nbop, hooks);
+//     std::vector<vorn::param::ListedOp> ops = vorn::fenrik::read_fit_codes(pcf, nbop, hooks);
 //     vorn::fenrik::largest_percentages(icent, nsv, mix, top);   // top.percent[0], top.sublevel[0]
 #pragma once
 
@@ -28,6 +28,9 @@
 #include "common/param/param_block.hpp"
 
 namespace vorn::fenrik {
+
+// The message of a record that cannot be read: file name and record number.
+inline constexpr std::string_view kRecordErrorFmt = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 
 // A record file read record by record, its records counted for the messages.
 struct NqSource {

@@ -17,6 +17,7 @@
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
+#include "packages/Fenrik/prog/ssp/fit_eval.hpp"
 #include "packages/Fenrik/prog/ssp/fit_levels.hpp"
 #include "packages/Fenrik/prog/ssp/fit_listings.hpp"
 
@@ -26,7 +27,6 @@ namespace {
 
 using namespace listing;
 
-constexpr double kC2 = 1.43883;
 constexpr double kCoefficient296 = 30.959956985684677;  // 9164.147267762664 / 296
 constexpr std::string_view kStrengthLine =
     "(E13.4,2X,2A,F7.3,'%',F6.3,'%',F10.3,'%',E12.4,F8.3,'%',I4,1X,2A,I3,F13.6,I3,I4,'%')";
@@ -238,7 +238,7 @@ private:
     // Boltzmann factor with the spin weight of the lower block's symmetry.
     static double boltzmann(std::int32_t c, double el, double temp) {
         const double spin = c >= 1 && c <= 4 ? mod_com_spin::spin[static_cast<std::size_t>(c - 1)] : 0.0;
-        return spin * std::exp(-(kC2 * el) / temp);
+        return spin * std::exp(-(kFitC2 * el) / temp);
     }
 
     // The lines of one level pair; the number of assignments listed.
@@ -266,7 +266,7 @@ private:
                 }
                 const double temp = xa.TEMP(k);
                 double s = boltzmann(l.c, el, temp) * mu * mu;
-                if (!ram) s *= (1.0 - std::exp(-(nu * kC2) / temp)) * xa.COEF(k) * nu;
+                if (!ram) s *= (1.0 - std::exp(-(nu * kFitC2) / temp)) * xa.COEF(k) * nu;
                 const std::int32_t q = xa.ISOBZ(k);
                 const bool has_q = q >= 1 && q <= f.NBOBZ;
                 double x = kRelativeCap, y = kRelativeCap;
@@ -316,7 +316,7 @@ private:
             s = b * mu * mu;
             for (std::int32_t op = 1; op <= nbopt_; ++op) xw.DERS(op) = xw.DERT(op) * b;
         } else {
-            const double g = (1.0 - std::exp(-(nu * kC2) / 296.0)) * nu * b * k296_;
+            const double g = (1.0 - std::exp(-(nu * kFitC2) / 296.0)) * nu * b * k296_;
             s = mu * mu * g;
             for (std::int32_t op = 1; op <= nbopt_; ++op) xw.DERS(op) = xw.DERT(op) * 2.0 * mu * g;
         }
