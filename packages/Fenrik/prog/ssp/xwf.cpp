@@ -7,6 +7,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/run.hpp"
+#include "common/normal/frequency_listings.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
 #include "packages/Fenrik/prog/ssp/fit_levels.hpp"
 #include "packages/Fenrik/prog/ssp/fit_listings.hpp"
@@ -251,13 +252,7 @@ private:
                     sf.ECU[static_cast<std::size_t>(j)] = ec;
                 }
                 if (nc == 0) continue;
-                fio::write(stat_, "(/)");
-                fio::write(stat_, "(I6,' DATA FROM BAND ',A,' <=== ',A)", nc, std::string(xw.CODNS(bs).view().substr(0, 12)),
-                           std::string(xw.CODNI(bi).view().substr(0, 12)));
-                fio::write(stat_, "(/)");
-                fio::write(stat_, "(A)", "      NUMBER OF   THEORETICAL   CUMULATIVE      PARTIAL      MEAN       CUMULATIVE");
-                fio::write(stat_, "(A)", "Jsup    DATA       PRECISION    NB OF DATA     STD. DEV.     DEV.       STD. DEV.");
-                fio::write(stat_, "(/)");
+                normal::write_band_pair(stat_, nc, xw.CODNS(bs).view().substr(0, 12), xw.CODNI(bi).view().substr(0, 12));
                 for (std::int32_t j = 0; j <= js; ++j) {
                     if (sf.NFJ(j, bs, bi) == 0) continue;
                     const std::size_t jj = static_cast<std::size_t>(j);

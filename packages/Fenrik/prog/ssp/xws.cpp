@@ -12,6 +12,7 @@
 #include "common/fio/text.hpp"
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
+#include "common/normal/frequency_listings.hpp"
 #include "common/param/fit_tables.hpp"
 #include "common/param/param_block.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
@@ -347,12 +348,7 @@ private:
                    std::string(mod_com_sy::par(l.p)), l.n, el, xw.JCENTI(1, kl), xw.JCENTI(2, kl));
     }
 
-    void header() {
-        fio::write(stat_, "(/)");
-        fio::write(stat_, "(A)", "      NUMBER OF   THEORETICAL   CUMULATIVE      PARTIAL      MEAN       CUMULATIVE");
-        fio::write(stat_, "(A)", "Jsup    DATA       PRECISION    NB OF DATA     STD. DEV.     DEV.       STD. DEV.");
-        fio::write(stat_, "(/)");
-    }
+    void header() { fio::write(stat_, normal::kStatisticsHeadFmt); }
 
     void statistics() {
         auto& st = m_.stats;
