@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Worked example: runs the chain of programs in a scratch working directory.
-# Argument: the directory holding the built programs.
+# Argument: the directory holding the built programs. With VORN_EXAMPLE_WORKDIR set to an empty or new
+# directory, the chain runs there and the directory is kept (tools/example_hashes.sh hashes it).
 set -euo pipefail
 bin="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+if [ -n "${VORN_EXAMPLE_WORKDIR:-}" ]; then
+  mkdir -p "$VORN_EXAMPLE_WORKDIR"
+  work="$(cd "$VORN_EXAMPLE_WORKDIR" && pwd)"
+else
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 cd "$work"
 echo "worked example in $work"
 
