@@ -147,6 +147,7 @@ void RecordReader::close() {
     if (f_) std::fclose(f_);
     f_ = nullptr;
     starts_.clear();
+    count_ = 0;
 }
 
 bool RecordReader::next(Record& rec) {
@@ -178,6 +179,7 @@ bool RecordReader::next(Record& rec) {
     if (!data_ok || std::fread(tail, 1, 4, f_) != 4) throw broken("truncated record");
     if (get_le(tail, 4) != get_le(head, 4)) throw broken("lengths differ");
     starts_.push_back(start);
+    ++count_;
     rec = Record(std::move(data), name_);
     return true;
 }
@@ -187,6 +189,14 @@ void RecordReader::backspace() {
     std::clearerr(f_);
     std::fseek(f_, starts_.back(), SEEK_SET);
     starts_.pop_back();
+    --count_;
+}
+
+long long RecordReader::bytes_left() const {
+    if (!f_) return 0;
+    const long pos = std::ftell(f_);
+    const long size = file_size(f_);
+    return pos >= 0 && size > pos ? static_cast<long long>(size - pos) : 0;
 }
 
 void RecordReader::rewind() {
@@ -194,6 +204,7 @@ void RecordReader::rewind() {
     std::clearerr(f_);
     std::fseek(f_, 0, SEEK_SET);
     starts_.clear();
+    count_ = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------

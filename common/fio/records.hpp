@@ -98,11 +98,19 @@ public:
     void backspace();
     void rewind();
     const std::string& name() const { return name_; }
+    // The number of the record read last, counted from 1 since the file was opened or rewound (0 before
+    // the first read); backspace counts one back.
+    long record_number() const { return count_; }
+    // The bytes of the file after the record read last (0 when the file is not open): the most that the
+    // records still to come can hold, framing included. A count read from a record is held against it
+    // before it sizes anything (common/frame/input_checks.hpp).
+    long long bytes_left() const;
 
 private:
     std::FILE* f_ = nullptr;
     std::string name_;
     std::vector<long> starts_;  // offsets of the records read so far, for backspace
+    long count_ = 0;
 };
 
 // Direct-access file of fixed record length (bytes), records numbered from 1, no framing.

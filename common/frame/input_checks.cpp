@@ -1,0 +1,69 @@
+#include "common/frame/input_checks.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
+
+namespace vorn {
+
+InputPlace::InputPlace(Kind kind, std::string_view file, long number)
+    : kind_(kind), file_(fio::trim(file)), number_(number) {}
+
+InputPlace InputPlace::record(const fio::RecordReader& in) { return {Kind::Record, in.name(), in.record_number()}; }
+InputPlace InputPlace::record(std::string_view file, long number) { return {Kind::Record, file, number}; }
+InputPlace InputPlace::line(std::string_view file, long number) { return {Kind::Line, file, number}; }
+InputPlace InputPlace::file(std::string_view file) { return {Kind::File, file, 0}; }
+
+std::string InputPlace::text() const {
+    switch (kind_) {
+        case Kind::Record: return fio::format("(A,' RECORD ',I0)", file_, number_);
+        case Kind::Line: return fio::format("(A,' LINE ',I0)", file_, number_);
+        case Kind::File: break;
+    }
+    return file_;
+}
+
+void stop_out_of_range(const Stop& stop, std::string_view what, long long value, const InputPlace& where) {
+    stop({fio::format("(' !!! ',A,' OUT OF RANGE IN ',A,' : ',I0)", what, where.text(), value)});
+}
+
+std::int32_t check_range(const Stop& stop, std::string_view what, long long value, long long lo, long long hi,
+                         const InputPlace& where) {
+    if (value < lo || value > hi || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        stop_out_of_range(stop, what, value, where);
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::RecordReader& in,
+                        long long bytes_per_item) {
+    const long long per = bytes_per_item > 0 ? bytes_per_item : 1;
+    return check_range(stop, what, count, 0, in.bytes_left() / per, InputPlace::record(in));
+}
+
+namespace {
+
+double check_real(const Stop& stop, std::string_view what, double value, const InputPlace& where, bool ok,
+                  std::string_view must) {
+    if (!ok)
+        stop({fio::format("(' !!! ',A,' MUST BE ',A,' IN ',A,' : ',1PE13.6)", what, must, where.text(), value)});
+    return value;
+}
+
+}  // namespace
+
+double check_positive(const Stop& stop, std::string_view what, double value, const InputPlace& where) {
+    return check_real(stop, what, value, where, std::isfinite(value) && value > 0.0, "POSITIVE");
+}
+
+double check_non_negative(const Stop& stop, std::string_view what, double value, const InputPlace& where) {
+    return check_real(stop, what, value, where, std::isfinite(value) && value >= 0.0, "NON-NEGATIVE");
+}
+
+double check_finite(const Stop& stop, std::string_view what, double value, const InputPlace& where) {
+    return check_real(stop, what, value, where, std::isfinite(value), "FINITE");
+}
+
+}  // namespace vorn

@@ -1,0 +1,71 @@
+// Checks of numbers read from input files and control lines, before they index an array, size an
+// allocation, drive a loop or enter int32 arithmetic.
+//
+// A count, index or size read from a file is held against what the rest of that file can hold and
+// against the range of the arithmetic that follows; a physical setting is held against what the formula
+// that uses it can take. A value outside stops the run at once, before any growth or allocation, with one
+// " !!! " line that names the value, the file and the record or line, then the program's stop line:
+//
+//     " !!! NUMBER OF BASIS FUNCTIONS OUT OF RANGE IN FN_P0_ RECORD 36 : 2147483647"
+//     " !!! ROTATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 6 : 0.000000E+00"
+//
+//     fio::RecordReader in; ...; in.next(rec);
+//     const std::int32_t nfb = rec.i32();
+//     // each basis function takes one further record of at least 12 bytes
+//     vorn::check_fits(run.stopper(), "NUMBER OF BASIS FUNCTIONS", nfb, in, 12);
+//     const std::int32_t j = vorn::check_range(run.stopper(), "J", jread, 0, jmax,
+//                                              vorn::InputPlace::record(in));
+//     const double trot = vorn::check_positive(run.stopper(), "ROTATIONAL TEMPERATURE", t,
+//                                              vorn::InputPlace::line("control", 6));
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/fio/records.hpp"
+#include "common/frame/stop.hpp"
+
+namespace vorn {
+
+// Where a number was read: a record of a record file, a line of a text file, or a file as a whole.
+class InputPlace {
+public:
+    // The record that `in` read last (its number counted from 1 since the file was opened or rewound).
+    static InputPlace record(const fio::RecordReader& in);
+    static InputPlace record(std::string_view file, long number);
+    static InputPlace line(std::string_view file, long number);
+    static InputPlace file(std::string_view file);
+    // "FN_P0_ RECORD 36", "control LINE 7", "HA_P1_D01_" (file name with trailing blanks trimmed).
+    std::string text() const;
+
+private:
+    enum class Kind { Record, Line, File };
+    InputPlace(Kind kind, std::string_view file, long number);
+    Kind kind_;
+    std::string file_;
+    long number_;
+};
+
+// " !!! <what> OUT OF RANGE IN <place> : <value>", then the stop line; exit status 1.
+[[noreturn]] void stop_out_of_range(const Stop& stop, std::string_view what, long long value, const InputPlace& where);
+
+// The value when lo <= value <= hi, as an int32 (hi and lo must lie in the int32 range); otherwise
+// stop_out_of_range.
+std::int32_t check_range(const Stop& stop, std::string_view what, long long value, long long lo, long long hi,
+                         const InputPlace& where);
+
+// A count of items still to be read from `in`, each taking at least `bytes_per_item` bytes of the file
+// (record framing included: an item that is one record of k bytes takes k + 8): the count when
+// 0 <= count <= bytes left / bytes_per_item, otherwise stop_out_of_range at the record read last.
+std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::RecordReader& in,
+                        long long bytes_per_item);
+
+// Physical settings: the value when it is finite and > 0 (check_positive), >= 0 (check_non_negative) or
+// finite (check_finite); otherwise
+// " !!! <what> MUST BE POSITIVE IN <place> : <value>" (NON-NEGATIVE, FINITE), value in (1PE13.6).
+double check_positive(const Stop& stop, std::string_view what, double value, const InputPlace& where);
+double check_non_negative(const Stop& stop, std::string_view what, double value, const InputPlace& where);
+double check_finite(const Stop& stop, std::string_view what, double value, const InputPlace& where);
+
+}  // namespace vorn

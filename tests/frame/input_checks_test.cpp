@@ -1,0 +1,104 @@
+// Checks of counts and physical settings read from inputs: the message names the value and where it was
+// read, a count is held against the bytes the rest of the file can hold, and the run stops before it
+// uses the value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "common/fio/records.hpp"
+#include "common/frame/input_checks.hpp"
+#include "tests/support/stop_capture.hpp"
+
+namespace vorn {
+namespace {
+
+const Stop kStop("EGV");
+
+TEST(InputChecks, RangeAcceptsTheBoundsAndStopsOutside) {
+    const InputPlace at = InputPlace::line("control", 7);
+    EXPECT_EQ(check_range(kStop, "JMAX", 0, 0, 199, at), 0);
+    EXPECT_EQ(check_range(kStop, "JMAX", 199, 0, 199, at), 199);
+    EXPECT_EQ(test::stop_output([&] { check_range(kStop, "JMAX", 2147483647LL, 0, 199, at); }),
+              " !!! JMAX OUT OF RANGE IN control LINE 7 : 2147483647\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_EQ(test::stop_output([&] { check_range(kStop, "JMAX", -1, 0, 199, at); }),
+              " !!! JMAX OUT OF RANGE IN control LINE 7 : -1\n !!! EGV    : STOP ON ERROR\n\n");
+    // A value beyond int32 never comes back truncated, whatever bounds were given.
+    EXPECT_NE(test::stop_output([&] { check_range(kStop, "N", 1LL << 40, 0, 1LL << 50, at); }), "");
+}
+
+TEST(InputChecks, PlaceTexts) {
+    EXPECT_EQ(InputPlace::record("FN_P0_  ", 36).text(), "FN_P0_ RECORD 36");
+    EXPECT_EQ(InputPlace::line("control", 7).text(), "control LINE 7");
+    EXPECT_EQ(InputPlace::file("HA_P1_D01_").text(), "HA_P1_D01_");
+}
+
+// A file of three records: 4 + 8, 12 + 8 and 4 + 8 bytes. After the first, 32 bytes are left.
+TEST(InputChecks, CountHeldAgainstTheRestOfTheFile) {
+    const std::string path = (std::filesystem::temp_directory_path() / "vorn_input_checks.rec").string();
+    {
+        fio::RecordWriter w;
+        ASSERT_TRUE(w.open(path, fio::OpenMode::Direct));
+        w.write(fio::RecordBuilder().i32(2));
+        w.write(fio::RecordBuilder().i32(1).f64(1.5));
+        w.write(fio::RecordBuilder().i32(2));
+        ASSERT_TRUE(w.close());
+    }
+    fio::RecordReader in;
+    ASSERT_TRUE(in.open(path));
+    EXPECT_EQ(in.record_number(), 0);
+    fio::Record rec;
+    ASSERT_TRUE(in.next(rec));
+    EXPECT_EQ(in.record_number(), 1);
+    EXPECT_EQ(in.bytes_left(), 32);
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF BLOCKS", 2, in, 12), 2);   // two records of >= 4 bytes
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF BLOCKS", 1, in, 20), 1);
+    EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", 2, in, 20); }),
+              " !!! NUMBER OF BLOCKS OUT OF RANGE IN " + path + " RECORD 1 : 2\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_NE(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", -1, in, 12); }), "");
+    // Backspace and rewind keep the record number and the bytes left in step with the position.
+    ASSERT_TRUE(in.next(rec));
+    EXPECT_EQ(in.record_number(), 2);
+    EXPECT_EQ(in.bytes_left(), 12);
+    in.backspace();
+    EXPECT_EQ(in.record_number(), 1);
+    EXPECT_EQ(in.bytes_left(), 32);
+    in.rewind();
+    EXPECT_EQ(in.record_number(), 0);
+    EXPECT_EQ(in.bytes_left(), 44);
+    in.close();
+    EXPECT_EQ(in.bytes_left(), 0);
+    std::filesystem::remove(path);
+}
+
+TEST(InputChecks, PhysicalSettings) {
+    const InputPlace at = InputPlace::line("control", 6);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(check_positive(kStop, "TROT", 296.0, at), 296.0);
+    EXPECT_EQ(check_non_negative(kStop, "P", 0.0, at), 0.0);
+    EXPECT_EQ(check_finite(kStop, "X", -3.0, at), -3.0);
+    EXPECT_EQ(test::stop_output([&] { check_positive(kStop, "ROTATIONAL TEMPERATURE", 0.0, at); }),
+              " !!! ROTATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 6 :  0.000000E+00\n"
+              " !!! EGV    : STOP ON ERROR\n\n");
+    struct Case {
+        double value;
+        bool positive, non_negative, finite;
+    };
+    const Case cases[] = {
+        {1.0, true, true, true},     {0.0, false, true, true},   {-1.0, false, false, true},
+        {inf, false, false, false}, {-inf, false, false, false}, {nan, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(test::capture_stop([&] { check_positive(kStop, "V", c.value, at); }).status, c.positive ? 0 : 1);
+        EXPECT_EQ(test::capture_stop([&] { check_non_negative(kStop, "V", c.value, at); }).status,
+                  c.non_negative ? 0 : 1);
+        EXPECT_EQ(test::capture_stop([&] { check_finite(kStop, "V", c.value, at); }).status, c.finite ? 0 : 1);
+    }
+}
+
+}  // namespace
+}  // namespace vorn
