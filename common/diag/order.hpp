@@ -1,4 +1,5 @@
-// order_: the permutation that lists n reals in ascending order, built by insertion with binary search.
+// order_: the permutation that lists n reals in ascending order, the one an insertion with binary search
+// builds (computed by one sort in n log n; values with a NaN among them go through the insertion itself).
 //
 // e[0..n-1] holds E(1..N) (not changed); k[0..n-1] receives K(1..N), 1-based positions of E, so that
 // E(K(1)) <= E(K(2)) <= ... Ties: a value equal to or below the current first one goes in front of it;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -30,11 +31,23 @@ std::int32_t to_i32(std::uint32_t u) {
 }
 
 // Size of the open file in bytes (as written so far: writers flush after each record).
-long file_size(std::FILE* f) {
+long long file_size(std::FILE* f) {
     struct stat st;
     if (fstat(fileno(f), &st) != 0) return 0;
-    return static_cast<long>(st.st_size);
+    return static_cast<long long>(st.st_size);
 }
+
+// Counts the changes of size that writers of record files in this process may have made: opening (a cut),
+// each write (the stream's buffer may reach the file) and closing (the rest of it does). A reader's size
+// of its file is good while this count has not moved: the files read back in the run that writes them
+// (under the real name, or under the temporary while the output is pending) only change through these.
+std::atomic<std::uint64_t> record_file_changes{0};
+
+}  // namespace
+
+void note_record_file_change() { record_file_changes.fetch_add(1, std::memory_order_relaxed); }
+
+namespace {
 
 bool is_directory(const std::string& path) {
     std::error_code ec;
@@ -114,7 +127,15 @@ void Record::skip(std::size_t n) {
 bool RecordWriter::open(const std::string& path, Mode mode) {
     file_.close();
     name_ = path;
-    return file_.open(path, mode);
+    const bool ok = file_.open(path, mode);
+    note_record_file_change();  // a Direct file was cut to nothing
+    return ok;
+}
+
+bool RecordWriter::close() {
+    const bool ok = file_.close();
+    note_record_file_change();  // the last buffered records reached the file
+    return ok;
 }
 
 void RecordWriter::write(const RecordBuilder& rec) {
@@ -128,6 +149,7 @@ void RecordWriter::write(const RecordBuilder& rec) {
     const bool ok = std::fwrite(frame.data(), 1, 4, f) == 4 &&
                     (rec.size() == 0 || std::fwrite(rec.data().data(), 1, rec.size(), f) == rec.size()) &&
                     std::fwrite(frame.data(), 1, 4, f) == 4;
+    note_record_file_change();  // the file may have been cut and the buffer may have reached it
     if (!ok) file_.mark_failed();
     if (!ok) throw RecordError("error writing record: " + name_);
 }
@@ -140,70 +162,104 @@ bool RecordReader::open(const std::string& path) {
     name_ = path;
     if (is_directory(path)) return false;
     f_ = std::fopen(path.c_str(), "rb");
-    return f_ != nullptr;
+    if (!f_) return false;
+    refresh_size();
+    return true;
 }
 
 void RecordReader::close() {
     if (f_) std::fclose(f_);
     f_ = nullptr;
-    starts_.clear();
+    pos_ = 0;
+    size_ = 0;
     count_ = 0;
+}
+
+void RecordReader::refresh_size() const {
+    size_changes_ = record_file_changes.load(std::memory_order_relaxed);
+    size_ = file_size(f_);
+}
+
+long long RecordReader::known_size() const {
+    if (record_file_changes.load(std::memory_order_relaxed) != size_changes_) refresh_size();
+    return size_;
 }
 
 bool RecordReader::next(Record& rec) {
     if (!f_) return false;
-    const long start = std::ftell(f_);
+    const long long start = pos_;
     unsigned char head[4];
     const std::size_t got = std::fread(head, 1, 4, f_);
     if (got == 0 && !std::ferror(f_)) {
         std::clearerr(f_);
-        std::fseek(f_, start, SEEK_SET);  // stays at the end: a further read finds the end again
+        std::fseek(f_, static_cast<long>(start), SEEK_SET);  // stays at the end: a further read finds the end again
         return false;
     }
     auto broken = [&](const char* what) {
         std::clearerr(f_);
-        std::fseek(f_, start, SEEK_SET);
+        std::fseek(f_, static_cast<long>(start), SEEK_SET);
         return RecordError(std::string("broken record (") + what + ") at byte " + std::to_string(start) +
                            ": " + name_);
     };
     if (got != 4) throw broken("truncated length");
     const std::int32_t len = to_i32(static_cast<std::uint32_t>(get_le(head, 4)));
     if (len < 0) throw broken("negative length");
-    // The length is checked against the bytes left before anything is allocated.
-    const long size = file_size(f_);
-    if (static_cast<long long>(len) + 8 > static_cast<long long>(size) - start)
-        throw broken("truncated record");
+    // The length is checked against the bytes left before anything is allocated; a record that seems to
+    // reach past the end asks the file once more (another process may have written to it).
+    const auto fits = [&](long long size) { return static_cast<long long>(len) + 8 <= size - start; };
+    if (!fits(known_size())) {
+        refresh_size();
+        if (!fits(size_)) throw broken("truncated record");
+    }
     std::vector<unsigned char> data(static_cast<std::size_t>(len));
     unsigned char tail[4];
     const bool data_ok = len == 0 || std::fread(data.data(), 1, data.size(), f_) == data.size();
     if (!data_ok || std::fread(tail, 1, 4, f_) != 4) throw broken("truncated record");
     if (get_le(tail, 4) != get_le(head, 4)) throw broken("lengths differ");
-    starts_.push_back(start);
+    pos_ = start + len + 8;
     ++count_;
     rec = Record(std::move(data), name_);
     return true;
 }
 
+// The record before the position is found from its trailing length, which next() checked equal to its
+// leading one: no offsets need to be kept for it.
 void RecordReader::backspace() {
-    if (!f_ || starts_.empty()) return;
+    if (!f_ || count_ == 0) return;
     std::clearerr(f_);
-    std::fseek(f_, starts_.back(), SEEK_SET);
-    starts_.pop_back();
+    unsigned char tail[4];
+    const bool tail_ok = pos_ >= 8 && std::fseek(f_, static_cast<long>(pos_ - 4), SEEK_SET) == 0 &&
+                         std::fread(tail, 1, 4, f_) == 4;
+    const long long back = tail_ok ? pos_ - 8 - static_cast<long long>(get_le(tail, 4)) : -1;
     --count_;
+    if (back >= 0) {
+        pos_ = back;
+    } else {
+        // The bytes behind the position changed since they were read: the start of the record is found
+        // again by walking the frames from the start of the file.
+        std::clearerr(f_);
+        pos_ = 0;
+        for (long k = 0; k < count_; ++k) {
+            unsigned char head[4];
+            if (std::fseek(f_, static_cast<long>(pos_), SEEK_SET) != 0 || std::fread(head, 1, 4, f_) != 4) break;
+            pos_ += static_cast<long long>(get_le(head, 4)) + 8;
+        }
+        std::clearerr(f_);
+    }
+    std::fseek(f_, static_cast<long>(pos_), SEEK_SET);
 }
 
 long long RecordReader::bytes_left() const {
     if (!f_) return 0;
-    const long pos = std::ftell(f_);
-    const long size = file_size(f_);
-    return pos >= 0 && size > pos ? static_cast<long long>(size - pos) : 0;
+    const long long size = known_size();
+    return size > pos_ ? size - pos_ : 0;
 }
 
 void RecordReader::rewind() {
     if (!f_) return;
     std::clearerr(f_);
     std::fseek(f_, 0, SEEK_SET);
-    starts_.clear();
+    pos_ = 0;
     count_ = 0;
 }
 
@@ -223,6 +279,7 @@ bool DirectFile::open(const std::string& path, std::size_t record_length, Mode m
             break;
         case Mode::Replace: f_ = std::fopen(path.c_str(), "w+b"); break;
     }
+    if (mode != Mode::ReadOnly) note_record_file_change();  // a Replace file was cut to nothing
     return f_ != nullptr;
 }
 
@@ -233,7 +290,7 @@ void DirectFile::close() {
 
 long DirectFile::record_count() const {
     if (!f_ || reclen_ == 0) return 0;
-    return file_size(f_) / static_cast<long>(reclen_);
+    return static_cast<long>(file_size(f_) / static_cast<long long>(reclen_));
 }
 
 bool DirectFile::read(long n, Record& rec) {
@@ -259,6 +316,7 @@ void DirectFile::write(long n, const RecordBuilder& rec) {
     // A record beyond the end extends the file; the records skipped over read as zero bytes.
     const bool ok = std::fseek(f_, (n - 1) * static_cast<long>(reclen_), SEEK_SET) == 0 &&
                     std::fwrite(data.data(), 1, reclen_, f_) == reclen_ && std::fflush(f_) == 0;
+    note_record_file_change();
     if (!ok) throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
 }
 
@@ -267,7 +325,15 @@ bool DirectWriter::open(const std::string& path, std::size_t record_length, Mode
     name_ = path;
     reclen_ = record_length;
     if (record_length == 0 || mode == Mode::Append || is_directory(path)) return false;
-    return file_.open(path, mode);
+    const bool ok = file_.open(path, mode);
+    note_record_file_change();
+    return ok;
+}
+
+bool DirectWriter::close() {
+    const bool ok = file_.close();
+    note_record_file_change();
+    return ok;
 }
 
 void DirectWriter::write(long n, const RecordBuilder& rec) {
@@ -281,6 +347,7 @@ void DirectWriter::write(long n, const RecordBuilder& rec) {
     data.resize(reclen_, 0);
     const bool ok = std::fseek(f, (n - 1) * static_cast<long>(reclen_), SEEK_SET) == 0 &&
                     std::fwrite(data.data(), 1, reclen_, f) == reclen_;
+    note_record_file_change();
     if (!ok) file_.mark_failed();
     if (!ok) throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
 }

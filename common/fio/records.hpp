@@ -61,6 +61,18 @@ private:
 
 // Sequential unformatted writer. A file opened in the default mode is written under a temporary name and
 // replaces the earlier file only once closed on the normal path (see output.hpp).
+// Noted after anything a record writer of the process does that may change the size of its file, so that
+// readers ask the file its size again (RecordReader::bytes_left). Writers in this header note their own.
+void note_record_file_change();
+
+// Notes the closing of a writer's file (destroyed after the file, so after its last bytes reach it).
+struct ClosingNote {
+    ClosingNote() = default;
+    ClosingNote(const ClosingNote&) = delete;
+    ClosingNote& operator=(const ClosingNote&) = delete;
+    ~ClosingNote() { note_record_file_change(); }
+};
+
 class RecordWriter {
 public:
     using Mode = OpenMode;
@@ -71,13 +83,14 @@ public:
     bool open(const std::string& path, Mode mode = Mode::Replace);
     bool is_open() const { return file_.is_open(); }
     // Closes the file; for a Replace file, false when it could not take its real name.
-    bool close() { return file_.close(); }
+    bool close();
     void write(const RecordBuilder& rec);
     const std::string& name() const { return name_; }
     // The name the records are written under right now (the temporary of a Replace file while open).
     const std::string& disk_name() const { return file_.is_open() ? file_.disk_name() : name_; }
 
 private:
+    ClosingNote closing_note_;  // declared before the file: destroyed after it
     OutputFile file_;
     std::string name_;
 };
@@ -107,10 +120,16 @@ public:
     long long bytes_left() const;
 
 private:
+    void refresh_size() const;
+    // The size of the file, asked again only when a record file of the process was written or opened
+    // for writing since it was last asked.
+    long long known_size() const;
     std::FILE* f_ = nullptr;
     std::string name_;
-    std::vector<long> starts_;  // offsets of the records read so far, for backspace
+    long long pos_ = 0;  // offset of the next record
     long count_ = 0;
+    mutable long long size_ = 0;
+    mutable std::uint64_t size_changes_ = 0;  // the count of record file changes when size_ was taken
 };
 
 // Direct-access file of fixed record length (bytes), records numbered from 1, no framing.
@@ -150,7 +169,7 @@ public:
     bool open(const std::string& path, std::size_t record_length, Mode mode = Mode::Replace);
     bool is_open() const { return file_.is_open(); }
     // Closes the file; for a Replace file, false when it could not take its real name.
-    bool close() { return file_.close(); }
+    bool close();
     // Record n, padded with zero bytes to the record length; a record beyond the end extends the file
     // and the records skipped over hold zero bytes.
     void write(long n, const RecordBuilder& rec);
@@ -159,6 +178,7 @@ public:
     const std::string& disk_name() const { return file_.is_open() ? file_.disk_name() : name_; }
 
 private:
+    ClosingNote closing_note_;  // declared before the file: destroyed after it
     OutputFile file_;
     std::size_t reclen_ = 0;
     std::string name_;

@@ -84,6 +84,94 @@ TEST(Order, RandomValuesWithManyTiesAgreeWithLinearScan) {
     }
 }
 
+// The order as built by insertion with binary search and a block move per value (n^2 moves), kept here
+// as the reference that order_ must reproduce exactly, NaN included.
+std::vector<std::int32_t> ordered_by_insertion(const std::vector<double>& e) {
+    const auto n = static_cast<std::int32_t>(e.size());
+    std::vector<std::int32_t> k(e.empty() ? 1 : e.size(), -9);
+    auto E = [&e](std::int32_t i) { return e[static_cast<std::size_t>(i - 1)]; };
+    auto K = [&k](std::int32_t i) -> std::int32_t& { return k[static_cast<std::size_t>(i - 1)]; };
+    K(1) = 1;
+    for (std::int32_t i = 2; i <= n; ++i) {
+        const double v = E(i);
+        std::int32_t pos = 1;
+        if (!(v <= E(K(1)))) {
+            std::int32_t lo = 1, hi = i;
+            while (hi - lo != 1) {
+                const std::int32_t mid = (lo + hi) / 2;
+                if (v >= E(K(mid)))
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+            pos = hi;
+        }
+        for (std::int32_t q = i - 1; q >= pos; --q) K(q + 1) = K(q);
+        K(pos) = i;
+    }
+    return k;
+}
+
+// Value patterns that stress the tie rule, each at a length n.
+std::vector<double> pattern(const std::string& name, int n) {
+    std::vector<double> e(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double& v = e[static_cast<std::size_t>(i)];
+        if (name == "all equal") v = 7.0;
+        if (name == "ascending") v = i;
+        if (name == "descending") v = -i;
+        if (name == "ascending pairs") v = i / 2;
+        if (name == "descending pairs") v = -(i / 2);
+        if (name == "running minimum repeated") v = i % 3 == 0 ? -(i / 9) : 5.0 + i % 7;  // each minimum thrice
+        if (name == "minimum first then repeated") v = i % 2 == 0 ? 0.0 : 1.0 + i % 5;
+        if (name == "middle value repeated") v = i % 2 == 0 ? 50.0 : (i * 37) % 101;
+        if (name == "signed zeros") v = i % 3 == 0 ? -0.0 : (i % 3 == 1 ? 0.0 : 1.0);
+        if (name == "infinities") v = i % 4 == 0 ? -HUGE_VAL : (i % 4 == 1 ? HUGE_VAL : i % 5);
+        if (name == "sawtooth") v = i % 10;
+        if (name == "falling sawtooth") v = 10 - i % 10 - i / 10;
+    }
+    return e;
+}
+
+TEST(Order, PatternsAgreeWithTheInsertion) {
+    for (const std::string name :
+         {"all equal", "ascending", "descending", "ascending pairs", "descending pairs", "running minimum repeated",
+          "minimum first then repeated", "middle value repeated", "signed zeros", "infinities", "sawtooth",
+          "falling sawtooth"}) {
+        for (int n : {0, 1, 2, 3, 15, 16, 17, 18, 33, 100, 1000, 5000}) {
+            const std::vector<double> e = pattern(name, n);
+            ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << name << ", n = " << n;
+        }
+    }
+}
+
+TEST(Order, SeededRandomValuesWithHeavyTiesAgreeWithTheInsertion) {
+    std::mt19937_64 gen(20261215);
+    for (int c = 0; c < 5000; ++c) {
+        const int n = static_cast<int>(gen() % 120);
+        const int levels = 1 + static_cast<int>(gen() % (c % 3 == 0 ? 3 : 40));
+        std::vector<double> e(static_cast<std::size_t>(n));
+        for (double& v : e) v = static_cast<double>(gen() % static_cast<std::uint64_t>(levels)) - levels / 2;
+        ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << "case " << c << ": " << ::testing::PrintToString(e);
+    }
+}
+
+TEST(Order, ValuesWithANaNKeepTheInsertionOrder) {
+    const double nan = std::nan("");
+    std::mt19937_64 gen(64);
+    for (int c = 0; c < 2000; ++c) {
+        const int n = 1 + static_cast<int>(gen() % 80);
+        std::vector<double> e(static_cast<std::size_t>(n));
+        for (double& v : e) v = static_cast<double>(gen() % 5);
+        const int nans = 1 + static_cast<int>(gen() % 3);
+        for (int q = 0; q < nans; ++q) e[gen() % static_cast<std::uint64_t>(n)] = nan;
+        ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << "case " << c << ": " << ::testing::PrintToString(e);
+    }
+    // A NaN first: every later value fails both comparisons with it and the list is no longer ascending.
+    std::vector<double> e{nan, 3, 1, 2, 1, 0, 5, 4, 2, 2, 1, 0, 3, 6, 7, 1, 2, 0, 9, 8};
+    EXPECT_EQ(ordered(e), ordered_by_insertion(e));
+}
+
 // A block with three operators: the operator matrices O_p as element lists (KO <= LI), H = sum p_p O_p.
 struct Operators {
     int n = 0;

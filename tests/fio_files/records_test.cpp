@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -304,6 +305,150 @@ TEST(RecordFiles, BackspaceAndRewind) {
     r.backspace();
     ASSERT_TRUE(r.next(rec));
     EXPECT_EQ(rec.text(12), "FIXTURE TEST");
+}
+
+TEST(RecordFiles, BackspaceAnyNumberOfRecordsBackFindsEachRecord) {
+    // Records of many lengths (the empty one included); long runs backward and forward, as the programs
+    // do when they go back to the header of a block of levels.
+    ScratchDir tmp;
+    const std::string path = tmp.path("many.bin");
+    constexpr int kRecords = 3000;
+    {
+        fio::RecordWriter w;
+        ASSERT_TRUE(w.open(path));
+        for (int k = 1; k <= kRecords; ++k) {
+            fio::RecordBuilder b;
+            b.i32(k);
+            for (int j = 0; j < k % 13; ++j) b.f64(0.5 * k);
+            w.write(k % 97 == 0 ? fio::RecordBuilder() : b);
+        }
+    }
+    fio::RecordReader r;
+    ASSERT_TRUE(r.open(path));
+    fio::Record rec;
+    auto next = [&] {
+        if (!r.next(rec)) return 0;
+        return rec.size() == 0 ? -static_cast<int>(r.record_number()) : static_cast<int>(rec.i32());
+    };
+    auto expect_record = [](int got, int k) { EXPECT_EQ(got, k % 97 == 0 ? -k : k); };
+    for (int k = 1; k <= kRecords; ++k) expect_record(next(), k);
+    EXPECT_EQ(next(), 0);
+    for (int back : {1, 2, 1000, 1900}) {
+        const long at = r.record_number();
+        for (int b = 0; b < back; ++b) r.backspace();
+        EXPECT_EQ(r.record_number(), at - back);
+        expect_record(next(), static_cast<int>(at - back + 1));
+        for (long k = at - back + 2; k <= at; ++k) expect_record(next(), static_cast<int>(k));
+        for (int b = 0; b < back; ++b) r.backspace();
+    }
+    for (int b = 0; b < kRecords + 5; ++b) r.backspace();  // more than there are: stays at the start
+    EXPECT_EQ(r.record_number(), 0);
+    expect_record(next(), 1);
+    EXPECT_EQ(r.bytes_left(), static_cast<long long>(std::filesystem::file_size(path)) - 20);  // 4 + 8 bytes, framed
+}
+
+TEST(RecordFiles, BackspaceAfterABrokenRecordGoesToTheRecordBeforeIt) {
+    ScratchDir tmp;
+    const std::string path = tmp.path("broken.bin");
+    vorn::test::spill(path, std::string("\x04\0\0\0\x2A\0\0\0\x04\0\0\0", 12) +
+                                std::string("\x04\0\0\0\x2B\0\0\0\x04\0\0\0", 12) + std::string("\x08\0\0\0abc", 7));
+    fio::RecordReader r;
+    ASSERT_TRUE(r.open(path));
+    fio::Record rec;
+    ASSERT_TRUE(r.next(rec));
+    ASSERT_TRUE(r.next(rec));
+    expect_record_error([&] { r.next(rec); }, {"truncated record", "at byte 24"});
+    EXPECT_EQ(r.record_number(), 2);
+    EXPECT_EQ(r.bytes_left(), 7);
+    r.backspace();
+    ASSERT_TRUE(r.next(rec));
+    EXPECT_EQ(rec.i32(), 43);
+    r.backspace();
+    r.backspace();
+    ASSERT_TRUE(r.next(rec));
+    EXPECT_EQ(rec.i32(), 42);
+}
+
+// A file read back while it is being written in the same run (under its real name, or under its
+// temporary while pending): the bytes the reader reports left are those on disk at every moment, however
+// much of the writer's buffer has reached the file.
+TEST(RecordFiles, BytesLeftFollowTheFileWhileItIsWritten) {
+    for (const fio::OpenMode mode : {fio::OpenMode::Direct, fio::OpenMode::Replace, fio::OpenMode::Overwrite}) {
+        ScratchDir tmp;
+        const std::string path = tmp.path("growing.bin");
+        vorn::test::spill(path, std::string(5000, 'o'));  // an earlier file, cut by Direct and Overwrite
+        fio::RecordWriter w;
+        ASSERT_TRUE(w.open(path, mode));
+        const std::string disk = w.disk_name();
+        fio::RecordReader r;
+        ASSERT_TRUE(r.open(disk));
+        auto on_disk = [&] { return static_cast<long long>(std::filesystem::file_size(disk)); };
+        EXPECT_EQ(r.bytes_left(), on_disk());
+        for (int k = 1; k <= 300; ++k) {
+            w.write(fio::RecordBuilder().i32(k).text("", static_cast<std::size_t>(k % 50)));
+            ASSERT_EQ(r.bytes_left(), on_disk()) << k;
+        }
+        ASSERT_TRUE(w.close());
+        long long written = 0;
+        for (int k = 1; k <= 300; ++k) written += 12 + k % 50;
+        EXPECT_EQ(r.bytes_left(), written);
+        fio::Record rec;
+        for (int k = 1; k <= 300; ++k) {
+            ASSERT_TRUE(r.next(rec));
+            EXPECT_EQ(rec.i32(), k);
+        }
+        EXPECT_FALSE(r.next(rec));
+    }
+}
+
+TEST(RecordFiles, RecordsAppendedAfterTheEndAreReadOnNextAndBackspace) {
+    ScratchDir tmp;
+    const std::string path = tmp.path("appended.bin");
+    auto append = [&](int from, int to, fio::OpenMode mode) {
+        fio::RecordWriter w;
+        ASSERT_TRUE(w.open(path, mode));
+        for (int k = from; k <= to; ++k) w.write(fio::RecordBuilder().i32(k).text("", static_cast<std::size_t>(k)));
+    };
+    append(1, 3, fio::OpenMode::Direct);
+    fio::RecordReader r;
+    ASSERT_TRUE(r.open(path));
+    fio::Record rec;
+    int expected = 1;
+    for (int batch = 1; batch <= 5; ++batch) {
+        while (r.next(rec)) EXPECT_EQ(rec.i32(), expected++);
+        EXPECT_EQ(r.bytes_left(), 0);
+        append(expected, expected + 100 * batch, fio::OpenMode::Append);
+        EXPECT_EQ(r.bytes_left(), static_cast<long long>(std::filesystem::file_size(path)) -
+                                      (static_cast<long long>(expected - 1) * 12 + (expected - 1) * expected / 2));
+        r.backspace();
+        ASSERT_TRUE(r.next(rec));
+        EXPECT_EQ(rec.i32(), expected - 1);
+    }
+    while (r.next(rec)) EXPECT_EQ(rec.i32(), expected++);
+    EXPECT_EQ(r.record_number(), expected - 1);
+    EXPECT_EQ(expected, 4 + 5 + 100 * 15);
+}
+
+TEST(RecordFiles, AFileCutAndWrittenAgainIsReadAsItIsNow) {
+    ScratchDir tmp;
+    const std::string path = tmp.path("again.bin");
+    auto write = [&](int n, int bytes) {
+        fio::RecordWriter w;
+        ASSERT_TRUE(w.open(path, fio::OpenMode::Direct));
+        for (int k = 1; k <= n; ++k) w.write(fio::RecordBuilder().i32(k).text("", static_cast<std::size_t>(bytes)));
+    };
+    write(50, 100);
+    fio::RecordReader r;
+    ASSERT_TRUE(r.open(path));
+    fio::Record rec;
+    ASSERT_TRUE(r.next(rec));
+    EXPECT_EQ(r.bytes_left(), 49 * 112);
+    write(2, 0);  // cut and written again, shorter
+    EXPECT_EQ(r.bytes_left(), 0);
+    write(100, 100);  // and longer
+    EXPECT_EQ(r.bytes_left(), 99 * 112);
+    ASSERT_TRUE(r.next(rec));
+    EXPECT_EQ(rec.i32(), 2);
 }
 
 TEST(RecordFiles, OpenFailuresAndClosedFiles) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/frame/alloc.hpp"
@@ -62,6 +66,88 @@ TEST_F(LineTableTest, InsertionSortKeepsInputOrderExceptInFrontOfTheFirstLine) {
         {{"d", "c", "b", "a", "e", "d", "c"}, "a4 b3 c2 c7 d1 d6 e5 "},
     };
     for (const Case& c : cases) EXPECT_EQ(sorted(c.keys), c.order) << ::testing::PrintToString(c.keys);
+}
+
+// The order as built by insertion with binary search and a block move per line (n^2 moves), kept here as
+// the reference that order_ must reproduce exactly.
+std::vector<std::int32_t> order_by_insertion(const fenrik::LineTable& t) {
+    std::vector<std::int32_t> ind{1};
+    for (std::int32_t i = 2; i <= t.nblgn; ++i) {
+        std::int32_t at = 1;
+        if (fenrik::comp_(t, i, ind[0]) == 1) {
+            std::int32_t lo = 2, hi = i;
+            while (lo < hi) {
+                const std::int32_t mid = lo + (hi - lo) / 2;
+                if (fenrik::comp_(t, i, ind[static_cast<std::size_t>(mid - 1)]) == -1)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            at = lo;
+        }
+        ind.insert(ind.begin() + (at - 1), i);
+    }
+    return ind;
+}
+
+// lnsort's table holding the lines, keyed on two fields (columns 3-4 first, then column 1).
+struct KeyedLines {
+    mod_main_srt m;
+    explicit KeyedLines(const std::vector<std::string>& lines) {
+        m.alloc_all();
+        m.srt.set_fields({{3, 4}, {1, 1}});
+        while (mod_par_qzr.nblmax < static_cast<int>(lines.size())) m.resize_nblmax();
+        m.srt.nblgn = static_cast<int>(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) m.srt.chaine(static_cast<int>(i + 1)) = lines[i];
+    }
+    std::vector<std::int32_t> ordered() {
+        fenrik::order_(m.srt);
+        std::vector<std::int32_t> ind;
+        for (int i = 1; i <= std::max(m.srt.nblgn, 1); ++i) ind.push_back(m.srt.ind(i));
+        return ind;
+    }
+};
+
+TEST_F(LineTableTest, KeyOrderAgreesWithTheInsertionOnTiePatterns) {
+    // Line i of a pattern of n lines, as "<second key><any><first key, two columns>".
+    using Pattern = std::string (*)(int i, int n);
+    const std::vector<std::pair<const char*, Pattern>> patterns{
+        {"all equal", [](int, int) { return std::string("x-aa"); }},
+        {"ascending", [](int i, int) { return std::string(1, static_cast<char>('a' + i % 26)) + "-" + std::to_string(10 + i / 26); }},
+        {"descending", [](int i, int n) { return std::string("a-") + std::to_string(99 - i * 90 / std::max(n, 1)); }},
+        {"running minimum repeated",
+         [](int i, int) { return i % 3 == 0 ? std::string("a-") + std::to_string(99 - i / 9) : std::string("z-99"); }},
+        {"middle value repeated",
+         [](int i, int) { return i % 2 == 0 ? std::string("m-50") : std::string(1, static_cast<char>('a' + i % 26)) + "-" + std::to_string(10 + i % 80); }},
+        {"bytes above 127 and blanks",
+         [](int i, int) { return std::string(1, "a \xe9z"[i % 4]) + "-" + std::string(1, " 9\xff"[i % 3]) + "1"; }},
+    };
+    for (const auto& [name, line] : patterns) {
+        for (int n : {0, 1, 2, 3, 16, 17, 18, 40, 500, 3000}) {
+            std::vector<std::string> lines;
+            for (int i = 0; i < n; ++i) lines.push_back(line(i, n));
+            KeyedLines k(lines);
+            ASSERT_EQ(k.ordered(), order_by_insertion(k.m.srt)) << name << ", n = " << n;
+        }
+    }
+}
+
+TEST_F(LineTableTest, KeyOrderAgreesWithTheInsertionOnSeededRandomLinesWithHeavyTies) {
+    std::mt19937_64 gen(6464);
+    for (int c = 0; c < 3000; ++c) {
+        const int n = static_cast<int>(gen() % 100);
+        const int spread = 1 + static_cast<int>(gen() % (c % 2 == 0 ? 2 : 6));
+        std::vector<std::string> lines;
+        for (int i = 0; i < n; ++i) {
+            std::string l = "a-bb";
+            l[0] = static_cast<char>('a' + gen() % static_cast<std::uint64_t>(spread));
+            l[2] = static_cast<char>('a' + gen() % static_cast<std::uint64_t>(spread));
+            l[3] = " \x80q"[gen() % static_cast<std::uint64_t>(std::min(spread, 3))];
+            lines.push_back(l);
+        }
+        KeyedLines k(lines);
+        ASSERT_EQ(k.ordered(), order_by_insertion(k.m.srt)) << "case " << c;
+    }
 }
 
 TEST_F(LineTableTest, KeysCompareFieldByFieldInPriorityOrderAsBytes) {

@@ -1,5 +1,5 @@
 // Routines of lnpick and lnsort on their line table (mod/line_table.hpp): selection, key comparison,
-// the insertion sort, and the replacement of a text file by new lines.
+// the key order, and the replacement of a text file by new lines.
 //
 //     t.set_fields({{74, 103}});
 //     t.ligne = ...;  if (valide_(t, test)) ...          // selection on columns 74-103
@@ -26,8 +26,8 @@ bool valide_(const LineTable& t, std::string_view test);
 // byte order: -1 when a sorts before b, 1 after, at the first field that differs; 0 when all are equal.
 int comp_(const LineTable& t, std::int32_t a, std::int32_t b);
 
-// Fills t.ind(1..nblgn) with the positions of the lines in ascending key order, by insertion with binary
-// search. ind(1) = 1 (also for fewer than 2 lines). Line i goes to the front when it does not sort after
+// Fills t.ind(1..nblgn) with the positions of the lines in ascending key order, the order an insertion
+// with binary search builds (computed by one sort in n log n). ind(1) = 1 (also for fewer than 2 lines). Line i goes to the front when it does not sort after
 // the line first in order at that time (so in front of a first line with equal keys); otherwise it goes
 // after every placed line it does not sort before.
 void order_(LineTable& t);
