@@ -113,7 +113,7 @@ void BM_EigvlAndDiago(benchmark::State& state) {
         for (int k = 1; k <= kN; ++k)
             for (int i = 1; i <= kN; ++i) m.pgdh.H(i, k) = h[static_cast<std::size_t>((k - 1) * kN + i - 1)];
         t0 = thread_cpu();
-        const bool ok = vorn::diago_(m.pgdh, kN);
+        const bool ok = static_cast<bool>(vorn::diago_(m.pgdh, kN));
         t_diago.push_back(thread_cpu() - t0);
         benchmark::DoNotOptimize(ok);
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 // How the work is arranged (every element still receives the same operations, in the same order, as in
@@ -27,10 +28,48 @@ using Index = std::ptrdiff_t;
 // Offset of column j (1-based) of the packed triangle: element (i, j) is at col(j) + i - 1.
 inline Index col(Index j) { return j * (j - 1) / 2; }
 
-bool all_finite(const double* a, Index count) {
+using Kind = JacobiOutcome::Kind;
+
+// The outcome refusing element k of the packed triangle.
+JacobiOutcome refused(Kind kind, const double* a, Index k) {
+    JacobiOutcome o;
+    o.kind = kind;
+    o.value = a[k];
+    Index j = 1;
+    while (col(j + 1) <= k) ++j;
+    o.row = static_cast<std::int32_t>(k - col(j) + 1);
+    o.column = static_cast<std::int32_t>(j);
+    return o;
+}
+
+// The first NaN or infinity of the packed triangle.
+JacobiOutcome non_finite(const double* a, Index n) {
+    const Index count = n * (n + 1) / 2;
     for (Index k = 0; k < count; ++k)
-        if (!std::isfinite(a[k])) return false;
-    return true;
+        if (!std::isfinite(a[k])) return refused(Kind::NonFinite, a, k);
+    return {};
+}
+
+// The sweeps compute, besides the rotated elements, sqrt(2S), the squares A(L,M)^2 + X^2 and the
+// differences A(L,L) - A(M,M). A rotation keeps the sum of squares of the whole matrix,
+// F^2 = diagonal squares + 2S, so every element stays below F, |A(L,L) - A(M,M)| below sqrt(2) F,
+// A(L,M)^2 + X^2 below F^2 / 2 and 2S at most F^2: all finite when F^2 is. F^2 finite is also what the
+// first step needs for a matrix with a zero diagonal (2S itself), and the largest single element that
+// passes is the largest whose square is finite, sqrt(DBL_MAX) rounded down (one off the diagonal:
+// sqrt(DBL_MAX / 2)). The factor 2 between F^2 / 2 and the largest double leaves room for the rounding
+// of the rotations. sum_off is S as the method computes it.
+JacobiOutcome beyond_range(const double* a, Index n, double sum_off) {
+    double diagonal = 0.0;
+    for (Index i = 1; i <= n; ++i) {
+        const double x = a[col(i) + i - 1];
+        diagonal += x * x;
+    }
+    if (2.0 * sum_off + diagonal <= std::numeric_limits<double>::max()) return {};
+    const Index count = n * (n + 1) / 2;
+    Index largest = 0;
+    for (Index k = 1; k < count; ++k)
+        if (std::fabs(a[k]) > std::fabs(a[largest])) largest = k;
+    return refused(Kind::TooLarge, a, largest);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -91,14 +130,27 @@ inline void catch_up_block(double* a, double* row, const Recorded& rec, Index x0
 
 }  // namespace
 
-bool dmspr_(double* a, double* r, std::int32_t n_in, std::int32_t mv, double eps) {
+// The limit on the sweeps at one threshold t. A sweep that does not end the round rotates at least one
+// pair (L, M), and only one whose element is at least t; the rotation annihilates A(L,M) and turns the
+// rest of rows L and M without changing their sums of squares, so it takes A(L,M)^2 >= t^2 out of the
+// off-diagonal sum of squares S. At the first threshold t = sqrt(2S) / N, S = N^2 t^2 / 2; at a later one
+// every element is below the previous threshold N t, so S < N (N - 1) / 2 * N^2 t^2. A round therefore
+// makes fewer than N^3 (N - 1) / 2 rotations, that many sweeps that rotate, and one that rotates nothing.
+// The limit N^4 + 1 is more than twice that: room for floating point (a rotation leaves A(L,M) at the
+// rounding level of its row instead of 0) and for the sign rule (a pair whose half difference lies in
+// [0, eps) is turned by the complementary angle and closed by a later turn). For N > 55108, where N^4 + 1
+// exceeds the int64 range, the limit is the largest int64.
+std::int64_t jacobi_sweep_limit(std::int32_t n_in) {
+    constexpr std::int64_t largest_order = 55108;  // the largest N whose N^4 + 1 fits in int64
+    const std::int64_t n = n_in < 1 ? 1 : n_in;
+    if (n > largest_order) return std::numeric_limits<std::int64_t>::max();
+    return n * n * n * n + 1;
+}
+
+JacobiOutcome dmspr_(double* a, double* r, std::int32_t n_in, std::int32_t mv, double eps) {
     const Index n = n_in;
-    if (n <= 0) return true;
-    if (!all_finite(a, n * (n + 1) / 2)) return false;
-    const bool vectors = mv != 1;
-    if (vectors)
-        for (Index j = 0; j < n; ++j)
-            for (Index i = 0; i < n; ++i) r[i + j * n] = i == j ? 1.0 : 0.0;
+    if (n <= 0) return {};
+    if (JacobiOutcome o = non_finite(a, n); !o) return o;
 
     double sum = 0.0;
     for (Index j = 2; j <= n; ++j)
@@ -106,7 +158,14 @@ bool dmspr_(double* a, double* r, std::int32_t n_in, std::int32_t mv, double eps
             const double x = a[col(j) + i - 1];
             sum += x * x;
         }
-    if (sum <= eps) return true;
+    if (sum > eps)
+        if (JacobiOutcome o = beyond_range(a, n, sum); !o) return o;
+
+    const bool vectors = mv != 1;
+    if (vectors)
+        for (Index j = 0; j < n; ++j)
+            for (Index i = 0; i < n; ++i) r[i + j * n] = i == j ? 1.0 : 0.0;
+    if (sum <= eps) return {};
 
     const double anorm = std::sqrt(2.0 * sum);
     const double anrmx = anorm * eps / static_cast<double>(n);
@@ -118,11 +177,21 @@ bool dmspr_(double* a, double* r, std::int32_t n_in, std::int32_t mv, double eps
     rec.c.resize(static_cast<std::size_t>(n));
     rec.s.resize(static_cast<std::size_t>(n));
 
+    JacobiOutcome outcome;
+    const std::int64_t limit = jacobi_sweep_limit(n_in);
     double thr = anorm;
     do {
         thr = thr / static_cast<double>(n);
         bool rotated;
+        std::int64_t sweeps = 0;
         do {
+            if (sweeps == limit) {
+                outcome.kind = Kind::SweepLimit;
+                outcome.sweeps = limit;
+                return outcome;
+            }
+            ++sweeps;
+            if (sweeps > outcome.sweeps) outcome.sweeps = sweeps;
             rotated = false;
             for (Index l = 1; l < n; ++l) {
                 const Index cl = col(l), ll = cl + l - 1;
@@ -172,7 +241,7 @@ bool dmspr_(double* a, double* r, std::int32_t n_in, std::int32_t mv, double eps
             }
         } while (rotated);
     } while (thr > anrmx);
-    return true;
+    return outcome;
 }
 
 }  // namespace vorn

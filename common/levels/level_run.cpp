@@ -291,10 +291,10 @@ private:
                     me_.write(b);
                 }
         }
-        if (!diago_(g, nfb)) {
-            if (half())
-                fail({non_finite_block(fio::format("('J = ',F5.1,' C = ',I0)", twice / 2.0, c))});
-            fail({non_finite_block(static_cast<std::int32_t>(twice / 2), c)});
+        if (const JacobiOutcome o = diago_(g, nfb); !o) {
+            const std::string block = half() ? fio::format("('J = ',F5.1,' C = ',I0)", twice / 2.0, c)
+                                             : fio::format("('J = ',I0,' C = ',I0)", twice / 2, c);
+            fail({refused_block(o, block, ha_name_)});
         }
         for (std::int32_t i = 1; i <= nfb; ++i) e.HD(i) = g.H(i, i);
         order_(nfb, e.HD.data(), e.K.data());

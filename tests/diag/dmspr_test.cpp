@@ -3,6 +3,7 @@
 // the refusal of non-finite matrices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,7 @@ using test::packed_diagonal;
 using test::random_symmetric;
 
 constexpr double kEps = 1.0e-16;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kRoot2 = std::sqrt(2.0);
 
 std::uint64_t bits(double x) {
@@ -225,22 +227,127 @@ TEST(Dmspr, CommittedCasesBitForBit) {
     }
 }
 
-TEST(Dmspr, NonFiniteMatrixIsRefusedUntouched) {
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+// The largest element whose square is finite, and the largest off-diagonal element whose square, twice,
+// is finite (found by stepping, not from the bound the solver uses).
+double largest_with_finite(double factor) {
+    double v = std::sqrt(std::numeric_limits<double>::max() / factor);
+    while (std::isfinite(factor * (v * v))) v = std::nextafter(v, kInf);
+    while (!std::isfinite(factor * (v * v))) v = std::nextafter(v, 0.0);
+    return v;
+}
+
+// Matrices the rotations can not finish are refused before any rotation, A and R untouched, naming the
+// element: a NaN or an infinity anywhere (the first in packed order), or, when rotations are needed, a
+// whole-matrix sum of squares that overflows (the element of largest magnitude).
+TEST(Dmspr, MatrixOutOfRangeIsRefusedUntouched) {
+    using Kind = JacobiOutcome::Kind;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double top = largest_with_finite(1.0), top_off = largest_with_finite(2.0);
     struct Case {
-        int position;  // in the packed 3 x 3 triangle: 0, 2, 5 diagonal
+        const char* what;
+        std::vector<int> positions;  // in the packed 3 x 3 triangle: 0, 2, 5 diagonal
         double value;
+        Kind kind;
+        int row, column;
     };
-    for (const Case& c : {Case{1, nan}, Case{4, inf}, Case{0, -inf}, Case{5, nan}, Case{3, -inf}}) {
-        SCOPED_TRACE(c.position);
+    const Case cases[] = {
+        {"NaN off the diagonal", {1}, nan, Kind::NonFinite, 1, 2},
+        {"+Inf off the diagonal", {4}, kInf, Kind::NonFinite, 2, 3},
+        {"-Inf on the diagonal", {0}, -kInf, Kind::NonFinite, 1, 1},
+        {"NaN last", {5}, nan, Kind::NonFinite, 3, 3},
+        {"first of two NaN", {3, 4}, nan, Kind::NonFinite, 1, 3},
+        {"-Inf at (1, 3)", {3}, -kInf, Kind::NonFinite, 1, 3},
+        {"-1e300 on the diagonal", {2}, -1.0e300, Kind::TooLarge, 2, 2},
+        {"1e300 off the diagonal", {1}, 1.0e300, Kind::TooLarge, 1, 2},
+        {"1e160: its square overflows", {5}, 1.0e160, Kind::TooLarge, 3, 3},
+        {"just above the largest diagonal", {0}, std::nextafter(top, kInf), Kind::TooLarge, 1, 1},
+        {"just above the largest coupling", {4}, -std::nextafter(top_off, kInf), Kind::TooLarge, 2, 3},
+        {"two couplings whose squares add up beyond", {1, 4}, top_off / 1.2, Kind::TooLarge, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::vector<double> a{2, -1, 2, 0, -1, 2};
-        a[c.position] = c.value;
+        for (int p : c.positions) a[p] = c.value;
         const std::vector<double> before = a;
         std::vector<double> r(9, 0.25);
-        EXPECT_FALSE(dmspr_(a.data(), r.data(), 3, 0, kEps));
+        const JacobiOutcome o = dmspr_(a.data(), r.data(), 3, 0, kEps);
+        EXPECT_FALSE(o);
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(bits(o.value), bits(c.value));
+        EXPECT_EQ(o.row, c.row);
+        EXPECT_EQ(o.column, c.column);
         EXPECT_EQ(std::memcmp(a.data(), before.data(), a.size() * sizeof(double)), 0);
         EXPECT_EQ(r, std::vector<double>(9, 0.25));
     }
+}
+
+// The largest elements that pass are diagonalized: a diagonal element at the largest value whose square is
+// finite, a coupling at the largest whose doubled square is; and a matrix that needs no rotation passes
+// with any finite element.
+TEST(Dmspr, LargestElementsThatPassAreDiagonalized) {
+    const double top = largest_with_finite(1.0), top_off = largest_with_finite(2.0);
+    ASSERT_GT(top, 1.34e154);
+    ASSERT_GT(top_off, 0.94e154);
+    {
+        // [[top, c], [c, 0]]: eigenvalues top + c^2 / top (= top) and -c^2 / top.
+        const double c = 1.0e140;  // 2 c^2 is below half a unit of the last place of top^2
+        const Result r = solve(full_from(2, {top, c, c, 0.0}), 2);
+        EXPECT_EQ(r.values[0], top);
+        EXPECT_NEAR(r.values[1] / (-c * (c / top)), 1.0, 1e-14);
+    }
+    for (double sign : {1.0, -1.0}) {
+        // [[0, w], [w, 0]]: eigenvalues -w and w, eigenvectors at 45 degrees.
+        const Result r = solve(full_from(2, {0.0, sign * top_off, sign * top_off, 0.0}), 2);
+        EXPECT_NEAR(std::fmin(r.values[0], r.values[1]) / top_off, -1.0, 1e-15);
+        EXPECT_NEAR(std::fmax(r.values[0], r.values[1]) / top_off, 1.0, 1e-15);
+        for (double v : r.vectors) EXPECT_NEAR(std::fabs(v), std::sqrt(0.5), 4e-16);
+    }
+    {
+        const Result r = solve(full_from(3, {-1.0e300, 0, 0, 0, 1.7e308, 0, 0, 0, 1.0}), 3);
+        EXPECT_EQ(r.values, (std::vector<double>{-1.0e300, 1.7e308, 1.0}));
+    }
+}
+
+// The sweeps at one threshold are limited by N^4 + 1 (fewer than N^3 (N - 1) / 2 rotations are possible;
+// see dmspr.cpp); beyond the int64 range the count is not limited.
+TEST(Dmspr, SweepLimitValues) {
+    EXPECT_EQ(jacobi_sweep_limit(1), 2);
+    EXPECT_EQ(jacobi_sweep_limit(2), 17);
+    EXPECT_EQ(jacobi_sweep_limit(3), 82);
+    EXPECT_EQ(jacobi_sweep_limit(700), 240100000001LL);
+    EXPECT_EQ(jacobi_sweep_limit(55108), 55108LL * 55108 * 55108 * 55108 + 1);
+    EXPECT_EQ(jacobi_sweep_limit(55109), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(jacobi_sweep_limit(std::numeric_limits<std::int32_t>::max()), std::numeric_limits<std::int64_t>::max());
+}
+
+// A threshold that never ends the rounds (eps <= 0: the running threshold falls to 0, where every pair
+// counts as not below it) reaches the limit at one threshold and ends the method.
+TEST(Dmspr, SweepLimitEndsARoundThatNeverEnds) {
+    for (double eps : {0.0, -1.0}) {
+        for (int n : {2, 3}) {
+            SCOPED_TRACE("eps " + std::to_string(eps) + ", n = " + std::to_string(n));
+            std::vector<double> a = pack(random_symmetric(n, 3), n), r(n * n);
+            const JacobiOutcome o = dmspr_(a.data(), r.data(), n, 0, eps);
+            EXPECT_EQ(o.kind, JacobiOutcome::Kind::SweepLimit);
+            EXPECT_EQ(o.sweeps, jacobi_sweep_limit(n));
+        }
+    }
+}
+
+// On the matrices of the tests the sweeps at one threshold stay far below the limit (a handful each).
+TEST(Dmspr, SweepsAtOneThresholdStayFarBelowTheLimit) {
+    std::int64_t most = 0;
+    auto run = [&most](const std::vector<double>& h, int n) {
+        std::vector<double> a = pack(h, n), r(static_cast<std::size_t>(n) * n);
+        const JacobiOutcome o = dmspr_(a.data(), r.data(), n, 0, kEps);
+        ASSERT_TRUE(o);
+        EXPECT_LE(o.sweeps, jacobi_sweep_limit(n));
+        most = std::max(most, o.sweeps);
+    };
+    for (const auto& f : test::fixed_matrices()) run(f.full, f.n);
+    for (int n : {2, 3, 5, 17, 64, 150})
+        for (double spread : {0.0, 0.75, 40.0}) run(random_symmetric(n, 7 * n + 1, spread), n);
+    EXPECT_LE(most, 16);
 }
 
 class Diago : public ::testing::Test {
@@ -306,10 +413,26 @@ TEST_F(Diago, EmptyBlockAndNonFiniteBlockChangeNothing) {
     EXPECT_EQ(m.pgdh.T(2, 2), 0.5);
 }
 
-TEST(NonFiniteBlock, MessageNamesTheBlock) {
-    EXPECT_EQ(non_finite_block(3, 2), " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J = 3 C = 2");
-    EXPECT_EQ(non_finite_block(112, 1), " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J = 112 C = 1");
-    EXPECT_EQ(non_finite_block("J =  2.5 C = 3"), " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J =  2.5 C = 3");
+TEST(RefusedBlock, MessageNamesTheBlockTheFileAndTheValue) {
+    using Kind = JacobiOutcome::Kind;
+    auto outcome = [](Kind k, double v, int i, int j, std::int64_t sweeps = 0) {
+        JacobiOutcome o;
+        o.kind = k;
+        o.value = v;
+        o.row = i;
+        o.column = j;
+        o.sweeps = sweeps;
+        return o;
+    };
+    EXPECT_EQ(refused_block(outcome(Kind::NonFinite, std::numeric_limits<double>::quiet_NaN(), 2, 5), "J = 3 C = 2", "HA_P1_D0_"),
+              " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J = 3 C = 2 OF HA_P1_D0_ : H(2,5) =            NaN");
+    EXPECT_EQ(refused_block(outcome(Kind::NonFinite, -kInf, 1, 1), "J =  2.5 C = 3", "HA_P1_D01_"),
+              " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J =  2.5 C = 3 OF HA_P1_D01_ : H(1,1) =      -Infinity");
+    EXPECT_EQ(refused_block(outcome(Kind::TooLarge, -1.0e300, 12, 13), "S1 = 1 S2 = 2 M = 0", "ME_P2_ AND PP2_st"),
+              " !!! MATRIX ELEMENTS TOO LARGE TO DIAGONALIZE IN BLOCK S1 = 1 S2 = 2 M = 0 OF ME_P2_ AND PP2_st : "
+              "H(12,13) = -1.000000E+300");
+    EXPECT_EQ(refused_block(outcome(Kind::SweepLimit, 0.0, 0, 0, 17), "J = 0 C = 1 P = 1", "HA_P1_D0_"),
+              " !!! NO CONVERGENCE AFTER 17 SWEEPS AT ONE THRESHOLD IN BLOCK J = 0 C = 1 P = 1 OF HA_P1_D0_");
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ HaFile half_rotor(double top) {
     return f;
 }
 
+// v with its two high-order bytes replaced by the two characters of text.
+double with_text(double v, const char* text) {
+    unsigned char b[8];
+    std::memcpy(b, &v, 8);
+    b[7] = static_cast<unsigned char>(text[0]);
+    b[6] = static_cast<unsigned char>(text[1]);
+    std::memcpy(&v, b, 8);
+    return v;
+}
+
 class Egv : public ProgramRun {
 public:
     using ProgramRun::dir_;
@@ -246,17 +256,32 @@ TEST_F(Egv, EveryStop) {
          head + " !!! UNEXPECTED EOF IN IOPAB\n" + kStop + "\n"},
         {"HA_ ends before JMAX", control_text("3.0"), ha([](HaFile& f) { f.blocks.resize(4); }),
          head + " !!! UNEXPECTED EOF IN HA_P1_D0_ AT RECORD 28\n" + kStop + " EGV    -> J =   1.5/  3.0\n\n"},
+        {"NaN element", control_text("3.0"), ha([](HaFile& f) { f.blocks[0].op(1, {{1, 1, std::nan("")}}); }),
+         head + " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J =   0.5 C = 1 OF HA_P1_D0_ : H(1,1) =            NaN\n" +
+             kStop + " EGV    -> J =   0.5/  3.0\n\n"},
+        // Two bytes of the element 3.0 of a coupled 2 x 2 block turned into text: 9.4e281, 1.9e282 once
+        // weighted by the parameter 2.0; its square overflows.
+        {"element bytes turned into text", control_text("3.0"),
+         ha([](HaFile& f) {
+             f.blocks[3].basis({{kSub + 1, 7, 9}, {kSub + 1, 8, 9}}).op(1, {{1, 1, 1.0}, {2, 1, 0.5}, {2, 2, with_text(3.0, "zz")}});
+         }),
+         head + " !!! MATRIX ELEMENTS TOO LARGE TO DIAGONALIZE IN BLOCK J =   1.5 C = 1 OF HA_P1_D0_ : H(2,2) =  1.887814E+282\n" +
+             kStop + " EGV    -> J =   1.5/  3.0\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* f : {"control", "EN_P1_", "VP_P1_", "ME_P1_", "debug.t"}) fs::remove(dir_ / f);
         write_ha(half_rotor(3.5));
         params({2.0});
+        for (const char* f : {"EN_P1_", "VP_P1_", "ME_P1_"}) put(f, std::string("earlier ") + f);
         if (c.control != "-") control(c.control);
         if (c.setup) c.setup(*this);
-        EXPECT_EQ(run("egv"), 1);
+        const std::vector<std::string> earlier{get("EN_P1_"), get("VP_P1_"), get("ME_P1_")};
+        EXPECT_EQ(run_bounded("egv"), 1);
+        EXPECT_LT(elapsed_, 1.0);
         EXPECT_EQ(out_, c.out);
         EXPECT_FALSE(exists("debug.t"));
+        EXPECT_EQ((std::vector<std::string>{get("EN_P1_"), get("VP_P1_"), get("ME_P1_")}), earlier);
     }
 }
 

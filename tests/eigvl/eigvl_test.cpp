@@ -276,17 +276,30 @@ TEST_F(Eigvl, EveryStop) {
          head + " !!! ERROR READING HA_P1_D0_ RECORD 19\n" + kStop + fails_at_j0},
         {"elements record too short", control_text("3"), patch_ha(19, 20, 2),
          head + " !!! ERROR READING HA_P1_D0_ RECORD 21\n" + kStop + fails_at_j0},
+        {"NaN element", control_text("3"), ha([](HaFile& f) { f.blocks[3].op(1, {{1, 1, std::nan("")}}); }),
+         head + " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J = 1 C = 1 OF HA_P1_D0_ : H(1,1) =            NaN\n" + kStop +
+             " EIGVL  -> J =   1/  3\n\n"},
+        {"element 1e300 in a coupled block", control_text("3"),
+         ha([](HaFile& f) {
+             f.blocks[3].basis({{10, 100, 7}, {10, 101, 7}}).op(1, {{1, 1, 2.0}, {2, 1, 0.5}, {2, 2, 1.0e300}});
+         }),
+         head + " !!! MATRIX ELEMENTS TOO LARGE TO DIAGONALIZE IN BLOCK J = 1 C = 1 OF HA_P1_D0_ : H(2,2) =  5.000000E+300\n" +
+             kStop + " EIGVL  -> J =   1/  3\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* f : {"control", "ED_P1_", "VP_P1_", "debug.t"}) fs::remove(dir_ / f);
         write_ha(rigid_rotor(3));
         params({5.0});
+        for (const char* f : {"ED_P1_", "VP_P1_"}) put(f, std::string("earlier ") + f);
         if (c.control != "-") control(c.control);
         if (c.setup) c.setup(*this);
-        EXPECT_EQ(run("eigvl"), 1);
+        const std::vector<std::string> earlier{get("ED_P1_"), get("VP_P1_")};
+        EXPECT_EQ(run_bounded("eigvl"), 1);
+        EXPECT_LT(elapsed_, 1.0);
         EXPECT_EQ(out_, c.out);
         EXPECT_FALSE(exists("debug.t"));
+        EXPECT_EQ((std::vector<std::string>{get("ED_P1_"), get("VP_P1_")}), earlier);
     }
 }
 

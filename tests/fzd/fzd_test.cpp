@@ -246,19 +246,32 @@ TEST_F(Fzd, Stops) {
          " !!! BLOCK OUT OF RANGE IN ME_P2_ :      56       1       1       1       1\n"},
         {"block above 700", [&] { write_fenrik_me(dir_ / "ME_P2_", {{0, 1, 1, 701, {}}}); },
          " !!! BLOCK OUT OF RANGE IN ME_P2_ :       0       1       1  246051     701\n"},
+        {"ME_ without a block", [&] { write_fenrik_me(dir_ / "ME_P2_", {}); }, " !!! NO HAMILTONIAN BLOCK IN ME_P2_\n"},
+        // Block (1, 1, 0) couples J = 0 and 1 through the field (-0.25): rotations are needed.
+        {"ME_ element -1e300", [&] { write_fenrik_me(dir_ / "ME_P2_", {{0, 1, 1, 1, {{-1.0e300}}}, {1, 1, 1, 1, {{2.0}}}}); },
+         " !!! MATRIX ELEMENTS TOO LARGE TO DIAGONALIZE IN BLOCK S1 = 1 S2 = 1 M = 0 OF ME_P2_ AND PP2_st : "
+         "H(1,1) = -1.000000E+300\n"},
+        {"ME_ element 1e160", [&] { write_fenrik_me(dir_ / "ME_P2_", {{0, 1, 1, 1, {{1.0}}}, {1, 1, 1, 1, {{1.0e160}}}}); },
+         " !!! MATRIX ELEMENTS TOO LARGE TO DIAGONALIZE IN BLOCK S1 = 1 S2 = 1 M = 0 OF ME_P2_ AND PP2_st : "
+         "H(2,2) =  1.000000E+160\n"},
+        {"ME_ element NaN", [&] { write_fenrik_me(dir_ / "ME_P2_", {{0, 1, 1, 1, {{1.0}}}, {1, 1, 1, 1, {{std::nan("")}}}}); },
+         " !!! NON-FINITE MATRIX ELEMENT IN BLOCK S1 = 1 S2 = 1 M = 0 OF ME_P2_ AND PP2_st : H(2,2) =            NaN\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_fenrik_me(dir_ / "ME_P2_", {{0, 1, 1, 1, {{1.0}}}, {1, 1, 1, 1, {{2.0}}}});
         field_file(1, one_per_j, [](int, int, int, int, int, int, int) { return 0.5; });
         put("VPS_P2", "earlier vectors");
+        put("ES_P2", "earlier listing");
         control_values(1, 1, "1.0e-7");
         c.setup();
         const bool field = exists("PP2_st");
         const std::string before = field ? get("PP2_st") : "";
-        EXPECT_EQ(run("fzd"), 1);
+        EXPECT_EQ(run_bounded("fzd"), 1);
+        EXPECT_LT(elapsed_, 1.0);
         EXPECT_NE(out_.find(c.message + stop), std::string::npos) << out_;
         EXPECT_EQ(get("VPS_P2"), "earlier vectors");
+        EXPECT_EQ(get("ES_P2"), "earlier listing");
         if (field) {
             EXPECT_EQ(get("PP2_st"), before);
         }
@@ -267,9 +280,9 @@ TEST_F(Fzd, Stops) {
 
 // JPPOL 55 passes, MST = JPPOL passes.
 TEST_F(Fzd, LimitsAccepted) {
-    auto none = [](int, int, int) { return 0; };
-    write_fenrik_me(dir_ / "ME_P2_", {});
-    field_file(55, none, [](int, int, int, int, int, int, int) { return 0.0; });
+    auto j0_only = [](int j, int s1, int s2) { return j == 0 && s1 == 1 && s2 == 1 ? 1 : 0; };
+    write_fenrik_me(dir_ / "ME_P2_", {{0, 1, 1, 1, {{1.0}}}});
+    field_file(55, j0_only, [](int, int, int, int, int, int, int) { return 0.0; });
     control_values(55, 25, "0");
     EXPECT_EQ(run("fzd"), 0) << out_;
     write_fenrik_me(dir_ / "ME_P2_", {{0, 1, 1, 1, {{1.0}}}});

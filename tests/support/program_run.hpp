@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -79,6 +80,15 @@ protected:
         return r.status;
     }
 
+    // run(), for a run that must end at once: the program is killed after kill_after seconds (it then
+    // fails with status 137 instead of hanging the test) and elapsed_ receives the wall-clock seconds.
+    int run_bounded(const std::string& program, int kill_after = 20) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = run(program, "timeout -s KILL " + std::to_string(kill_after));
+        elapsed_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return status;
+    }
+
     void put(const std::string& name, const std::string& text) { spill(dir_ / name, text); }
     void control(const std::string& text) { put("control", text); }
     std::string get(const std::string& name) const { return slurp(dir_ / name); }
@@ -95,6 +105,7 @@ protected:
     fs::path dir_;
     std::string out_;
     std::string err_;
+    double elapsed_ = 0.0;
 
 private:
     std::optional<ScratchDir> scratch_;

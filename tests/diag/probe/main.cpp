@@ -51,7 +51,8 @@ int body() {
         h(pi, pj) = v;
         h(pj, pi) = v;
     }
-    if (!vorn::diago_(m.pgdh, n)) run.stop({vorn::non_finite_block(j, c)});
+    if (const vorn::JacobiOutcome o = vorn::diago_(m.pgdh, n); !o)
+        run.stop({vorn::refused_block(o, fio::format("('J = ',I0,' C = ',I0)", j, c), "control")});
     for (std::int32_t i = 1; i <= n; ++i) m.egvc.HD(i) = h(i, i);
     vorn::order_(n, m.egvc.HD.data(), m.egvc.K.data());
     for (std::int32_t i = 1; i <= n; ++i) fio::print("(I4,F20.12)", i, m.egvc.HD(m.egvc.K(i)));

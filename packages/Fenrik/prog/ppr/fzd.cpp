@@ -142,9 +142,11 @@ private:
         }
     }
 
+    // A file without a single block is damaged: stopped before any output, the field file kept.
     void read_hamiltonian() {
         fio::Record rec;
-        while (next(me_, me_name_, rec, true)) {
+        if (!next(me_, me_name_, rec, true)) run_.stop({" !!! NO HAMILTONIAN BLOCK IN " + me_name_});
+        do {
             std::array<std::int32_t, 5> h{};
             try {
                 for (std::int32_t& x : h) x = rec.i32();
@@ -161,7 +163,7 @@ private:
                 for (int k = i; k <= n; ++k) b.h[static_cast<std::size_t>((i - 1) * n + k - 1)] = real(me_, me_name_);
             infb_[static_cast<std::size_t>(s1 - 1)][static_cast<std::size_t>(s2 - 1)][static_cast<std::size_t>(j)] = n;
             h0_[static_cast<std::size_t>(s1 - 1)][static_cast<std::size_t>(s2 - 1)][static_cast<std::size_t>(j)] = std::move(b);
-        }
+        } while (next(me_, me_name_, rec, true));
         me_.close();
     }
 
@@ -194,8 +196,9 @@ private:
             }
         if (m > mst_ || n == 0) return;
         std::vector<double> t(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
-        if (!dmspr_(a.data(), t.data(), n, 0, kDiagoThreshold))
-            run_.stop({non_finite_block(fio::format("(A,I0,A,I0,A,I0)", "S1 = ", s1, " S2 = ", s2, " M = ", m))});
+        if (const JacobiOutcome o = dmspr_(a.data(), t.data(), n, 0, kDiagoThreshold); !o)
+            run_.stop({refused_block(o, fio::format("('S1 = ',I0,' S2 = ',I0,' M = ',I0)", s1, s2, m),
+                                     me_name_ + " AND " + pp_name_)});
         std::vector<double> hd(static_cast<std::size_t>(n));
         for (int k = 1; k <= n; ++k) hd[static_cast<std::size_t>(k - 1)] = a[static_cast<std::size_t>(k - 1 + k * (k - 1) / 2)];
         std::vector<std::int32_t> order(static_cast<std::size_t>(n));

@@ -139,7 +139,7 @@ private:
         }
         basis(n);
         operators(n);
-        if (!diago_(d_.pgdh, n)) fail(non_finite_block(fio::format(kBlock, j, c, par)));
+        if (const JacobiOutcome o = diago_(d_.pgdh, n); !o) fail(refused_block(o, fio::format(kBlock, j, c, par), ha_));
         mod_com_xegvc& x = d_.xegvc;
         for (std::int32_t i = 1; i <= n; ++i) x.HD(i) = d_.pgdh.H(i, i);
         order_(n, x.HD.data(), x.K.data());
