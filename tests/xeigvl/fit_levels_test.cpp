@@ -551,6 +551,11 @@ TEST_F(FitLevels, EveryStop) {
         {"short basis record", nullptr, " !!! ERROR READING " + ha + " RECORD 22", 0, 21, 16, 3},
         {"file ends before J = jmax", nullptr, " !!! UNEXPECTED EOF IN " + ha + " AT RECORD 30", 29},
         {"broken last record", nullptr, " !!! ERROR READING " + ha + " RECORD 32", 0, SIZE_MAX, 0, 0, 6},
+        {"NaN element", [](HaFile& f, std::vector<double>&) { f.blocks[at(0, 1, 2)].op(1, {{1, 1, std::nan("")}}); },
+         " !!! NON-FINITE MATRIX ELEMENT IN BLOCK J = 0 C = 1 P = 2 OF " + ha + " : H(1,1) =            NaN"},
+        {"element 1e300 in a coupled block",
+         [](HaFile& f, std::vector<double>&) { f.blocks[at(0, 1, 2)].op(1, {{1, 1, 1.0}, {2, 1, 0.5}, {2, 2, 1.0e300}}); },
+         " !!! MATRIX ELEMENTS TOO LARGE TO DIAGONALIZE IN BLOCK J = 0 C = 1 P = 2 OF " + ha + " : H(2,2) =  1.000000E+300"},
     };
     for (const bool derivatives : {true, false}) {
         for (const StopCase& c : cases) {
