@@ -1,18 +1,25 @@
-# profl: the transmission of a small band (the line file ruvazi.xy, in the columns that the line-list
-# programs write; they are not built yet) through 15 cm of gas at 10 Torr, seen with a Gaussian apparatus
-# function of 0.01 cm-1; then profls on Stark lines (ruvazi_st.xy) as an absorption coefficient.
+# profl: the transmission of the nu3 band from the line list ruvazi.xy that bandc has just written (three
+# lines between 939.6 and 940.4 cm-1), in bandc's window 939-941 cm-1 at its 296 K, through 10 m of gas
+# at 10 Torr, seen with a Gaussian apparatus function of 0.01 cm-1; then profls on bandsz's Stark lines
+# (bandsz/ruvazi_st.xy) as an absorption coefficient, in a directory of its own so that profl.xy here
+# stays profl's ruvazium.
 echo
-echo "== profl"
-cp "$here/profl/control" "$here/profl/ruvazi.xy" .
+echo "== profl (the line list of bandc)"
+cp "$here/profl/control" .
 "$bin/profl"
 echo "-- profl.log"
 cat profl.log
-echo "-- profl.xy: the deepest absorption, around the line at 1000.8301 cm-1 (points 412 to 418 of 1001)"
-sed -n '412,418p' profl.xy
+echo "-- profl.xy: $(wc -l < profl.xy) points (wavenumber in cm-1, transmission); the points nearest the"
+echo "   three lines at 939.6178, 940.0178 and 940.3178 cm-1 (points 310, 510 and 660):"
+sed -n '310p;510p;660p' profl.xy
 echo
-echo "== profls"
-cp "$here/profl/control_st" control
-cp "$here/profl/ruvazi_st.xy" .
-"$bin/profls"
-echo "-- profl.xy: the peak of the line at 1000.83015 cm-1 (points 4149 to 4153 of 5501)"
-sed -n '4149,4153p' profl.xy
+echo "== profls (the Stark line list of bandsz)"
+(
+  mkdir -p profls && cd profls
+  cp "$here/profl/control_st" control
+  cp ../bandsz/ruvazi_st.xy .
+  "$bin/profls"
+  echo "-- profl.xy: $(wc -l < profl.xy) points (wavenumber in cm-1, absorption coefficient in cm-1); the"
+  echo "   peak of the Stark multiplet around 1000.1034 cm-1 (points 516 to 520):"
+  sed -n '516,520p' profl.xy
+)

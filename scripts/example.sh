@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds the suite and runs the worked example chain of examples/ in a scratch working directory.
+# Builds the programs and the tools the worked example calls (no test), then runs the worked example
+# chain of examples/ in build/example, which it keeps: the simulated ruvazium is build/example/profl.xy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF >/dev/null
 cmake --build build -j "$jobs"
 ./scripts/windows-launcher.sh
-exec ./examples/run.sh "$PWD/build/bin"
+rm -rf build/example
+VORN_EXAMPLE_WORKDIR="$PWD/build/example" ./examples/run.sh "$PWD/build/bin"
+echo
+echo "the worked example's files are kept in $PWD/build/example; its simulated ruvazium is"
+echo "$PWD/build/example/profl.xy (wavenumber in cm-1, transmission), from bandc's line list ruvazi.xy there"

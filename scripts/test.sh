@@ -15,7 +15,7 @@ else
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 ./scripts/windows-launcher.sh
-cmake -S . -B "$build" "${flags[@]}" -DVORN_LAUNCHER_WIN_DIR="$PWD/build-win" >/dev/null
+cmake -S . -B "$build" "${flags[@]}" -DVORN_TESTS=ON -DVORN_LAUNCHER_WIN_DIR="$PWD/build-win" >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$jobs"
