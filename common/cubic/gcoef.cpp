@@ -38,6 +38,7 @@ void lectg(int jgli, std::string_view basd) {
     IN.fill(0);
     ICOD.clear();
     GJ.clear();
+    ++LOADS;
 
     const std::string folder(fio::trim(basd));
     const std::string nbg = folder + "/gtd/nbg199";

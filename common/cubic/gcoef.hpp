@@ -33,6 +33,8 @@ inline constexpr int MXG = 1333500;  // entries of the complete tables, J = 0..1
 inline std::array<int, MXJG + 2> IN{};
 inline std::vector<int> ICOD;
 inline std::vector<double> GJ;
+// Counts the loads: values derived from the entries and kept are current while it is unchanged.
+inline long LOADS = 0;
 
 // The package data folder of a package: VORN_DATA_DIR "/" followed by the package name
 // (e.g. ".../Merl"); the data files lie under its gtd/ folder.

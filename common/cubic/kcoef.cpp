@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "common/coupling/irder.hpp"
+#include "common/coupling/tables.hpp"
 #include "common/cubic/gcoef.hpp"
 #include "common/cubic/octahedral.hpp"
 #include "common/fio/format.hpp"
@@ -48,6 +51,223 @@ int bisect(const Array& a, int first, int last, int key) {
             hi = mid;
     }
     return a(lo) == key ? lo : 0;
+}
+
+// Tables of the factors of the F coefficients (TableMode::off in common/coupling/tables.hpp computes every
+// factor afresh): the G coefficients of one (J, N, C, sigma) at every projection, and the 3j coefficients
+// of one (J1, J2, J3) at every pair of projections. A K coefficient between two functions of a large J
+// sums over O(J) projections, and the same G and 3j coefficients serve every pair of functions of that J,
+// so each is computed once and read back. Each value is the one gjcms_ or troij_ returns.
+//
+// The projections run over |M| <= max(J, 2), the largest that mmaxs_ gives. The tables of the last
+// kKeptJ values of J met (and the last kKeptTriples triples) are kept; older ones are dropped, so a run
+// that goes through J = 0 .. JMAX holds the tables of the small J of the operators and of the current J.
+constexpr int kKeptJ = 16;
+constexpr int kKeptTriples = 32;
+
+int half_range(int j) { return std::max(j, 2); }
+
+// G coefficients of (J, N, C, sigma), M = -half_range(J) .. half_range(J), each computed on first use.
+class GRow {
+public:
+    GRow(int j, int n, int c, int s)
+        : j_(j), n_(n), c_(c), s_(s), half_(half_range(j)), g_(static_cast<std::size_t>(2 * half_ + 1)) {}
+    // gjcms_ at projection m.
+    void at(int m, double& g, int& iph) {
+        if (m < -half_ || m > half_) {  // beyond |M| <= J, as gjcms_
+            g = 0.0;
+            iph = -1;
+            return;
+        }
+        Entry& e = g_[static_cast<std::size_t>(m + half_)];
+        if (e.iph == kUnknown) {
+            gjcms_(j_, m, n_, c_, s_, e.g, e.iph);
+            ++computed_;
+        }
+        g = e.g;
+        iph = e.iph;
+    }
+    std::size_t computed() const { return computed_; }
+    std::size_t bytes() const { return g_.size() * sizeof(Entry); }
+
+private:
+    static constexpr int kUnknown = -2;  // gjcms_ gives -1, 0 or 1
+    struct Entry {
+        double g = 0.0;
+        int iph = kUnknown;
+    };
+    int j_, n_, c_, s_, half_;
+    std::vector<Entry> g_;
+    std::size_t computed_ = 0;
+};
+
+// The rows of the last kKeptJ values of J, each row built whole on first use.
+class GRows : public coupling::detail::TableBase {
+public:
+    GRows() : coupling::detail::TableBase("gjcms_") { set_at_.fill(-1); }
+    ~GRows() override { report(size()); }
+
+    // The row of (j, n, c, s), or nullptr for labels no row is kept for.
+    GRow* row(int j, int n, int c, int s) {
+        if (j < 0 || j > mod_com_lg::MXJG || n < 0 || n > 99 || c < 1 || c > 5 || s < 1 || s > 3) return nullptr;
+        if (loads_ != mod_com_lg::LOADS) {  // new G tables: every row is stale
+            for (Set& set : sets_) retire(set);
+            set_at_.fill(-1);
+            loads_ = mod_com_lg::LOADS;
+        }
+        Set& set = set_of(j);
+        std::unique_ptr<GRow>& r = set.rows[static_cast<std::size_t>((n * 8 + c) * 4 + s)];
+        if (!r) r = std::make_unique<GRow>(j, n, c, s);
+        return r.get();
+    }
+
+    // Entries computed over the run; bytes held now.
+    coupling::TableSize size() const override {
+        std::size_t computed = retired_, bytes = 0;
+        for (const Set& set : sets_)
+            for (const auto& r : set.rows)
+                if (r) {
+                    computed += r->computed();
+                    bytes += r->bytes();
+                }
+        return {name(), computed, bytes};
+    }
+
+private:
+    static constexpr std::size_t kRows = 100 * 8 * 4;  // (n * 8 + c) * 4 + s
+    struct Set {
+        int j = -1;
+        long used = 0;
+        std::vector<std::unique_ptr<GRow>> rows;  // by (n * 8 + c) * 4 + s
+    };
+
+    // Drops the rows of a set, keeping their count.
+    void retire(Set& set) {
+        for (const auto& r : set.rows)
+            if (r) retired_ += r->computed();
+        set = Set{};
+    }
+
+    // The set of j, taking the least recently used one when j has none.
+    Set& set_of(int j) {
+        int at = set_at_[static_cast<std::size_t>(j)];
+        if (at < 0) {
+            at = 0;
+            for (int k = 1; k < kKeptJ; ++k)
+                if (sets_[static_cast<std::size_t>(k)].used < sets_[static_cast<std::size_t>(at)].used) at = k;
+            Set& old = sets_[static_cast<std::size_t>(at)];
+            if (old.j >= 0) set_at_[static_cast<std::size_t>(old.j)] = -1;
+            retire(old);
+            old = Set{j, 0, std::vector<std::unique_ptr<GRow>>(kRows)};
+            set_at_[static_cast<std::size_t>(j)] = at;
+        }
+        Set& set = sets_[static_cast<std::size_t>(at)];
+        set.used = ++tick_;
+        return set;
+    }
+
+    std::array<Set, kKeptJ> sets_{};
+    std::array<int, mod_com_lg::MXJG + 1> set_at_{};  // position in sets_ of the set of each J, or -1
+    long tick_ = 0;
+    long loads_ = -1;
+    std::size_t retired_ = 0;  // entries computed in the sets dropped
+};
+
+// 3j coefficients troij_(j1, j2, j3, m1, m2, -m1 - m2) over |m1|, |m2| within half_range, each computed on
+// first use.
+class ThreeJ {
+public:
+    ThreeJ(int j1, int j2, int j3)
+        : j1_(j1), j2_(j2), j3_(j3), h1_(half_range(j1)), h2_(half_range(j2)),
+          value_(static_cast<std::size_t>((2 * h1_ + 1) * (2 * h2_ + 1))), known_(value_.size(), 0) {}
+
+    double at(int m1, int m2) {
+        if (m1 < -h1_ || m1 > h1_ || m2 < -h2_ || m2 > h2_) return troij_(j1_, j2_, j3_, m1, m2, -m1 - m2);
+        const std::size_t k = static_cast<std::size_t>((m1 + h1_) * (2 * h2_ + 1) + m2 + h2_);
+        if (!known_[k]) {
+            value_[k] = troij_(j1_, j2_, j3_, m1, m2, -m1 - m2);
+            known_[k] = 1;
+            ++computed_;
+        }
+        return value_[k];
+    }
+    std::size_t computed() const { return computed_; }
+    std::size_t bytes() const { return value_.size() * (sizeof(double) + 1); }
+
+private:
+    int j1_, j2_, j3_, h1_, h2_;
+    std::vector<double> value_;
+    std::vector<char> known_;
+    std::size_t computed_ = 0;
+};
+
+// The 3j tables of the last kKeptTriples triples.
+class ThreeJs : public coupling::detail::TableBase {
+public:
+    ThreeJs() : coupling::detail::TableBase("troij_") {}
+    ~ThreeJs() override { report(size()); }
+
+    // The table of (j1, j2, j3), or nullptr for a triple no table is kept for.
+    ThreeJ* of(int j1, int j2, int j3) {
+        for (int j : {j1, j2, j3})
+            if (j < 0 || j > mod_com_lg::MXJG) return nullptr;
+        // Successive calls mostly ask for the same triple.
+        if (last_ != nullptr && last_->j == std::array<int, 3>{j1, j2, j3}) return last_->table.get();
+        Slot* pick = &slots_[0];
+        for (Slot& slot : slots_) {
+            if (slot.table && slot.j == std::array<int, 3>{j1, j2, j3}) {
+                pick = &slot;
+                break;
+            }
+            if (slot.used < pick->used) pick = &slot;
+        }
+        if (!pick->table || pick->j != std::array<int, 3>{j1, j2, j3}) {
+            if (pick->table) retired_ += pick->table->computed();
+            pick->j = {j1, j2, j3};
+            pick->table = std::make_unique<ThreeJ>(j1, j2, j3);
+        }
+        pick->used = ++tick_;
+        last_ = pick;
+        return pick->table.get();
+    }
+
+    // Entries computed over the run; bytes held now.
+    coupling::TableSize size() const override {
+        std::size_t computed = retired_, bytes = 0;
+        for (const Slot& slot : slots_)
+            if (slot.table) {
+                computed += slot.table->computed();
+                bytes += slot.table->bytes();
+            }
+        return {name(), computed, bytes};
+    }
+
+private:
+    struct Slot {
+        std::array<int, 3> j{};
+        long used = 0;
+        std::unique_ptr<ThreeJ> table;
+    };
+    std::array<Slot, kKeptTriples> slots_{};
+    Slot* last_ = nullptr;
+    long tick_ = 0;
+    std::size_t retired_ = 0;
+};
+
+// The three G rows of an F coefficient; false when one of them is not tabulated.
+bool tabled_rows(const std::array<int, 3>& j, const std::array<int, 3>& n, const std::array<int, 3>& c,
+                 const std::array<int, 3>& s, std::array<GRow*, 3>& rows) {
+    static thread_local GRows table;
+    for (std::size_t i = 0; i < 3; ++i) {
+        rows[i] = table.row(j[i], n[i], c[i], s[i]);
+        if (rows[i] == nullptr) return false;
+    }
+    return true;
+}
+
+ThreeJ* threej_of(int j1, int j2, int j3) {
+    static thread_local ThreeJs table;
+    return table.of(j1, j2, j3);
 }
 
 }  // namespace
@@ -123,26 +343,43 @@ void fcubu_(int j1, int j2, int j3, int g1, int g2, int g3, int n1, int n2, int 
     const int st1 = ipacs_(cp[0], sp[0]);
     const int st2 = ipacs_(cp[1], sp[1]);
 
+    // The sum over the projections, its G coefficients and 3j coefficients taken from G and T.
     int ph1 = 0, ph2 = 0, ph3 = 0;
     double sum = 0.0;
-    for (int m1 = -m1max; m1 <= m1max; m1 += st1) {
-        double ga = 0.0;
-        int pa = 0;
-        gjcms_(j1, m1, n1, cp[0], sp[0], ga, pa);
-        if (ga != 0.0) ph1 = pa;
-        for (int m2 = -m2max; m2 <= m2max; m2 += st2) {
-            double gb = 0.0;
-            int pb = 0;
-            gjcms_(j2, m2, n2, cp[1], sp[1], gb, pb);
-            if (gb != 0.0) ph2 = pb;
-            const int m3 = -m1 - m2;
-            if (std::abs(m3) > m3max) continue;
-            double gc = 0.0;
-            int pc = 0;
-            gjcms_(j3, m3, n3, cp[2], sp[2], gc, pc);
-            if (gc != 0.0) ph3 = pc;
-            sum = gb * ga * gc * troij_(j1, j2, j3, m1, m2, m3) + sum;
+    auto project = [&](auto&& G, auto&& T) {
+        for (int m1 = -m1max; m1 <= m1max; m1 += st1) {
+            double ga = 0.0;
+            int pa = 0;
+            G(0, m1, ga, pa);
+            if (ga != 0.0) ph1 = pa;
+            for (int m2 = -m2max; m2 <= m2max; m2 += st2) {
+                double gb = 0.0;
+                int pb = 0;
+                G(1, m2, gb, pb);
+                if (gb != 0.0) ph2 = pb;
+                const int m3 = -m1 - m2;
+                if (std::abs(m3) > m3max) continue;
+                double gc = 0.0;
+                int pc = 0;
+                G(2, m3, gc, pc);
+                if (gc != 0.0) ph3 = pc;
+                sum = gb * ga * gc * T(m1, m2, m3) + sum;
+            }
         }
+    };
+    const std::array<int, 3> jj = {j1, j2, j3}, nn = {n1, n2, n3};
+    std::array<GRow*, 3> rows{};
+    ThreeJ* threej = nullptr;
+    if (coupling::tables_on() && tabled_rows(jj, nn, cp, sp, rows) && (threej = threej_of(j1, j2, j3)) != nullptr) {
+        project([&](int i, int m, double& v, int& p) { rows[static_cast<std::size_t>(i)]->at(m, v, p); },
+                [&](int m1, int m2, int) { return threej->at(m1, m2); });
+    } else {
+        project(
+            [&](int i, int m, double& v, int& p) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                gjcms_(jj[k], m, nn[k], cp[k], sp[k], v, p);
+            },
+            [&](int m1, int m2, int m3) { return troij_(j1, j2, j3, m1, m2, m3); });
     }
     f = t[0] * sum * t[1] * t[2];
     if (ph1 + ph2 == 2)
