@@ -211,19 +211,20 @@ public:
     ThreeJ* of(int j1, int j2, int j3) {
         for (int j : {j1, j2, j3})
             if (j < 0 || j > mod_com_lg::MXJG) return nullptr;
+        const std::int64_t key = (static_cast<std::int64_t>(j1) * 1024 + j2) * 1024 + j3;
         // Successive calls mostly ask for the same triple.
-        if (last_ != nullptr && last_->j == std::array<int, 3>{j1, j2, j3}) return last_->table.get();
+        if (last_ != nullptr && last_->key == key) return last_->table.get();
         Slot* pick = &slots_[0];
         for (Slot& slot : slots_) {
-            if (slot.table && slot.j == std::array<int, 3>{j1, j2, j3}) {
+            if (slot.table && slot.key == key) {
                 pick = &slot;
                 break;
             }
             if (slot.used < pick->used) pick = &slot;
         }
-        if (!pick->table || pick->j != std::array<int, 3>{j1, j2, j3}) {
+        if (!pick->table || pick->key != key) {
             if (pick->table) retired_ += pick->table->computed();
-            pick->j = {j1, j2, j3};
+            pick->key = key;
             pick->table = std::make_unique<ThreeJ>(j1, j2, j3);
         }
         pick->used = ++tick_;
@@ -244,7 +245,7 @@ public:
 
 private:
     struct Slot {
-        std::array<int, 3> j{};
+        std::int64_t key = -1;  // (j1 * 1024 + j2) * 1024 + j3
         long used = 0;
         std::unique_ptr<ThreeJ> table;
     };
@@ -271,6 +272,11 @@ ThreeJ* threej_of(int j1, int j2, int j3) {
 }
 
 }  // namespace
+
+double troij_kept(int j1, int j2, int j3, int m1, int m2, int m3) {
+    ThreeJ* t = m1 + m2 + m3 == 0 && coupling::tables_on() ? threej_of(j1, j2, j3) : nullptr;
+    return t != nullptr ? t->at(m1, m2) : troij_(j1, j2, j3, m1, m2, m3);
+}
 
 int mmaxs_(int j, int c, int s) {
     int cls = -1;  // 0: |M| = 0 mod 4, 2: |M| = 2 mod 4, 1: odd

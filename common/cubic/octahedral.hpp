@@ -84,6 +84,12 @@ void delta_(int a, int b, int c, double& d);
 // cancels: about 1e-9 relative at j1 = j2 = j3 = 40, meaningless from about 100 on.
 double troij_(int j1, int j2, int j3, int m1, int m2, int m3);
 
+// troij_ read back from a table of the 3j coefficients of (j1, j2, j3), each computed on first use; the
+// tables of the last 32 triples met are kept (every j within 0..199; other arguments, and every call
+// with the coupling tables off (common/coupling/tables.hpp), compute troij_ afresh). For sums that meet
+// the same 3j coefficients many times over.
+double troij_kept(int j1, int j2, int j3, int m1, int m2, int m3);
+
 // Wigner 6j symbol {a b c; d e f} of integer arguments; 0 unless the triads (a b c), (d e c), (a e f) and
 // (d b f) satisfy the triangle rule.
 double sxj_(int a, int b, int c, int d, int e, int f);

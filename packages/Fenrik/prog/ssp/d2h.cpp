@@ -98,7 +98,7 @@ void fcubu_(int j1, int j2, int j3, int n1, int n2, int n3, int c1, int c2, int 
             gjcms_(j3, m3, k3, c3, g3);
             // A term whose adaptation coefficients vanish adds nothing: its 3j symbol is not computed.
             const double g = g3 * (g1 * g2);
-            if (g != 0.0) value += g * cubic::troij_(j1, j2, j3, m1, m2, m3);
+            if (g != 0.0) value += g * cubic::troij_kept(j1, j2, j3, m1, m2, m3);
         }
 }
 
