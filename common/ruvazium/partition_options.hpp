@@ -9,6 +9,7 @@
 //     if (!at_end) ...   // another key: its line has been read (backspace to read it again)
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ bool read_partition_options(fio::TextReader& control, double& fpvib, double& abu
         if (fio::read(control, "(A)", key) == fio::ReadStatus::End) return true;
         if (key == "fpvib     ") {
             const double v = value();
-            if (v <= 0.0) fail(" !!! 0. < FPVIB    REQUESTED");
+            if (!(v > 0.0 && v <= std::numeric_limits<double>::max())) fail(" !!! 0. < FPVIB    REQUESTED");
             fpvib = v;
         } else if (key == "abund     ") {
             const double v = value();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/par_qzr.hpp"
 
 namespace vorn::transition {
@@ -69,6 +71,9 @@ void MomentRun::read_control() {
         run_.close_control();
         run_.stop({" !!! INCOMPLETE CONTROL FILE"});
     }
+    // The window J' - dJ .. J' + dJ of the last upper J stays within int32.
+    check_range(run_.stopper(), "JMAX", jmax_, std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max() - 2, InputPlace::line("control", run_.control().line_number()));
     param_name_ = fio::pad(run_.control_line(), kNameWidth);
     pol_ = fio::pad(run_.control_line(), 3) == "pol";
     if (pol_) {
@@ -211,6 +216,9 @@ void MomentRun::matrix_header() {
         text = rec.text(kOperatorsWidth);
         return 0;
     });
+    // Each operator has an operator record in every block pair that follows.
+    const long long operator_record = 4LL * form_.operator_ints[pol_ ? 1 : 0] + 8;
+    check_fits(run_.stopper(), "NUMBER OF OPERATORS", pa_.NBOPT, matrix_.file, operator_record);
     fio::RecordBuilder b;
     out_.write(b.i32(pa_.NBOPT).text(text, kOperatorsWidth));
     // Operators beyond the parameter file's count take the value 0 (the new entries of PARAT).
@@ -324,6 +332,8 @@ void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl)
             const std::int32_t ilg = pol_ ? v[static_cast<std::size_t>(base + 2)] : 0;
             if (nbelm < 0)
                 stop(fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' : ',I0)", matrix_.shown, nbelm));
+            // Each element (row, column, value) takes 16 bytes of the element record that follows.
+            check_fits(run_.stopper(), "NUMBER OF ELEMENTS", nbelm, matrix_.file, 16);
             growth_.grow_to(Limit::MXELMT, nbelm);
             const bool match = jr == jl && js == jk && cs == up.c && ps == up.p && iop == p;
             if (nbelm == 0) {
@@ -416,6 +426,10 @@ void MomentRun::check_block(const RecordInput& in, const BlockKey& b) {
             stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", in.shown, b.j, b.c, b.p, b.n));
         stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C N =',3(1X,I0))", in.shown, b.j, b.c, b.n));
     }
+    // A block of dimension N takes N coefficient records of at least 8 N bytes each (the scratch copy
+    // holds blocks already checked in the upper file).
+    if (!in.in_memory)
+        check_fits(run_.stopper(), "BLOCK DIMENSION", b.n, in.file, 8LL * std::max<std::int32_t>(b.n, 1) + 8);
 }
 
 // The energy record and the N coefficient records of a block, into HDK, NRCODS, TK (upper) or HDL,

@@ -28,6 +28,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
@@ -139,6 +140,12 @@ private:
             case ReadStatus::Error: break;
         }
         stop_.read_error("control", run_.control().line_number());
+    }
+
+    // A temperature of the Boltzmann factors and the partition function: positive and finite.
+    double temperature(std::string_view what) {
+        const double t = control_value();
+        return check_positive(stop_, what, t, InputPlace::line("control", run_.control().line_number()));
     }
 
     void read_control() {
@@ -304,9 +311,9 @@ private:
         b_.fmin = control_value();
         b_.fmax = control_value();
         fio::print("('Imposed Frequency Range:',F20.6,' - ',F20.6)", b_.fmin, b_.fmax);
-        tvib_ = control_value();
+        tvib_ = temperature("VIBRATIONAL TEMPERATURE");
         both("('Vibrational Temperature:',F8.2,' Kelvin')", tvib_);
-        b_.trot = control_value();
+        b_.trot = temperature("ROTATIONAL TEMPERATURE");
         both("('Rotational  Temperature:',F8.2,' Kelvin')", b_.trot);
         b_.rinmi = control_value();
         both("('Intensity Lower Limit:',E10.2,1X,A)", b_.rinmi, fio::trim(unit_));
@@ -318,7 +325,9 @@ private:
     }
 
     void partition() {
-        const double q = fp::fpart(b_.trot, tvib_);
+        // A vibrational temperature too high for the product of the modes gives no partition function.
+        const double q =
+            check_finite(stop_, "PARTITION FUNCTION", fp::fpart(b_.trot, tvib_), InputPlace::file("control"));
         b_.coef = kCoefficient / b_.trot / q;
         both("('Abundance: ',F9.4)", fp::fp.abund);
         both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);

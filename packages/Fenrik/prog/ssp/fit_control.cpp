@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/fio/text.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/run.hpp"
 
@@ -116,6 +117,7 @@ private:
         const std::string levels = rd_.next();
         if (fio::read_str(levels.substr(1, 2), "(I2)", p.nniv[i]) != ReadStatus::Ok)
             run_.stop.read_error("control", rd_.line());
+        check_range(run_.stop, "NUMBER OF VIBRATIONAL LEVELS", p.nniv[i], 0, 99, InputPlace::line("control", rd_.line()));
         p.cdev[i] = rd_.next().substr(1, 10);
         if (fio::leaves_directory(trim(p.cdev[i])))
             run_.fail("(' !!! INVALID DEVELOPMENT ORDER : ',A)", trim(p.cdev[i]));
@@ -135,6 +137,7 @@ private:
         if (p.jmax[i] > kMaxJ)
             run_.fail("(' !!! JMAX TOO LARGE'                ,/,   ' !!! MXJ+2  EXCEEDED : ',I8,' > ',I8   )", p.jmax[i],
                       kMaxJ);
+        check_range(run_.stop, "JMAX", p.jmax[i], 0, kMaxJ, InputPlace::line("control", rd_.line()));
     }
 
     // Index in the polyad table of the polyad whose digit is c; not found stops the run.

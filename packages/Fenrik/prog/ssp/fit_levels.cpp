@@ -11,6 +11,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -110,6 +111,9 @@ private:
         skip(static_cast<std::int64_t>(p_.nniv) + 8);
         nsv_ = next().i32();
         if (nsv_ < 0) bad("NSV", nsv_);
+        // One text record per sublevel follows.
+        if (nsv_ > in_.bytes_left() / (static_cast<long long>(text_width_) + 8))
+            stop_out_of_range(stop_, "NSV", nsv_, InputPlace::record(ha_, record_));
         if (derivatives_) levels_.write(fio::RecordBuilder().i32(nsv_));
         d_.grow_to(Limit::MXSNV, nsv_);
         skip(1);

@@ -135,6 +135,8 @@ private:
         read_level_tokens();
         order_token_ = fio::pad(run_.control_line(), kToken);
         control_list(temperature_);
+        // The temperature of the line strengths and of the partition function.
+        check_positive(run_.stopper(), "TEMPERATURE", temperature_, InputPlace::line("control", run_.control().line_number()));
         control_list(cutoff_);
         control_list(jmax_);
         read_parameter_names();
@@ -237,23 +239,22 @@ private:
             try {
                 lower_.record = block_records(
                     param::iopba0_(lower_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, quiet()));
-                nsvl_ = need(lower_).i32();
+                nsvl_ = sublevel_count(lower_);
             } catch (const fio::RecordError&) {
                 record_error(lower_);
             }
-            if (nsvl_ < 0) bad(lower_, "NSV", nsvl_);
             m_.grow_to(Limit::MXSNV, nsvl_);
             return;
         }
         run_.input_file(lower_.name);
         // The copy keeps the sublevel texts, the operator count and the blocks.
         copy_lower_levels("nq_abs", quiet(), kMaxJ, [this](fio::RecordWriter& out) {
-            const std::int32_t nsv = count(upper_, "NSV");
+            const std::int32_t nsv = sublevel_count(upper_);
             m_.grow_to(Limit::MXSNV, nsv);
             nsvl_ = nsv;
             for (std::int32_t s = 0; s < nsv; ++s)
                 out.write(levels::ed_sublevel(kLay, need(upper_).text(static_cast<std::size_t>(kLay.sublevel_width()))));
-            const std::int32_t nboph = count(upper_, "NBOPH");
+            const std::int32_t nboph = derivative_count(upper_, "NBOPH");
             m_.grow_to(Limit::MXOPH, nboph);
             return nboph;
         });
@@ -280,7 +281,9 @@ private:
                 st.SPRORS(j, s) = 0.0;
             }
         clear_sums(nq_.AS, nq_.YS);
-        q_ = mod_com_fp::fpart(temperature_, temperature_);
+        // A temperature too high for the product of the modes gives no partition function.
+        q_ = check_finite(run_.stopper(), "PARTITION FUNCTION", mod_com_fp::fpart(temperature_, temperature_),
+                          InputPlace::file("control"));
         coef_ = kStrength / temperature_ / q_;
     }
 
@@ -301,7 +304,7 @@ private:
         pred_.write_record("");
 
         // Upper sublevels.
-        nsvu_ = count(upper_, "NSV");
+        nsvu_ = sublevel_count(upper_);
         m_.grow_to(Limit::MXSNV, nsvu_);
         if (mix_ > nsvu_) mix_ = nsvu_;
         const std::vector<std::string> upper_texts = sublevel_texts(upper_, nsvu_);
@@ -329,11 +332,11 @@ private:
         for (std::int32_t s = 0; s < tl; ++s) need(td_);
 
         pred_.write_record("");
-        nbophu_ = count(upper_, "NBOPH");
+        nbophu_ = derivative_count(upper_, "NBOPH");
         m_.grow_to(Limit::MXOPH, nbophu_);
-        nbophl_ = count(lower_, "NBOPH");
+        nbophl_ = derivative_count(lower_, "NBOPH");
         m_.grow_to(Limit::MXOPH, nbophl_);
-        nbopt_ = count(td_, "NBOPT");
+        nbopt_ = derivative_count(td_, "NBOPT");
         // The derivatives of a pair are taken by operator number of the parameter control file.
         if (nbopt_ != nbop_) fail({fio::format(kTransitionCountFmt, nbopt_, td_.name, nbop_, pcf_name_)});
         m_.grow_to(Limit::MXOPT, nbopt_);

@@ -147,11 +147,9 @@ private:
         run_.input_file(lower_.name);
         // The copy keeps the operator count and the blocks; the sublevels are passed over.
         copy_lower_levels("nq_frq", hooks(), std::numeric_limits<std::int32_t>::max(), [this](fio::RecordWriter&) {
-            const std::int32_t nsv = need(upper_).i32();
+            const std::int32_t nsv = sublevel_count(upper_);
             for (std::int32_t s = 0; s < nsv; ++s) need(upper_);
-            const std::int32_t nboph = need(upper_).i32();
-            if (nsv < 0) bad(upper_, "NSV", nsv);
-            if (nboph < 0) bad(upper_, "NBOPH", nboph);
+            const std::int32_t nboph = derivative_count(upper_, "NBOPH");
             m_.grow_to(Limit::MXOPH, nboph);
             return nboph;
         });
@@ -191,7 +189,7 @@ private:
         pred_.write_record("");
 
         // Upper sublevels and bands.
-        nsvu_ = count(upper_, "NSV");
+        nsvu_ = sublevel_count(upper_);
         m_.grow_to(Limit::MXSNV, nsvu_);
         if (mix_ > nsvu_) mix_ = nsvu_;
         std::vector<std::string> texts = sublevel_texts(upper_, nsvu_);
@@ -208,7 +206,7 @@ private:
         } else {
             current_ = &lower_;
             lower_.record = block_records(param::iopba0_(lower_.in, nullptr, shape, param::Headers::FullWidth, hooks()));
-            nsvl_ = count(lower_, "NSV");
+            nsvl_ = sublevel_count(lower_);
             m_.grow_to(Limit::MXSNV, nsvl_);
             std::vector<std::string> lower_texts = sublevel_texts(lower_, nsvl_);
             normal::write_sublevels(pred_, normal::kLowerSublevelsFmt, lower_texts);
@@ -218,8 +216,8 @@ private:
         debug_("NQFRQ  => MXNIV=", nbl_);
         pred_.write_record("");
 
-        nbophu_ = count(upper_, "NBOPH");
-        nbophl_ = count(lower_, "NBOPH");
+        nbophu_ = derivative_count(upper_, "NBOPH");
+        nbophl_ = derivative_count(lower_, "NBOPH");
         fio::write(pred_, normal::kOperatorCountsFmt, nbophu_, nbophl_);
         m_.grow_to(Limit::MXOPH, nbophu_);
         m_.grow_to(Limit::MXOPH, nbophl_);

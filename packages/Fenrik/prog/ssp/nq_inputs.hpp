@@ -22,6 +22,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/garray.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
 #include "common/param/normal_eq.hpp"
@@ -107,8 +108,13 @@ protected:
 
     // The next record of s; at its end the stop with eof_message (empty: the unexpected-EOF message).
     fio::Record& need(NqSource& s, std::string_view eof_message = {});
-    // A count record of s, stopped when negative (item names it).
-    std::int32_t count(NqSource& s, std::string_view item);
+    // A count record of s, stopped when negative (item names it) or when the rest of s can not hold that
+    // many items of bytes_per_item bytes each.
+    std::int32_t count(NqSource& s, std::string_view item, long long bytes_per_item);
+    // The sublevel count NSV (one text record per sublevel follows).
+    std::int32_t sublevel_count(NqSource& s);
+    // A derivative count (NBOPH, NBOPT): every level record that follows holds that many reals.
+    std::int32_t derivative_count(NqSource& s, std::string_view item) { return count(s, item, 8); }
     // A block header of an energy-derivative file, checked: 0 <= J <= max_j, 1 <= C <= 4, 1 <= P <= 2,
     // N >= 0.
     levels::EdBlockHeader checked_header(NqSource& s, fio::Record& r,

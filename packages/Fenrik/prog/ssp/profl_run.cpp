@@ -10,6 +10,7 @@
 #include "common/diag/order.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
 #include "packages/Fenrik/prog/ssp/profile.hpp"
@@ -89,6 +90,13 @@ private:
         return x;
     }
 
+    // A factor of the absorption of a line file: an amount of gas, a length or a scaling, never
+    // negative (a negative one turns absorption into gain and the transmission into infinities).
+    double non_negative(std::string_view what) {
+        const double x = number();
+        return check_non_negative(run_.stopper(), what, x, InputPlace::line("control", run_.control().line_number()));
+    }
+
     void read_control() {
         const std::string type = first(run_.control_line(), 5);
         if (type == "trans") p_.trans = 1;
@@ -108,14 +116,14 @@ private:
             p_.NOM(i) = first(run_.control_line(), kNameWidth);
             p_.CDAE(i) = number();
             p_.RM(i) = number();
-            p_.UK(i) = number();
-            p_.PTTC(i) = number();
+            p_.UK(i) = non_negative("INTENSITY SCALING FACTOR");
+            p_.PTTC(i) = non_negative("TOTAL PRESSURE");
             p_.PTA(i) = p_.PTTC(i) / 760;
             if (p_.raman == 0) {
-                p_.PPTC(i) = number();
+                p_.PPTC(i) = non_negative("PARTIAL PRESSURE");
                 p_.PPA(i) = p_.PPTC(i) / 760;
             }
-            if (p_.trans != 0 || p_.absor != 0) p_.CLEN(i) = number();
+            if (p_.trans != 0 || p_.absor != 0) p_.CLEN(i) = non_negative("PATH LENGTH");
             p_.CMGHZ(i) = 1.0;
             std::string tag = first(run_.control_line(), 10);
             if (tag == "MHz       " || tag == "GHz       ") {
@@ -246,6 +254,10 @@ private:
             const Widths w = file_widths(i);
             if (!(w.gd > 0.0 && std::isfinite(w.s) && w.gl >= 0.0 && std::isfinite(w.y)))
                 run_.stop({" !!! NO USABLE LINE WIDTH, LINE FILE : " + name});
+            // The Voigt profile falls to 1e-4 of its peak only beyond about 100 pressure widths: a table
+            // of fine steps that long would pass the int32 range.
+            if (!(99.0 * w.gl / p_.pasu < static_cast<double>(std::numeric_limits<std::int32_t>::max()) - 10.0))
+                run_.stop({" !!! PRESSURE WIDTH TOO LARGE FOR THE FINE STEP, LINE FILE : " + name});
             p_.NPV(i) = profile_extent(m_, p_.pasu, w);
             fio::print("('  Voigt half profil extent :',F11.4,5X,' cm-1',/)", (p_.NPV(i) - 1) * p_.pasu);
             if (p_.NPV(i) > npvmax_) npvmax_ = p_.NPV(i);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -83,6 +85,9 @@ private:
         std::string* words[] = {&w1_, &w2_, &w3_, &w4_, &w5_};
         for (std::string* w : words) *w = fio::pad(run_.control_line(), kWordWidth);
         if (fio::read_list(run_.control(), jmax_) != fio::ReadStatus::Ok) incomplete();
+        // The window of lower J up to JMAX + 2 stays within int32.
+        check_range(run_.stopper(), "JMAX", jmax_, std::numeric_limits<std::int32_t>::min(),
+                    std::numeric_limits<std::int32_t>::max() - 2, InputPlace::line("control", run_.control().line_number()));
         std::string line;
         if (fio::read(run_.control(), "(A)", line) != fio::ReadStatus::Ok) incomplete();
         param_name_ = fio::pad(line, kNameWidth);
@@ -197,6 +202,8 @@ private:
         matrix_.fields([&] { return title.text(67); });
         fio::Record count = matrix_.record(kMatrixEof);
         m_.pa.NBOPT = matrix_.fields([&] { return count.i32(); });
+        // Each operator has an operator record of eight integers in every block pair that follows.
+        check_fits(run_.stopper(), "NUMBER OF OPERATORS", m_.pa.NBOPT, matrix_.file, 40);
         m_.grow_to(Limit::MXOPT, m_.pa.NBOPT);
         fio::write(out_, kEnergyHeading);
     }
@@ -214,6 +221,10 @@ private:
         });
         if (b.c < 1 || b.c > kSpecies || b.n < 0)
             stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C N =',3(1X,I0))", in.shown, b.j, b.c, b.n));
+        // A block of dimension N takes N coefficient records of at least 8 N bytes each (the scratch copy
+        // holds blocks already checked in the upper file).
+        if (!in.in_memory)
+            check_fits(run_.stopper(), "BLOCK DIMENSION", b.n, in.file, 8LL * std::max<std::int32_t>(b.n, 1) + 8);
         return true;
     }
 
@@ -336,6 +347,8 @@ private:
                 const std::int32_t nbelm = v[7];
                 if (nbelm < 0)
                     stop(fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' : ',I0)", matrix_.shown, nbelm));
+                // Each element (row, column, value) takes 16 bytes of the element record that follows.
+                check_fits(run_.stopper(), "NUMBER OF ELEMENTS", nbelm, matrix_.file, 16);
                 m_.grow_to(Limit::MXELMT, nbelm);
                 const bool match = v[3] == ji && v[0] == j && v[1] == c && v[6] == op;
                 if (nbelm == 0) {

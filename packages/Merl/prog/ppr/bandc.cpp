@@ -15,6 +15,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
@@ -67,7 +68,9 @@ public:
              jmax_);
         settings();
         options();
-        coef_ = kCoefficient / trot_ / fp::fpart(trot_, tvib_);
+        // A vibrational temperature too high for the product of the modes gives no partition function.
+        coef_ = kCoefficient / trot_ / check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_),
+                                                    InputPlace::file("control"));
         both("('Abundance: ',F9.4)", fp::fp.abund);
         both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
         fio::write(rt_, "(/,                             '  Calculated Transitions',/)");
@@ -107,14 +110,20 @@ private:
         fail(fio::format("(' !!! ERROR READING control LINE ',I0)", run_.control().line_number()));
     }
 
+    // A temperature of the Boltzmann factors and the partition function: positive and finite.
+    double temperature(std::string_view what) {
+        const double t = control_value();
+        return check_positive(bare_, what, t, InputPlace::line("control", run_.control().line_number()));
+    }
+
     // Step 9: window, temperatures and threshold, each line to ruvazi.t, then to the console.
     void settings() {
         fmin_ = control_value();
         fmax_ = control_value();
         both("('Imposed Frequency Range:',F20.6,' - ',F20.6)", fmin_, fmax_);
-        tvib_ = control_value();
+        tvib_ = temperature("VIBRATIONAL TEMPERATURE");
         both("('Vibrational Temperature:',F8.2,' Kelvin')", tvib_);
-        trot_ = control_value();
+        trot_ = temperature("ROTATIONAL TEMPERATURE");
         both("('Rotational  Temperature:',F8.2,' Kelvin')", trot_);
         rinmi_ = control_value();
         both("('Intensity Lower Limit:',E10.2,1X,A)", rinmi_, fio::trim(unit_));

@@ -7,12 +7,14 @@
 // (TP_ for "pol"). Output: trans.t, the parameter blocks, the sublevel texts of both polyads, JMAX and
 // the dipole flag, then one record per transition with a non-zero moment inside the window (FMIN, FMAX).
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/records.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/copiers.hpp"
@@ -172,6 +174,8 @@ private:
         fio::Record rec = record(in, eof);
         const std::int32_t n = fields(in, [&] { return rec.i32(); });
         if (n < 0) stop(fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' : ',I0)", fio::trim(in.name()), n));
+        // One text record per sublevel follows.
+        check_fits(run_.stopper(), "NUMBER OF SUBLEVELS", n, in, kSublevelTextWidth + 8);
         return n;
     }
     void copy_sublevels(fio::RecordReader& in, std::int32_t n, std::string_view eof) {
@@ -202,6 +206,9 @@ private:
         if (!b.labelled() || b.n < 0)
             stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", fio::trim(in.name()), b.j, b.c,
                              b.p, b.n));
+        // The block code J*100 + C*10 + P stays within int32.
+        check_range(run_.stopper(), "J", b.j, 0, (std::numeric_limits<std::int32_t>::max() - 59) / 100,
+                    InputPlace::record(in));
     }
     // Level record (E, NSV percentages into ICENT).
     double level(fio::RecordReader& in, std::int32_t nsv, std::string_view eof) {

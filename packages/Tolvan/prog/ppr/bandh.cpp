@@ -18,6 +18,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
@@ -101,7 +102,9 @@ public:
         log_then_console("(/,                             'Maximum J value:       ',I3)", jmax_);
         settings();
         options();
-        coef_ = kCoefficient / fp::fpart(trot_, tvib_);
+        // A vibrational temperature too high for the product of the modes gives no partition function.
+        coef_ = kCoefficient /
+                check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_), InputPlace::file("control"));
         log_then_console("('Abundance: ',F9.4)", fp::fp.abund);
         log_then_console("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
         transitions();
@@ -147,6 +150,12 @@ private:
         control_read_error();
     }
 
+    // A temperature of the Boltzmann factors and the partition function: positive and finite.
+    double temperature(std::string_view what) {
+        const double t = control_value();
+        return check_positive(bare_, what, t, InputPlace::line("control", run_.control().line_number()));
+    }
+
     // One value of the database block; false when the control file ends first.
     template <class T>
     bool block_value(T& v) {
@@ -163,9 +172,9 @@ private:
         fmin_ = control_value();
         fmax_ = control_value();
         log_then_console("('Frequency Range:',F12.3,' - ',F12.3)", fmin_, fmax_);
-        tvib_ = control_value();
+        tvib_ = temperature("VIBRATIONAL TEMPERATURE");
         log_then_console("('Vibrational Temperature:',F8.2,' Kelvin')", tvib_);
-        trot_ = control_value();
+        trot_ = temperature("ROTATIONAL TEMPERATURE");
         log_then_console("('Rotational  Temperature:',F8.2,' Kelvin')", trot_);
         rinmi_ = control_value();
         log_then_console("('Intensity Lower Limit:',E10.2,1X,A)", rinmi_, fio::trim(kUnit));

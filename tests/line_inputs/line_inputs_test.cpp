@@ -1,0 +1,273 @@
+// Damaged inputs of the transition, line-list, ruvazium and fit programs, on the worked example's inputs:
+// a count, index or size that the rest of its file can not hold or that would leave the int32 range, and
+// a temperature, pressure, width or factor that the formulas can not use. Each run stops at once with
+// exit status 1 and the message that names the value and where it was read, and leaves every file of
+// its directory as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+
+namespace vorn::test {
+namespace {
+
+const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
+
+// The records of a sequential record file (each framed by its length before and after).
+std::vector<std::string> records(const fs::path& file) {
+    const std::string bytes = slurp(file);
+    std::vector<std::string> recs;
+    std::size_t p = 0;
+    while (p + 4 <= bytes.size()) {
+        std::int32_t n = 0;
+        std::memcpy(&n, bytes.data() + p, 4);
+        recs.push_back(bytes.substr(p + 4, static_cast<std::size_t>(n)));
+        p += static_cast<std::size_t>(n) + 8;
+    }
+    return recs;
+}
+
+void write_records(const fs::path& file, const std::vector<std::string>& recs) {
+    std::string bytes;
+    for (const std::string& r : recs) {
+        const auto n = static_cast<std::int32_t>(r.size());
+        bytes.append(reinterpret_cast<const char*>(&n), 4).append(r).append(reinterpret_cast<const char*>(&n), 4);
+    }
+    spill(file, bytes);
+}
+
+// Every file of a directory with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> s;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        s[fs::relative(e.path(), dir).string()] = e.is_directory() ? "<dir>" : slurp(e.path());
+    return s;
+}
+
+class Work : public ProgramRun {
+public:
+    using ProgramRun::out_;
+    using ProgramRun::run;
+    using ProgramRun::SetUp;
+    using ProgramRun::TearDown;
+    void TestBody() override {}
+    const fs::path& dir() const { return dir_; }
+
+    // Files of an example directory, under their own names.
+    void example(const std::string& sub, const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            fs::copy_file(kExamples / sub / n, dir_ / n, fs::copy_options::overwrite_existing);
+    }
+    // A program of the chain that writes an input of the program under test; it must end normally.
+    void prepare(const std::string& program, const std::string& control_from = "") {
+        if (!control_from.empty()) fs::copy_file(kExamples / control_from, dir_ / "control", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(run(program), 0) << program << "\n" << out_;
+    }
+    // Control line n (from 1) replaced by `text`.
+    void control_line(int n, const std::string& text) {
+        std::vector<std::string> lines;
+        std::string all = slurp(dir_ / "control"), line;
+        for (char c : all) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        if (!line.empty()) lines.push_back(line);
+        ASSERT_LE(static_cast<std::size_t>(n), lines.size());
+        lines[static_cast<std::size_t>(n - 1)] = text;
+        std::string back;
+        for (const std::string& l : lines) back += l + "\n";
+        spill(dir_ / "control", back);
+    }
+    // The 4-byte integer at byte `offset` of record `rec` (from 1) set to v.
+    void set_int(const std::string& file, std::size_t rec, std::size_t offset, std::int32_t v) {
+        std::vector<std::string> r = records(dir_ / file);
+        ASSERT_LE(rec, r.size());
+        ASSERT_LE(offset + 4, r[rec - 1].size());
+        std::memcpy(r[rec - 1].data() + offset, &v, 4);
+        write_records(dir_ / file, r);
+    }
+    void swap_records(const std::string& file, std::size_t a, std::size_t b) {
+        std::vector<std::string> r = records(dir_ / file);
+        ASSERT_LE(std::max(a, b), r.size());
+        std::swap(r[a - 1], r[b - 1]);
+        write_records(dir_ / file, r);
+    }
+    void duplicate_record(const std::string& file, std::size_t a) {
+        std::vector<std::string> r = records(dir_ / file);
+        ASSERT_LE(a, r.size());
+        r.insert(r.begin() + static_cast<std::ptrdiff_t>(a - 1), r[a - 1]);
+        write_records(dir_ / file, r);
+    }
+};
+
+struct Row {
+    std::string what;
+    std::string program;
+    std::function<void(Work&)> setup;  // inputs and the damage
+    std::string message;               // a " !!! " line of the stop
+};
+
+void momc_inputs(Work& w) { w.example("momc", {"control", "VP_P1_", "VP_P0_", "DI_P1mP0_D1_", "Pa_P1mP0"}); }
+void linemo_inputs(Work& w) { w.example("linemo", {"control", "VP_P1_", "VP_P0_", "DI_P1mP0_D1_", "Pa_P1mP0"}); }
+void fzlevs_inputs(Work& w) { w.example("fzlevs", {"control", "VP_P1_", "DI_P1mP1_D0_", "Pa_P1"}); }
+void lsqopt_inputs(Work& w) { w.example("lsqopt", {"control", "h.par", "ctl", "assignments.t", "HA_P0_D2_", "HA_P1_D22_"}); }
+void nq_frq_inputs(Work& w) { w.example("nq_frq", {"control", "Pa_test", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"}); }
+void lns_inputs(Work& w) { w.example("lns", {"control", "EN_P1_", "EN_P0_", "TR_P1mP0_D10_"}); }
+void profl_inputs(Work& w) { w.example("profl", {"control", "ruvazi.xy"}); }
+void profls_inputs(Work& w) {
+    w.example("profl", {"ruvazi_st.xy"});
+    fs::copy_file(kExamples / "profl" / "control_st", w.dir() / "control");
+}
+void bandh_inputs(Work& w) { w.example("bandh", {"control", "trans.t"}); }
+// linemo writes the moment-derivative file that nq_abs reads.
+void nq_abs_inputs(Work& w) {
+    linemo_inputs(w);
+    w.prepare("linemo");
+    fs::remove(w.dir() / "control");
+    w.example("nq_abs", {"control", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"});
+}
+// lns writes the transition list that bandc reads.
+void bandc_inputs(Work& w) {
+    lns_inputs(w);
+    w.prepare("lns");
+    fs::remove(w.dir() / "control");
+    w.example("bandc", {"control"});
+}
+// The Stark chain muelems -> fzelem -> fzd (both polyads) writes what bandsz reads.
+void bandsz_inputs(Work& w) {
+    w.example("muelems", {"MD_P1mP0_D1", "FN_P1_", "FN_P0_"});
+    w.example("bandsz", {"Pa_P1mP0", "Pa_P1", "Pa_P0", "PO_P1mP1_D2_", "PO_P0mP0_D2_", "ME_P1_", "ME_P0_"});
+    for (const char* step : {"muelems", "fzelem_P1", "fzd_P1", "fzelem_P0", "fzd_P0"}) {
+        const std::string s = step;
+        w.prepare(s.substr(0, s.find('_')), "bandsz/control_" + s);
+    }
+    fs::copy_file(kExamples / "bandsz" / "control_bandsz", w.dir() / "control", fs::copy_options::overwrite_existing);
+}
+
+// Runs that would never end, or grow arrays towards sizes no file could hold: a count or size that
+// the rest of its file can not hold.
+std::vector<Row> count_rows() {
+    return {
+        {"momc: two records of DI_P1mP0_D1_ swapped (an element record read as an operator record)", "momc",
+         [](Work& w) { momc_inputs(w); w.swap_records("DI_P1mP0_D1_", 36, 37); },
+         " !!! NUMBER OF ELEMENTS OUT OF RANGE IN DI_P1mP0_D1_ RECORD 36 : 1073460858"},
+        {"momc: a block of VP_P1_ of dimension 2147483647", "momc",
+         [](Work& w) { momc_inputs(w); w.set_int("VP_P1_", 22, 8, 2147483647); },
+         " !!! BLOCK DIMENSION OUT OF RANGE IN VP_P1_ RECORD 22 : 2147483647"},
+        {"momc: 2147483647 operators in DI_P1mP0_D1_", "momc",
+         [](Work& w) { momc_inputs(w); w.set_int("DI_P1mP0_D1_", 20, 0, 2147483647); },
+         " !!! NUMBER OF OPERATORS OUT OF RANGE IN DI_P1mP0_D1_ RECORD 20 : 2147483647"},
+        {"linemo: 2147483647 elements of an operator", "linemo",
+         [](Work& w) { linemo_inputs(w); w.set_int("DI_P1mP0_D1_", 25, 36, 2147483647); },
+         " !!! NUMBER OF ELEMENTS OUT OF RANGE IN DI_P1mP0_D1_ RECORD 25 : 2147483647"},
+        {"fzlevs: a block of VP_P1_ of dimension 2147483647", "fzlevs",
+         [](Work& w) { fzlevs_inputs(w); w.set_int("VP_P1_", 57, 8, 2147483647); },
+         " !!! BLOCK DIMENSION OUT OF RANGE IN VP_P1_ RECORD 57 : 2147483647"},
+        {"lsqopt: control line 4 blank (no vibrational level: the sublevel count read from a text)", "lsqopt",
+         [](Work& w) { lsqopt_inputs(w); w.control_line(4, ""); }, " !!! NSV OUT OF RANGE IN HA_P0_D2_ RECORD 9 :"},
+        {"lsqopt: control line 4 = N-2", "lsqopt",
+         [](Work& w) { lsqopt_inputs(w); w.control_line(4, "N-2"); },
+         " !!! NUMBER OF VIBRATIONAL LEVELS OUT OF RANGE IN control LINE 4 : -2"},
+        {"nq_frq: two records of ED_P0_ swapped (a text read as the sublevel count)", "nq_frq",
+         [](Work& w) { nq_frq_inputs(w); w.swap_records("ED_P0_", 9, 10); }, " !!! NSV OUT OF RANGE IN ED_P0_ RECORD 9 :"},
+        {"nq_frq: a record of ED_P1_ written twice", "nq_frq",
+         [](Work& w) { nq_frq_inputs(w); w.duplicate_record("ED_P1_", 12); }, " OUT OF RANGE IN ED_P1_ RECORD"},
+        {"nq_abs: a record of ED_P0_ written twice", "nq_abs",
+         [](Work& w) { nq_abs_inputs(w); w.duplicate_record("ED_P0_", 6); }, " OUT OF RANGE IN ED_P0_ RECORD"},
+        {"lns: two records of EN_P0_ swapped (a text read as the sublevel count)", "lns",
+         [](Work& w) { lns_inputs(w); w.swap_records("EN_P0_", 9, 10); },
+         " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN EN_P0_ RECORD"},
+        {"profls: control line 10 = 2147483647 (pressure broadening)", "profls",
+         [](Work& w) { profls_inputs(w); w.control_line(10, "2147483647"); },
+         " !!! PRESSURE WIDTH TOO LARGE FOR THE FINE STEP, LINE FILE : ruvazi_st.xy"},
+    };
+}
+
+// Numbers whose arithmetic would leave the int32 range.
+std::vector<Row> overflow_rows() {
+    return {
+        {"fzlevs: control line 7 = 2147483647 (JMAX + 2)", "fzlevs",
+         [](Work& w) { fzlevs_inputs(w); w.control_line(7, "2147483647"); },
+         " !!! JMAX OUT OF RANGE IN control LINE 7 : 2147483647"},
+        {"momc: control line 7 = 2147483647 (JMAX + 1)", "momc",
+         [](Work& w) { momc_inputs(w); w.control_line(7, "2147483647"); },
+         " !!! JMAX OUT OF RANGE IN control LINE 7 : 2147483647"},
+        {"lns: an EN_P1_ block of J = -2147483648 (block code J*100 + C*10 + P)", "lns",
+         [](Work& w) { lns_inputs(w); w.set_int("EN_P1_", 13, 0, -2147483647 - 1); },
+         " !!! J OUT OF RANGE IN EN_P1_ RECORD 13 : -2147483648"},
+        {"lsqopt: control line 6 = -2147483648 (JMAX of a polyad)", "lsqopt",
+         [](Work& w) { lsqopt_inputs(w); w.control_line(6, "-2147483648"); },
+         " !!! JMAX OUT OF RANGE IN control LINE 6 : -2147483648"},
+    };
+}
+
+// Settings the formulas can not use, which gave NaN and exit status 0.
+std::vector<Row> setting_rows() {
+    return {
+        {"bandc: rotational temperature 0", "bandc", [](Work& w) { bandc_inputs(w); w.control_line(5, "0"); },
+         " !!! ROTATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 5 :  0.000000E+00"},
+        {"bandc: vibrational temperature -1", "bandc", [](Work& w) { bandc_inputs(w); w.control_line(4, "-1"); },
+         " !!! VIBRATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 4 : -1.000000E+00"},
+        {"bandc: vibrational temperature 1e300 (no partition function)", "bandc",
+         [](Work& w) { bandc_inputs(w); w.control_line(4, "1e300"); },
+         " !!! PARTITION FUNCTION MUST BE FINITE IN control :      Infinity"},
+        {"bandsz: rotational temperature 0", "bandsz", [](Work& w) { bandsz_inputs(w); w.control_line(11, "0"); },
+         " !!! ROTATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 11 :  0.000000E+00"},
+        {"bandh: rotational temperature 0", "bandh", [](Work& w) { bandh_inputs(w); w.control_line(5, "0"); },
+         " !!! ROTATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 5 :  0.000000E+00"},
+        {"bandh: vibrational temperature -1", "bandh", [](Work& w) { bandh_inputs(w); w.control_line(4, "-1"); },
+         " !!! VIBRATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 4 : -1.000000E+00"},
+        {"nq_abs: control line 5 = -1 (temperature)", "nq_abs", [](Work& w) { nq_abs_inputs(w); w.control_line(5, "-1"); },
+         " !!! TEMPERATURE MUST BE POSITIVE IN control LINE 5 : -1.000000E+00"},
+        {"profl: intensity scaling factor -2147483648", "profl",
+         [](Work& w) { profl_inputs(w); w.control_line(12, "-2147483648"); },
+         " !!! INTENSITY SCALING FACTOR MUST BE NON-NEGATIVE IN control LINE 12 : -2.147484E+09"},
+        {"profl: path length -1", "profl", [](Work& w) { profl_inputs(w); w.control_line(15, "-1"); },
+         " !!! PATH LENGTH MUST BE NON-NEGATIVE IN control LINE 15 : -1.000000E+00"},
+    };
+}
+
+void check_rows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Work w;
+        w.SetUp();
+        row.setup(w);
+        if (::testing::Test::HasFatalFailure()) {
+            w.TearDown();
+            continue;
+        }
+        const auto before = snapshot(w.dir());
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(w.run(row.program), 1) << w.out_;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(seconds, 5.0);
+        EXPECT_NE(w.out_.find(row.message), std::string::npos) << w.out_;
+        EXPECT_NE(w.out_.find("STOP ON ERROR"), std::string::npos) << w.out_;
+        // debug.t is appended to by every run; every other file keeps its bytes.
+        auto after = snapshot(w.dir());
+        auto earlier = before;
+        after.erase("debug.t");
+        earlier.erase("debug.t");
+        EXPECT_EQ(after, earlier);
+        w.TearDown();
+    }
+}
+
+TEST(LineInputs, CountsBeyondWhatTheFileHolds) { check_rows(count_rows()); }
+TEST(LineInputs, NumbersBeyondTheInt32Arithmetic) { check_rows(overflow_rows()); }
+TEST(LineInputs, SettingsTheFormulasCanNotUse) { check_rows(setting_rows()); }
+
+}  // namespace
+}  // namespace vorn::test
