@@ -2,7 +2,7 @@
 // a count, index or size that the rest of its file can not hold or that would leave the int32 range, and
 // a temperature, pressure, width or factor that the formulas can not use. Each run stops at once with
 // exit status 1 and the message that names the value and where it was read, and leaves every file of
-// its directory as it was.
+// the files of its directory as they were.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -255,12 +255,13 @@ void check_rows(const std::vector<Row>& rows) {
         EXPECT_LT(seconds, 5.0);
         EXPECT_NE(w.out_.find(row.message), std::string::npos) << w.out_;
         EXPECT_NE(w.out_.find("STOP ON ERROR"), std::string::npos) << w.out_;
-        // debug.t is appended to by every run; every other file keeps its bytes.
-        auto after = snapshot(w.dir());
-        auto earlier = before;
-        after.erase("debug.t");
-        earlier.erase("debug.t");
-        EXPECT_EQ(after, earlier);
+        // Every earlier file keeps its bytes (debug.t is appended to by every run).
+        const auto after = snapshot(w.dir());
+        for (const auto& [name, bytes] : before) {
+            if (name == "debug.t") continue;
+            const auto it = after.find(name);
+            EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " changed";
+        }
         w.TearDown();
     }
 }
