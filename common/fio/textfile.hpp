@@ -1,6 +1,7 @@
 // Sequential text files: a line reader with backspace and rewind, and a line writer.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     void rewind();
     // Number of records read so far (the line number of the last record returned).
     long line_number() const { return static_cast<long>(pos_); }
+    // Number of lines still to be read: a count of lines read from the file is held against it before
+    // it sizes anything.
+    long lines_left() const { return static_cast<long>(lines_.size() - std::min(pos_, lines_.size())); }
     const std::string& name() const { return name_; }
 
 private:

@@ -249,6 +249,12 @@ struct Loader {
                                             in.line_number(), n);
         stop({msg});
     }
+    // A count of operator lines (one line each) that the rest of the file can not hold: the file ends
+    // inside the operators, and the run stops as it would at that end, before the table grows to the
+    // count. `skip`: header lines still to be read before the operator lines.
+    void check_lines(std::int32_t n, long skip) const {
+        if (n > in.lines_left() - skip) check(ReadStatus::End);
+    }
     // Reads `count` operator lines into positions first+1 .. first+count of the flat table.
     void operators(mod_com_xpara& xp, std::int32_t first, std::int32_t count) const {
         std::string name(static_cast<std::size_t>(xp.COPAJ.width()), ' ');
@@ -275,6 +281,7 @@ void ioph_(fio::TextReader& in, mod_main_fitjob& m, const Stop& stop, const Head
     std::int32_t n = 0;
     ld.check(fio::read(in, "(I4)", n));
     ld.check_count(n);
+    ld.check_lines(n, 2);
     while (n > mod_par_qzr.mxoph) m.resize_mxoph();
     m.xpara.INPHT.at(0) = 0;
     m.xpara.NBOHT.at(0) = n;
@@ -292,6 +299,7 @@ void iopt_(fio::TextReader& in, std::int32_t it, mod_main_fitjob& m, const Stop&
     std::int32_t nt = 0;
     ld.check(fio::read(in, "(////,                 I4,//)", nt));
     ld.check_count(nt);
+    ld.check_lines(nt, 0);  // the count format read lines 6 and 7 too
     while (nt > mod_par_qzr.mxopt) m.resize_mxopt();
     auto& xp = m.xpara;
     xp.INPHT.at(it) = xp.INPHT.at(it - 1) + xp.NBOHT.at(it - 1);

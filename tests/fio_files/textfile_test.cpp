@@ -62,24 +62,29 @@ TEST(TextReader, BackspaceAndRewind) {
     std::string s;
 
     r.backspace();  // at the start: nothing happens
+    EXPECT_EQ(r.lines_left(), 3);
     ASSERT_TRUE(r.next_record(s));
     EXPECT_EQ(s, "one");
     ASSERT_TRUE(r.next_record(s));
     EXPECT_EQ(s, "two");
     EXPECT_EQ(r.line_number(), 2);
+    EXPECT_EQ(r.lines_left(), 1);
     r.backspace();
     EXPECT_EQ(r.line_number(), 1);
+    EXPECT_EQ(r.lines_left(), 2);
     ASSERT_TRUE(r.next_record(s));
     EXPECT_EQ(s, "two");  // the same line again
     ASSERT_TRUE(r.next_record(s));
     EXPECT_EQ(s, "three");
     EXPECT_FALSE(r.next_record(s));
+    EXPECT_EQ(r.lines_left(), 0);
     r.backspace();  // after the end: one line back is the last line
     ASSERT_TRUE(r.next_record(s));
     EXPECT_EQ(s, "three");
 
     r.rewind();
     EXPECT_EQ(r.line_number(), 0);
+    EXPECT_EQ(r.lines_left(), 3);
     EXPECT_EQ(all_lines(r), (std::vector<std::string>{"one", "two", "three"}));
 }
 

@@ -3,6 +3,7 @@
 // part by part against the parameter files it was made from; every control-file error as a table.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -291,6 +292,41 @@ TEST_F(FitJob, ErrorsStopTheRun) {
         EXPECT_EQ(out_, c.out);
         EXPECT_FALSE(exists("Pa_ctl"));
         EXPECT_EQ(get("Pa_dip3"), data_text("Pa_dip3"));  // parameter files are never written
+    }
+}
+
+// An operator count that the rest of its parameter file can not hold (9999, the largest of its four
+// digits, in a file of a few operators) stops at once with the end-of-file lines of the part being
+// loaded, before the tables grow to that count (they once grew for minutes); the earlier control file
+// keeps its bytes.
+TEST_F(FitJob, CountBeyondTheFileStopsAtOnce) {
+    struct Case {
+        const char* what;
+        const char* from;  // data file the parameter file Pa_big is made from
+        int line;          // its count line, given the count 9999
+        std::vector<std::string> entry;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"H part", "Pa_H", 5, entry("P1mP1", "Pa_big"), kBanner + " <  Pa_big\n !!! UNEXPECTED EOF IN IOPH\n" + kStop},
+        {"T part", "Pa_dip", 15, entry("P1mP0", "Pa_big", "D4"),
+         kBanner + " <  Pa_big\n <  Pa_big\n !!! UNEXPECTED EOF IN IOPT\n" + kStop},
+    };
+    const std::string earlier = "control file of an earlier run\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = split_lines(data_text(c.from));
+        std::string& count = lines.at(static_cast<std::size_t>(c.line - 1));
+        ASSERT_NE(count.find("operators"), std::string::npos) << count;
+        count.replace(0, 4, "9999");
+        put("Pa_big", join_lines(lines));
+        put("Pa_ctl", earlier);
+        control(c.entry);
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(run("fitjob"), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        EXPECT_EQ(out_, c.out);
+        EXPECT_EQ(get("Pa_ctl"), earlier);
     }
 }
 
