@@ -16,7 +16,8 @@ Then, per program, --runs runs (default 100): a snapshot picked by the seed, cop
 directory, one mutation applied to one of the files the program read (or to its standard-input answer):
 
   control files and answers: a line replaced (by an extreme number or a blank), deleted or duplicated,
-    or one number of a line set to 0, -1, 1, 2147483647, -2147483648, 2147483648, NaN, 1e300 or -1e300;
+    or one number of a line set to 0, -1, 1, 9999 (the largest of four digits), 2147483647, -2147483648,
+    2147483648, NaN, 1e300 or -1e300;
   record files (sequential unformatted: each record framed by its length, 4 bytes little-endian, before
     and after): truncated, two records swapped, a record duplicated or deleted, bytes of a record changed
     (at random or to text), a 4-byte integer of a record set to an extreme integer, an 8-byte real set
@@ -80,7 +81,7 @@ TOOLS = {"fdump", "frecord_example", "gtdgen"}
 TEXT_DUMPS = {"tvbf", "tvhm", "tvdm", "tvpl", "tvev", "tvwv", "tvel", "tvedr", "tvecs", "tvtmom",
               "tvfmom", "tvneqs", "tvvari"}
 
-EXTREME_TEXT = ["0", "-1", "1", "2147483647", "-2147483648", "2147483648", "NaN", "1e300", "-1e300"]
+EXTREME_TEXT = ["0", "-1", "1", "9999", "2147483647", "-2147483648", "2147483648", "NaN", "1e300", "-1e300"]
 EXTREME_INT = [0, -1, 1, 2147483647, -2147483648, 65536, 1000000]
 EXTREME_REAL = [float("nan"), float("inf"), float("-inf"), 1e300, -1e300, 0.0, 1e-300]
 CLASSES = ["a", "b", "c", "d", "e"]
