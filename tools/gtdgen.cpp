@@ -419,7 +419,8 @@ int body() {
     std::filesystem::create_directories(gtd, ec);
     if (ec) fail("CANNOT CREATE " + gtd.string());
 
-    // Each file is written under a temporary name and renamed when complete.
+    // Each file is written under a temporary name and renamed when complete: the values first, the index
+    // (an output file of the run) at the normal end of the run.
     const std::string nbg = (gtd / "nbg199").string(), gjc = (gtd / "gjc199.bd").string();
     {
         std::FILE* f = std::fopen((gjc + ".tmp").c_str(), "wb");
@@ -430,14 +431,12 @@ int body() {
     }
     {
         fio::TextWriter w;
-        if (!w.open(nbg + ".tmp")) fail("CANNOT CREATE " + nbg + ".tmp");
+        if (!w.open(nbg)) fail("CANNOT CREATE " + nbg);
         for (int v : in) fio::write(w, "(I10)", v);
-        w.close();
+        if (!w.flush_ok() || !w.close()) fail("CANNOT WRITE " + nbg);
     }
     std::filesystem::rename(gjc + ".tmp", gjc, ec);
     if (ec) fail("CANNOT RENAME " + gjc + ".tmp");
-    std::filesystem::rename(nbg + ".tmp", nbg, ec);
-    if (ec) fail("CANNOT RENAME " + nbg + ".tmp");
 
     fio::print("(' GTDGEN : ',I8,' ENTRIES FOR J = 0 TO ',I3,' IN ',A)", in.back() - 1, jmax, gtd.string());
     return 0;

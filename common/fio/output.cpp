@@ -17,20 +17,58 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files of the process still under a temporary name, in the order they were opened.
-std::vector<OutputFile*>& pending() {
-    static std::vector<OutputFile*> files;
-    return files;
-}
+// A file of the run that waits for the commit: written completely under its temporary name, or to be
+// deleted.
+struct Waiting {
+    enum class Kind { Rename, Remove };
+    Kind kind = Kind::Rename;
+    std::string disk;    // the temporary (Rename)
+    std::string target;  // the real name, as the rename or the deletion uses it
+    std::string shown;   // the name as the program gave it
+    std::string key;     // the file the real name leads to, for look-ups by any spelling of the name
+};
 
-std::vector<std::string>& failures() {
-    static std::vector<std::string> names;
-    return names;
+struct Registry {
+    std::vector<OutputFile*> open;  // files under a temporary name still being written, in opening order
+    std::vector<Waiting> waiting;   // files of the run waiting for the commit, in the order completed
+    std::vector<std::string> failures;
+    int runs = 0;                   // RunOutputs alive: closed files wait for the commit
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
 }
 
 void forget(OutputFile* f) {
-    auto& p = pending();
+    auto& p = registry().open;
     p.erase(std::remove(p.begin(), p.end(), f), p.end());
+}
+
+// The file a name leads to: its absolute form with the symbolic links of the existing part resolved, so
+// that "./a", "a" and a link to a lead to the same key.
+std::string key_of(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    if (ec) return fs::path(path).lexically_normal().string();
+    const fs::path c = fs::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal().string() : c.string();
+}
+
+// Drops what waits under the key: the temporary of an earlier version is removed, a deletion forgotten.
+void drop_waiting(const std::string& key) {
+    auto& w = registry().waiting;
+    for (const Waiting& e : w)
+        if (e.key == key && e.kind == Waiting::Kind::Rename) ::unlink(e.disk.c_str());
+    w.erase(std::remove_if(w.begin(), w.end(), [&key](const Waiting& e) { return e.key == key; }), w.end());
+}
+
+// Renames a waiting file over its real name; on failure its temporary is removed and its name recorded.
+bool take_name(const Waiting& e) {
+    if (std::rename(e.disk.c_str(), e.target.c_str()) == 0) return true;
+    ::unlink(e.disk.c_str());
+    registry().failures.push_back(e.shown);
+    return false;
 }
 
 // Permissions of a new file as a plain create would give them (0666 less the umask).
@@ -60,8 +98,14 @@ bool OutputFile::open(const std::string& path, OpenMode mode) {
     target_ = path;
     disk_ = path;
     cut_pending_ = false;
+    if (mode != OpenMode::Replace) {
+        // A file completed earlier in the run is written on where it is; one marked for deletion is
+        // written anew and stays.
+        disk_ = on_disk(path);
+        if (disk_ == path && !registry().waiting.empty()) drop_waiting(key_of(path));
+    }
     if (mode == OpenMode::Overwrite) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0666);
+        const int fd = ::open(disk_.c_str(), O_WRONLY | O_CREAT, 0666);
         if (fd < 0) return false;
         f_ = ::fdopen(fd, "wb");
         if (!f_) {
@@ -72,7 +116,7 @@ bool OutputFile::open(const std::string& path, OpenMode mode) {
         return true;
     }
     if (mode != OpenMode::Replace) {
-        f_ = std::fopen(path.c_str(), mode == OpenMode::Append ? "ab" : "wb");
+        f_ = std::fopen(disk_.c_str(), mode == OpenMode::Append ? "ab" : "wb");
         return f_ != nullptr;
     }
 
@@ -113,7 +157,7 @@ bool OutputFile::open(const std::string& path, OpenMode mode) {
         return false;
     }
     disk_ = tmpl;
-    pending().push_back(this);
+    registry().open.push_back(this);
     return true;
 }
 
@@ -134,10 +178,18 @@ bool OutputFile::close() {
     ok = std::fclose(f) == 0 && ok;
     if (mode_ != OpenMode::Replace) return ok;
     forget(this);
-    if (ok) ok = std::rename(disk_.c_str(), target_.c_str()) == 0;
+    Registry& r = registry();
+    if (ok && r.runs > 0) {
+        // Complete: it waits for the commit, in place of an earlier version of this run.
+        Waiting w{Waiting::Kind::Rename, disk_, target_, shown_, key_of(target_)};
+        drop_waiting(w.key);
+        r.waiting.push_back(std::move(w));
+    } else if (ok) {
+        ok = std::rename(disk_.c_str(), target_.c_str()) == 0;
+    }
     if (!ok) {
         ::unlink(disk_.c_str());
-        failures().push_back(shown_);
+        r.failures.push_back(shown_);
     }
     disk_ = shown_;
     return ok;
@@ -153,21 +205,86 @@ void OutputFile::discard() {
     disk_ = shown_;
 }
 
-void discard_outputs() {
-    const std::vector<OutputFile*> files = pending();
-    for (OutputFile* f : files) f->discard();
-    pending().clear();
+RunOutputs::RunOutputs() {
+    Registry& r = registry();
+    ++r.runs;
+    r.failures.clear();  // a run starts with nothing to report
 }
 
-void commit_outputs() {
-    const std::vector<OutputFile*> files = pending();
+RunOutputs::~RunOutputs() {
+    discard_outputs();
+    --registry().runs;
+}
+
+std::string on_disk(const std::string& path) {
+    const auto& w = registry().waiting;
+    if (w.empty()) return path;
+    const std::string key = key_of(path);
+    for (auto e = w.rbegin(); e != w.rend(); ++e)
+        if (e->key == key && e->kind == Waiting::Kind::Rename) return e->disk;
+    return path;
+}
+
+void discard_outputs() {
+    Registry& r = registry();
+    const std::vector<OutputFile*> files = r.open;
+    for (OutputFile* f : files) f->discard();
+    r.open.clear();
+    for (const Waiting& e : r.waiting)
+        if (e.kind == Waiting::Kind::Rename) ::unlink(e.disk.c_str());
+    r.waiting.clear();
+}
+
+bool commit_outputs() {
+    Registry& r = registry();
+    const std::vector<OutputFile*> files = r.open;
     for (OutputFile* f : files) f->close();
-    pending().clear();
+    r.open.clear();
+    const std::vector<Waiting> waiting = std::move(r.waiting);
+    r.waiting.clear();
+    // A run with a file it could not write ends in a stop: then nothing of it takes its name, and a
+    // rename that fails part-way leaves the rest unnamed.
+    bool ok = r.failures.empty();
+    for (const Waiting& e : waiting) {
+        if (e.kind != Waiting::Kind::Rename) continue;
+        if (ok)
+            ok = take_name(e);
+        else
+            ::unlink(e.disk.c_str());
+    }
+    if (ok) {
+        for (const Waiting& e : waiting)
+            if (e.kind == Waiting::Kind::Remove) std::remove(e.target.c_str());
+    }
+    return r.failures.empty();
+}
+
+bool commit_output(const std::string& path) {
+    auto& w = registry().waiting;
+    if (w.empty()) return true;
+    const std::string key = key_of(path);
+    const auto e = std::find_if(w.begin(), w.end(),
+                                [&key](const Waiting& x) { return x.key == key && x.kind == Waiting::Kind::Rename; });
+    if (e == w.end()) return true;
+    const Waiting one = *e;
+    w.erase(e);
+    return take_name(one);
+}
+
+void remove_at_commit(const std::string& path) {
+    Registry& r = registry();
+    if (r.runs == 0) {
+        std::remove(path.c_str());
+        return;
+    }
+    Waiting d{Waiting::Kind::Remove, "", path, path, key_of(path)};
+    drop_waiting(d.key);
+    r.waiting.push_back(std::move(d));
 }
 
 std::vector<std::string> failed_outputs() {
     std::vector<std::string> out;
-    out.swap(failures());
+    out.swap(registry().failures);
     return out;
 }
 

@@ -1,17 +1,28 @@
 // Output files that never damage an earlier file.
 //
 // A file that a program creates or replaces is written under a temporary name in the directory of its
-// real name (".<name>.XXXXXX") and takes the real name (a rename over the earlier file) only once it has
-// been written completely: when its writer is closed on the normal path, or at the latest when the run
-// ends normally. A run that stops removes the temporaries instead, so every earlier file keeps its bytes.
+// real name (".<name>.XXXXXX"). When it is not written completely (a write failed, the run stops, the
+// writer unwinds) the temporary is removed and the earlier file keeps its bytes.
 //
-// Every temporary of the process is listed in one registry: the stop path discards them all
-// (discard_outputs), the normal end commits whatever is still open (commit_outputs). A writer destroyed
-// while an exception is unwinding discards its temporary; one destroyed on the normal path commits it.
+// When a complete file takes its real name (a rename over the earlier file) depends on whether a program
+// run is going on:
+// - During a run (between the start of run_program and its end, see RunOutputs) a closed file keeps its
+//   temporary name. Every file of the run takes its real name together at the normal end
+//   (commit_outputs, from RunFrame::finish); a run that stops removes them all (discard_outputs, from
+//   stop_run), so that every file of an earlier run keeps its bytes. A later step of the same run reads
+//   what it wrote: each reader of fio opens the name on_disk() gives, which is the temporary of a file
+//   closed earlier in the run. A file written twice in one run: the second complete version replaces the
+//   first. A file the run deletes at its normal end is marked with remove_at_commit().
+// - Outside a run (library routines called on their own, e.g. by the unit tests) a file takes its real
+//   name when its writer is closed on the normal path.
 //
-// Some files keep their real name from the start (OpenMode::Direct, OpenMode::Append): files appended to,
-// files a program reads back before it ends, and outputs whose partial content is the point of the run.
-// Each such use says why where it opens the file.
+// Every temporary of the process is listed in one registry. A writer destroyed while an exception is
+// unwinding discards its temporary; one destroyed on the normal path closes it.
+//
+// Some files keep their real name from the start (OpenMode::Direct, OpenMode::Append,
+// OpenMode::Overwrite): files appended to, scratch files, and outputs whose partial content is the point
+// of the run. Each such use says why where it opens the file. A file that must be seen while the run goes
+// on takes its name at once through commit_output().
 #pragma once
 
 #include <cstdio>
@@ -21,7 +32,7 @@
 namespace fio {
 
 enum class OpenMode {
-    Replace,  // under a temporary name, renamed over the real name when complete
+    Replace,  // under a temporary name, renamed over the real name when complete (in a run: at its end)
     Direct,   // created or truncated under the real name at once
     Append,   // appended to under the real name
     // Under the real name, created when missing; an existing file keeps its bytes until the first write,
@@ -53,9 +64,10 @@ public:
     // Marks a write that did not reach the stream (the file will not replace the earlier one).
     void mark_failed() { failed_ = true; }
 
-    // Closes the file. A Replace file takes its real name unless a write or the rename failed; then
-    // the temporary is removed, the earlier file is left as it was, the name is recorded for
-    // failed_outputs() and the result is false. Closing a closed file returns true.
+    // Closes the file. A complete Replace file takes its real name: at once outside a run, at the
+    // commit during a run. When a write (or, outside a run, the rename) failed, the temporary is removed,
+    // the earlier file is left as it was, the name is recorded for failed_outputs() and the result is
+    // false. Closing a closed file returns true.
     bool close();
     // Closes a Replace file and removes its temporary (the earlier file stays). Direct and Append files
     // are just closed.
@@ -72,10 +84,35 @@ private:
     std::string disk_;
 };
 
-// The stop path: every temporary still open in the process is closed and removed.
+// The outputs of one program run: while a value of this type exists, closed Replace files wait for the
+// commit (run_program holds one for the whole run). It starts with no failure to report; its end discards
+// whatever is still waiting (a run ends through commit_outputs() or the stop path before that).
+class RunOutputs {
+public:
+    RunOutputs();
+    ~RunOutputs();
+    RunOutputs(const RunOutputs&) = delete;
+    RunOutputs& operator=(const RunOutputs&) = delete;
+};
+
+// The name under which the bytes of `path` are on disk now: the temporary of a file written completely
+// earlier in the run, otherwise `path` itself. Every reader of a file by name opens this name, and so do
+// the Direct, Append and Overwrite modes (they write on such a file where it is).
+std::string on_disk(const std::string& path);
+
+// The stop path: every temporary of the process is removed (files still open and files waiting for the
+// commit); deletions marked with remove_at_commit() are dropped.
 void discard_outputs();
-// The normal end: every temporary still open is closed and takes its real name.
-void commit_outputs();
+// The normal end: every file still open is closed, then every file of the run takes its real name, in
+// the order they were completed, and the files marked with remove_at_commit() are deleted. When a write
+// failed, or a rename fails part-way, nothing more is renamed or deleted (the rest is discarded). True
+// when every file took its name; otherwise the names are listed by failed_outputs().
+bool commit_outputs();
+// One file of the run takes its real name now (a file to be seen while the run goes on). False when the
+// rename failed (the name is then recorded for failed_outputs()); true when nothing of that name waits.
+bool commit_output(const std::string& path);
+// Deletes `path` at the normal end of the run (at once outside a run). A run that stops leaves it.
+void remove_at_commit(const std::string& path);
 // The names of the files (as the programs gave them) that could not take their real name since the
 // last call; the list is emptied.
 std::vector<std::string> failed_outputs();

@@ -160,8 +160,10 @@ void RecordWriter::write(const RecordBuilder& rec) {
 bool RecordReader::open(const std::string& path) {
     close();
     name_ = path;
-    if (is_directory(path)) return false;
-    f_ = std::fopen(path.c_str(), "rb");
+    // A file written earlier in the run is read where it waits for the commit.
+    const std::string disk = on_disk(path);
+    if (is_directory(disk)) return false;
+    f_ = std::fopen(disk.c_str(), "rb");
     if (!f_) return false;
     refresh_size();
     return true;
@@ -270,14 +272,16 @@ bool DirectFile::open(const std::string& path, std::size_t record_length, Mode m
     close();
     name_ = path;
     reclen_ = record_length;
-    if (record_length == 0 || is_directory(path)) return false;
+    // A file written earlier in the run is read (or written on) where it waits for the commit.
+    const std::string disk = on_disk(path);
+    if (record_length == 0 || is_directory(disk)) return false;
     switch (mode) {
-        case Mode::ReadOnly: f_ = std::fopen(path.c_str(), "rb"); break;
+        case Mode::ReadOnly: f_ = std::fopen(disk.c_str(), "rb"); break;
         case Mode::ReadWrite:
-            f_ = std::fopen(path.c_str(), "r+b");
-            if (!f_) f_ = std::fopen(path.c_str(), "w+b");
+            f_ = std::fopen(disk.c_str(), "r+b");
+            if (!f_) f_ = std::fopen(disk.c_str(), "w+b");
             break;
-        case Mode::Replace: f_ = std::fopen(path.c_str(), "w+b"); break;
+        case Mode::Replace: f_ = std::fopen(disk.c_str(), "w+b"); break;
     }
     if (mode != Mode::ReadOnly) note_record_file_change();  // a Replace file was cut to nothing
     return f_ != nullptr;

@@ -11,7 +11,8 @@ namespace fio {
 bool TextReader::open(const std::string& path) {
     close();
     name_ = path;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // A file written earlier in the run is read where it waits for the commit.
+    std::FILE* f = std::fopen(on_disk(path).c_str(), "rb");
     if (!f) return false;
     std::string all;
     char buf[65536];

@@ -18,10 +18,10 @@
 //         fio::TextWriter out;
 //         if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
 //         ...                                              // a stop removes the unfinished file
-//         out.close();                                     // the file replaces the earlier one
+//         out.close();                                     // complete: it waits for the normal end
 //         ...
 //         vorn::debug_("ENFORM => MXSNV=", mark_snv.value);
-//         return run.finish();                             // empty line, exit 0
+//         return run.finish();                             // every output takes its name; empty line, exit 0
 //     }
 //     int main() { return vorn::run_program(body); }
 #pragma once
@@ -109,8 +109,9 @@ public:
     // " !!! ERROR WRITING <name>" per file (the earlier file of that name is left as it was), then stop().
     void check_outputs();
 
-    // Normal end: the output files still open take their real names (check_outputs), then one empty
-    // line; returns the exit status 0.
+    // Normal end: the output files of the run take their real names (fio::commit_outputs; a file that
+    // cannot is reported by check_outputs and the run stops), then one empty line; returns the exit
+    // status 0.
     int finish();
 
 private:

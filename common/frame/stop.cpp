@@ -18,15 +18,28 @@ void stop_run(int status) {
     throw StopRun{status};
 }
 
+namespace {
+
+// The normal end of a body that does not end through RunFrame::finish: what it wrote takes its names; a
+// file that cannot is reported (" !!! ERROR WRITING <name>") and the run fails.
+int commit_at_end() {
+    if (fio::commit_outputs()) return 0;
+    for (const std::string& name : fio::failed_outputs()) fio::print("(' !!! ERROR WRITING ',A)", fio::trim(name));
+    return 1;
+}
+
+}  // namespace
+
 int run_program(int (*body)()) {
+    // While the run goes on, the files it completes wait for its normal end (RunFrame::finish, or
+    // commit_at_end below); whatever still waits when it ends otherwise is removed with `outputs`.
+    const fio::RunOutputs outputs;
     int status = 0;
     try {
         status = body();
+        if (status == 0) status = commit_at_end();
     } catch (const StopRun& s) {
         status = s.status;
-    } catch (...) {
-        fio::discard_outputs();
-        throw;
     }
     fio::TextWriter::console().flush();
     std::fflush(stdout);

@@ -10,24 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/failed_runs/earlier_files.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn::test {
 namespace {
 
 const fs::path kTests = fs::path(VORN_SOURCE_DIR) / "tests";
-
-// Every file of a directory (hidden ones included) with its bytes; a subdirectory as "<dir>" and its files.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> s;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        const std::string name = fs::relative(e.path(), dir).string();
-        s[name] = e.is_directory() ? "<dir>" : slurp(e.path());
-    }
-    return s;
-}
-
-std::string marker(const std::string& name) { return "output of an earlier run: " + name + "\n"; }
 
 // Six lines of one level of a control file.
 std::string level(const std::string& quanta) {
@@ -173,13 +162,7 @@ TEST(FailedRuns, EveryEarlierFileKeepsItsBytes) {
             // The run stopped after naming its output.
             EXPECT_LT(std::find(lines.begin(), lines.end(), row.output), stop) << f.out_;
         }
-        auto after = snapshot(f.dir());
-        // debug.t is appended to (table routines report their sizes as they finish): its earlier lines stay.
-        if (before.count("debug.t") && after.count("debug.t")) {
-            EXPECT_EQ(after["debug.t"].substr(0, before.at("debug.t").size()), before.at("debug.t"));
-            after["debug.t"] = before.at("debug.t");
-        }
-        EXPECT_EQ(after, before);
+        expect_earlier_files_kept(before, snapshot(f.dir()));
         f.TearDown();
     }
 }

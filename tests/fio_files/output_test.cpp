@@ -250,3 +250,247 @@ TEST(OutputFile, DeviceIsWrittenIntoNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- during a program run: every output waits for the normal end ----------------------------------------
+
+// A file completed during a run keeps its temporary name; every reader of fio opens it there, by any
+// spelling of its name; the earlier file keeps its bytes until the commit renames the new one over it.
+TEST(RunOutputs, CompletedFileIsReadWhereItWaits) {
+    ScratchDir d(true);
+    spill("levels.t", kEarlier);
+    spill("levels.bin", kEarlier);
+    fio::RunOutputs run;
+    {
+        fio::TextWriter w;
+        fio::RecordWriter r;
+        ASSERT_TRUE(w.open("levels.t"));
+        ASSERT_TRUE(r.open("levels.bin"));
+        w.write_record("first line");
+        w.write_record("second line");
+        r.write(fio::RecordBuilder().i32(7).f64(2.5));
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(r.close());
+    }
+    EXPECT_EQ(slurp("levels.t"), kEarlier);
+    EXPECT_EQ(slurp("levels.bin"), kEarlier);
+    EXPECT_EQ(names(d.path()).size(), 4u);  // the two earlier files and the two temporaries beside them
+    EXPECT_NE(fio::on_disk("levels.t"), "levels.t");
+    EXPECT_EQ(fio::on_disk("./levels.t"), fio::on_disk("levels.t"));
+    EXPECT_EQ(fio::on_disk(d.path("levels.t")), fio::on_disk("levels.t"));
+    EXPECT_EQ(fio::on_disk("other.t"), "other.t");
+
+    fio::TextReader t;
+    ASSERT_TRUE(t.open("./levels.t"));
+    std::string line;
+    ASSERT_TRUE(t.next_record(line));
+    EXPECT_EQ(line, "first line");
+    EXPECT_EQ(t.name(), "./levels.t");  // messages name the file as the program gave it
+    fio::RecordReader rr;
+    ASSERT_TRUE(rr.open("levels.bin"));
+    fio::Record rec;
+    ASSERT_TRUE(rr.next(rec));
+    EXPECT_EQ(rec.i32(), 7);
+    EXPECT_EQ(rec.f64(), 2.5);
+    EXPECT_FALSE(rr.next(rec));
+    fio::DirectFile df;
+    ASSERT_TRUE(df.open("levels.bin", 4));
+    ASSERT_TRUE(df.read(2, rec));
+    EXPECT_EQ(rec.i32(), 7);
+    df.close();
+    rr.close();
+
+    EXPECT_TRUE(fio::commit_outputs());
+    EXPECT_EQ(slurp("levels.t"), "first line\nsecond line\n");
+    EXPECT_EQ(slurp("levels.bin").size(), 20u);
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"levels.t", "levels.bin"}));
+    EXPECT_EQ(fio::on_disk("levels.t"), "levels.t");
+}
+
+// A file written twice in one run: the second complete version replaces the first, which is read until
+// then; a second version that fails leaves the first waiting.
+TEST(RunOutputs, FileWrittenTwiceKeepsTheLastCompleteVersion) {
+    ScratchDir d(true);
+    spill("XED_P0_", kEarlier);
+    fio::RunOutputs run;
+    auto write = [](const std::string& text, bool fail) {
+        fio::TextWriter w;
+        EXPECT_TRUE(w.open("XED_P0_"));
+        w.write_record(text);
+        if (fail) w.discard();
+    };
+    write("iteration 1", false);
+    const std::string first = fio::on_disk("XED_P0_");
+    EXPECT_EQ(slurp(first), "iteration 1\n");
+    write("iteration 2", false);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(slurp(fio::on_disk("XED_P0_")), "iteration 2\n");
+    write("iteration 3, cut short", true);
+    EXPECT_EQ(slurp(fio::on_disk("XED_P0_")), "iteration 2\n");
+    EXPECT_EQ(names(d.path()).size(), 2u);
+    EXPECT_EQ(slurp("XED_P0_"), kEarlier);
+    EXPECT_TRUE(fio::commit_outputs());
+    EXPECT_EQ(slurp("XED_P0_"), "iteration 2\n");
+    EXPECT_EQ(names(d.path()), std::set<std::string>{"XED_P0_"});
+}
+
+// A stop removes every temporary of the run, the open ones and the completed ones, and drops the
+// deletions it asked for: every earlier file keeps its bytes.
+TEST(RunOutputs, StopKeepsEveryEarlierFile) {
+    ScratchDir d(true);
+    spill("CL_nqfrq", kEarlier);
+    spill("P1_st", kEarlier);
+    spill("prediction.t", kEarlier);
+    {
+        fio::RunOutputs run;
+        fio::TextWriter list, half;
+        ASSERT_TRUE(list.open("CL_nqfrq"));
+        list.write_record("fitted parameters");
+        EXPECT_TRUE(list.close());
+        fio::remove_at_commit("P1_st");
+        ASSERT_TRUE(half.open("prediction.t"));
+        half.write_record("half");
+        fio::TextWriter fresh;
+        ASSERT_TRUE(fresh.open("new.t"));
+        EXPECT_TRUE(fresh.close());
+        EXPECT_EQ(slurp("P1_st"), kEarlier);  // deleted at the commit only
+        fio::discard_outputs();
+        EXPECT_FALSE(half.is_open());
+    }
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"CL_nqfrq", "P1_st", "prediction.t"}));
+    for (const char* name : {"CL_nqfrq", "P1_st", "prediction.t"}) EXPECT_EQ(slurp(name), kEarlier) << name;
+}
+
+// The end of a run without a commit (a body that fails, an exception) discards what still waits.
+TEST(RunOutputs, RunThatEndsWithoutCommitReplacesNothing) {
+    ScratchDir d(true);
+    spill("out.t", kEarlier);
+    {
+        fio::RunOutputs run;
+        fio::TextWriter w;
+        ASSERT_TRUE(w.open("out.t"));
+        w.write_record("new");
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(names(d.path()), std::set<std::string>{"out.t"});
+    EXPECT_EQ(slurp("out.t"), kEarlier);
+}
+
+// The commit renames in the order the files were completed (writers still open are closed first) and
+// then deletes the files marked for it; a file written again after its deletion was asked for stays.
+TEST(RunOutputs, CommitRenamesThenDeletes) {
+    ScratchDir d(true);
+    spill("PP1_st", kEarlier);
+    spill("again.t", kEarlier);
+    spill("VPS_P1", kEarlier);
+    fio::RunOutputs run;
+    fio::TextWriter vps, es;
+    ASSERT_TRUE(vps.open("VPS_P1"));
+    ASSERT_TRUE(es.open("ES_P1"));
+    vps.write_record("levels");
+    es.write_record("listing");
+    EXPECT_TRUE(es.close());
+    fio::remove_at_commit("PP1_st");
+    fio::remove_at_commit("again.t");
+    {
+        fio::TextWriter w;
+        ASSERT_TRUE(w.open("again.t"));
+        w.write_record("written anew");
+    }
+    EXPECT_EQ(slurp("PP1_st"), kEarlier);
+    EXPECT_TRUE(fio::commit_outputs());
+    EXPECT_FALSE(vps.is_open());
+    EXPECT_EQ(slurp("VPS_P1"), "levels\n");
+    EXPECT_EQ(slurp("ES_P1"), "listing\n");
+    EXPECT_EQ(slurp("again.t"), "written anew\n");
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"VPS_P1", "ES_P1", "again.t"}));
+}
+
+// A file the run could not write, or one that cannot take its name at the commit (a directory took it),
+// is reported; nothing of the run takes its name after it, and no deletion is made.
+TEST(RunOutputs, FailedFileStopsTheCommit) {
+    ScratchDir d(true);
+    spill("a", kEarlier);
+    spill("c", kEarlier);
+    spill("gone", kEarlier);
+    {
+        fio::RunOutputs run;
+        fio::TextWriter a, b, c;
+        ASSERT_TRUE(a.open("a"));
+        ASSERT_TRUE(b.open("b"));
+        ASSERT_TRUE(c.open("c"));
+        for (fio::TextWriter* w : {&a, &b, &c}) {
+            w->write_record("new");
+            EXPECT_TRUE(w->close());
+        }
+        fio::remove_at_commit("gone");
+        fs::create_directory("b");
+        EXPECT_FALSE(fio::commit_outputs());
+    }
+    EXPECT_EQ(fio::failed_outputs(), std::vector<std::string>{"b"});
+    EXPECT_EQ(slurp("a"), "new\n");  // renamed before the failure
+    EXPECT_TRUE(fs::is_directory("b"));
+    EXPECT_EQ(slurp("c"), kEarlier);
+    EXPECT_EQ(slurp("gone"), kEarlier);
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"a", "b", "c", "gone"}));
+
+    spill("full", kEarlier);
+    {
+        fio::RunOutputs run;
+        fio::TextWriter ok;
+        ASSERT_TRUE(ok.open("ok"));
+        EXPECT_TRUE(ok.close());
+        fio::OutputFile full;
+        ASSERT_TRUE(full.open("full", fio::OpenMode::Replace));
+        full.mark_failed();
+        EXPECT_FALSE(full.close());
+        EXPECT_FALSE(fio::commit_outputs());
+    }
+    EXPECT_EQ(fio::failed_outputs(), std::vector<std::string>{"full"});
+    EXPECT_FALSE(fs::exists("ok"));
+    EXPECT_EQ(slurp("full"), kEarlier);
+}
+
+// A file to be seen while the run goes on takes its name at once; Direct and Append writes on a file
+// completed earlier in the run land in it where it waits.
+TEST(RunOutputs, OneFileNowAndWritesOnAWaitingFile) {
+    ScratchDir d(true);
+    spill("para_estimates.t", kEarlier);
+    fio::RunOutputs run;
+    {
+        fio::TextWriter w;
+        ASSERT_TRUE(w.open("para_estimates.t"));
+        w.write_record("intermediate");
+    }
+    EXPECT_EQ(slurp("para_estimates.t"), kEarlier);
+    EXPECT_TRUE(fio::commit_output("para_estimates.t"));
+    EXPECT_EQ(slurp("para_estimates.t"), "intermediate\n");
+    EXPECT_TRUE(fio::commit_output("para_estimates.t"));  // nothing waits under that name any more
+
+    {
+        fio::TextWriter w;
+        ASSERT_TRUE(w.open("log.t"));
+        w.write_record("one");
+    }
+    {
+        fio::TextWriter a;
+        ASSERT_TRUE(a.open("log.t", fio::OpenMode::Append));
+        a.write_record("two");
+    }
+    EXPECT_FALSE(fs::exists("log.t"));
+    EXPECT_EQ(slurp(fio::on_disk("log.t")), "one\ntwo\n");
+    EXPECT_TRUE(fio::commit_outputs());
+    EXPECT_EQ(slurp("log.t"), "one\ntwo\n");
+    EXPECT_EQ(names(d.path()), (std::set<std::string>{"para_estimates.t", "log.t"}));
+}
+
+// Outside a run a deletion is made at once (library routines called on their own).
+TEST(RunOutputs, OutsideARunDeletionIsAtOnce) {
+    ScratchDir d(true);
+    spill("P2_st", kEarlier);
+    fio::remove_at_commit("P2_st");
+    EXPECT_FALSE(fs::exists("P2_st"));
+}
+
+}  // namespace

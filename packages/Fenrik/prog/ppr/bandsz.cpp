@@ -25,6 +25,7 @@
 
 #include "common/cubic/octahedral.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/output.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
@@ -286,7 +287,7 @@ private:
     // The section replaces whatever followed the header: the new file is the header's own bytes, then
     // the section; it takes the place of the old one at the normal end.
     void write_section_head() {
-        std::ifstream in{std::string(kStark), std::ios::binary};
+        std::ifstream in{fio::on_disk(std::string(kStark)), std::ios::binary};
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) fail(" !!! ERROR OPENING ruvazi_st.t file");
         std::size_t end = 0;

@@ -9,15 +9,14 @@
 // MST = JPPOL, listed in ES_<p>. The field matrix file is deleted at a normal end.
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "common/diag/diago.hpp"
 #include "common/diag/dmspr.hpp"
 #include "common/diag/order.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/output.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
@@ -64,8 +63,8 @@ public:
                 for (int m = 0; m <= jppol_; ++m) block(s1, s2, m, f);
         if (!vps_.close() || (es_.is_open() && !es_.close())) run_.check_outputs();
         pp_.close();
-        std::error_code ec;
-        std::filesystem::remove(pp_name_, ec);
+        // The field matrix is used up: it goes with the normal end of the run.
+        fio::remove_at_commit(pp_name_);
         return run_.finish();
     }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
@@ -93,7 +94,8 @@ private:
 
     void rewrite() {
         if (scratch_a_.empty()) return;  // nothing extracted: the file keeps its content
-        if (!vorn::fenrik::replace_with_lines(name_, scratch_a_)) {
+        // The normal end follows: the file takes its name at once.
+        if (!vorn::fenrik::replace_with_lines(name_, scratch_a_) || !fio::commit_outputs()) {
             vorn::Stop::message_only()({" !!! ERROR WRITING OUTPUT FILE"});
         }
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
@@ -82,8 +83,9 @@ private:
     void write_out() {
         // No line: an existing ASG_EXP keeps its content, a missing one is created empty.
         std::error_code ec;
-        if (scratch_b_.empty() && std::filesystem::exists(kOutput, ec)) return;
-        if (!vorn::fenrik::replace_with_lines(kOutput, scratch_b_)) {
+        if (scratch_b_.empty() && std::filesystem::exists(fio::on_disk(kOutput), ec)) return;
+        // The normal end follows: the file takes its name at once.
+        if (!vorn::fenrik::replace_with_lines(kOutput, scratch_b_) || !fio::commit_outputs()) {
             vorn::Stop::message_only()({" !!! ERROR WRITING OUTPUT FILE"});
         }
     }

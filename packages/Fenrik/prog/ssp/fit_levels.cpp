@@ -83,7 +83,8 @@ private:
         }
     }
 
-    // A level file takes its name once complete; one that could not is reported.
+    // A complete level file waits for the normal end of the run (the later steps read it where it
+    // waits); one that could not be written is reported.
     void close(fio::RecordWriter& w) const {
         if (!w.is_open()) return;
         const std::string name = w.name();

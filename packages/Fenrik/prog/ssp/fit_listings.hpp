@@ -68,7 +68,7 @@ PolyadHead read_polyad_head(const mod_main_lsqopt& m, std::int32_t p, const Stop
 void write_polyad_block(fio::TextWriter& w, char cpol, const PolyadHead& h);
 
 // A listing opened for writing after its " >> <name>" line; " !!! ERROR OPENING <name> FILE" when it
-// cannot be. Closed (renamed to its name), or " !!! ERROR WRITING <name>".
+// cannot be. Closed (it takes its name at the normal end of the run), or " !!! ERROR WRITING <name>".
 void open_listing(fio::TextWriter& w, const std::string& name, const Stop& stop);
 void close_listing(fio::TextWriter& w, const Stop& stop);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
@@ -72,6 +73,7 @@ public:
         xwpafi_(m_);
         calculated_deviations();
         listings();
+        commit();
         fio::print("(A)", "");
         return 0;
     }
@@ -95,6 +97,15 @@ private:
             run_.fail(
                 "(' !!! T TYPE TRANSITION(S) AND NO T OPERATORS TO FIT',/,   '     IN CONTROL FILE : ',A                             )",
                 fio::trim(run_.fpctl));
+    }
+
+    // The normal end: every file of the run takes its name; one that cannot is reported as a write error.
+    void commit() {
+        if (fio::commit_outputs()) return;
+        std::vector<std::string> lines;
+        for (const std::string& name : fio::failed_outputs())
+            lines.push_back(fio::format("(' !!! ERROR WRITING ',A)", fio::trim(name)));
+        run_.stop.lines(lines);
     }
 
     // A trigger file made before this point has no effect: it is created when absent, then deleted.
@@ -196,9 +207,12 @@ private:
         LmFcn f = [this](int mm, int nn, double* xx, double* fv, double* fj, int ld, int& iflag) {
             fcn(mm, nn, xx, fv, fj, ld, iflag);
         };
+        // Intermediate estimates are for reading while the fit goes on: they take their name at once.
         LmEstimates estimates = [this](int mm, int nn, double* fj, int ld) {
             xpfitc_(ev_, mm, nn, fj, ld);
             xwpaes_(m_);
+            if (!fio::commit_output(std::string(kEstimatesFile)))
+                run_.fail("(' !!! ERROR WRITING ',A)", kEstimatesFile);
         };
         lmder1_(f, m, n, x, &m_.xfonc.FOMC(1), &l.FJAC(1, 1), m_.x.MXOBZ, tol, info, &l.IPVT(1),
                               &l.WA(1), m_.x.LWA, run_.mxiter, estimates);

@@ -13,17 +13,21 @@
 //
 // Stops: xwpafi_ on a parameter file that cannot be opened or ends early, an adjusted file that cannot be
 // created, a count that does not read or exceeds the parameter list (" !!! ..." lines, " !!! XWPAFI :
-// STOP ON ERROR", an empty line; adjusted files already written stay); xwpaes_ on a para_estimates.t that
-// cannot be created or written (" !!! ERROR WRITING para_estimates.t", the LSQOPT stop line).
+// STOP ON ERROR", an empty line; the adjusted files written before replace nothing); xwpaes_ on a
+// para_estimates.t that cannot be created or written (" !!! ERROR WRITING para_estimates.t", the LSQOPT
+// stop line).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "packages/Fenrik/prog/mod/mod_main_lsqopt.hpp"
 
 namespace vorn::fenrik {
+
+inline constexpr std::string_view kEstimatesFile = "para_estimates.t";
 
 void xwpart_(mod_main_lsqopt& m);
 void xwpaes_(mod_main_lsqopt& m);

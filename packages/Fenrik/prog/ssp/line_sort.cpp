@@ -136,7 +136,7 @@ void order_(LineTable& t) {
 }
 
 bool replace_with_lines(const std::string& path, const std::vector<std::string>& lines, std::size_t fail_at_line) {
-    fio::TextWriter w;  // the shared output file: a temporary beside the file, renamed over it when closed
+    fio::TextWriter w;  // the shared output file: a temporary beside the file, renamed over it when complete
     if (!w.open(path)) return false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i + 1 == fail_at_line) {

@@ -33,7 +33,8 @@ int comp_(const LineTable& t, std::int32_t a, std::int32_t b);
 void order_(LineTable& t);
 
 // Replaces the file at path by the lines, each followed by a newline: they are written to a new
-// temporary file in the same directory, which is renamed over path once complete. An existing file
+// temporary file in the same directory, which is renamed over path once complete (in a program run: at
+// its normal end, see common/fio/output.hpp). An existing file
 // keeps its permission bits (a symbolic link is followed: the file it names is replaced); a missing one is
 // created; a file that may not be written is refused (fio::TextWriter, the shared output file). On any
 // failure the temporary is removed and the file keeps its old bytes; returns false.

@@ -15,7 +15,7 @@ namespace vorn::fenrik {
 
 namespace {
 
-constexpr std::string_view kFile = "para_estimates.t";
+constexpr std::string_view kFile = kEstimatesFile;
 constexpr int kDependencyText = 140;
 
 // Constraints.

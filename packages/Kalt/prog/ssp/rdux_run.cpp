@@ -64,14 +64,6 @@ public:
         return run_.finish();
     }
 
-    // A run that stops after a work file took its name must not leave the list of an earlier run next
-    // to it: the list is then removed, unless it is one of the inputs. A run that stops before leaves
-    // every earlier file as it was.
-    bool list_is_stale() const {
-        const std::string list(FOUT);
-        return replaced_work_ && !(same_file(list, par_name_) || same_file(list, model_name_));
-    }
-
 private:
     [[noreturn]] void fail(const std::string& line) { run_.stop({line}); }
 
@@ -238,7 +230,6 @@ private:
     }
     void close_output(fio::TextWriter& w, const std::string& name) {
         if (!w.flush_ok() || !w.close()) fail(" !!! ERROR WRITING " + name);
-        if (name != FOUT) replaced_work_ = true;
     }
 
     void write_parameter_work() {
@@ -291,22 +282,13 @@ private:
     std::optional<param::Part> t_;
     std::int32_t nboph_ = 0;         // operators of the H part
     std::int32_t kept_ = 0;          // of which kept
-    bool replaced_work_ = false;     // a work file of this run has taken its name
 };
 
 }  // namespace
 
 int run() {
     Rdux r;
-    try {
-        return r.run();
-    } catch (const StopRun&) {
-        if (r.list_is_stale()) {
-            std::error_code ec;
-            fs::remove(std::string(FOUT), ec);
-        }
-        throw;
-    }
+    return r.run();
 }
 
 }  // namespace vorn::kalt::rdux

@@ -4,9 +4,9 @@
 //
 // The inputs are never modified: the pruned copies are written beside them as "<parameter file>_rdux_temp"
 // and "<model file>_rdux_temp", and the list file `rdux_temp` names the two input files (one per line, 120
-// characters) for the caller who puts the copies in place. `rdux_temp` is removed at the start of a run
-// (and after any stop) and written last, so that it exists only next to a complete pair of copies from
-// the same run.
+// characters) for the caller who puts the copies in place. The three files take their names together at
+// the normal end of the run, so that the list exists only next to a complete pair of copies from the same
+// run; a run that stops leaves every earlier file as it was.
 //
 // Control file (`control`):
 //     title stamp                  first 32 characters

@@ -20,6 +20,7 @@
 
 #include "common/diag/order.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
@@ -107,7 +108,7 @@ private:
         const std::string tex(trim(tex_name_));
         run_.output_file(tex);
         run_.check_output_name(tex, {name});
-        tex_existed_ = std::filesystem::exists(tex);
+        tex_existed_ = std::filesystem::exists(fio::on_disk(tex));
         if (!tex_.open(tex)) run_.stop({" !!! ERROR OPENING LaTeX FILE : " + tex_name_});
     }
 
