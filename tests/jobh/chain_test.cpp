@@ -360,10 +360,11 @@ TEST_F(Chain, ControlFileThatCannotBeWrittenStopsBeforeTheAnswer) {
     EXPECT_EQ(out_, banner("JOBH", "CH4 CHAIN FIXTURE, DYAD TO PENTAD") +
                         " !!! OUTPUT CONTROL FILE ERROR\n !!! JOBH   : STOP ON ERROR\n\n");
     EXPECT_EQ(get("control_argu"), argu);
-    // The files before it in the chain stay written, nothing after it is.
-    EXPECT_EQ(written(), (std::set<std::string>{"control_enform_sup", "control_opscan_h", "control_rdux_sup",
-                                                "control_qnsets_sup"}));
-    EXPECT_EQ(get("control_rdux_sup"), slurp(kData / "expected" / "long_dip_inter" / "control_rdux_sup"));
+    // The files before it in the chain take their names only at a normal end: none is written, and no
+    // temporary of them stays.
+    EXPECT_EQ(written(), std::set<std::string>{"control_qnsets_sup"});
+    EXPECT_TRUE(fs::is_directory(dir_ / "control_qnsets_sup"));
+    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().filename().string()[0], '.');
 }
 
 // A parameter file named like a control file that the run would write stops the run before anything is
