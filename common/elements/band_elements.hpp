@@ -33,6 +33,7 @@
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/high_water.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -162,6 +163,8 @@ protected:
         if (n < 0)
             run_.stop({fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' LINE ',I0,' : ',I0)", model_name_,
                                    model_.line_number(), n)});
+        // Each sublevel takes one line of the model further on.
+        check_fits(run_.stopper(), "NUMBER OF SUBLEVELS", n, model_.file(), 1);
         fio::RecordBuilder b;
         out_.write(b.i32(n).text(text, static_cast<std::size_t>(lay_.header_width)));
         m_.grow_to(Limit::MXSNV, n);
@@ -196,6 +199,8 @@ protected:
             while (nvib_ > mod_par_qzr.mxopvt) m_.resize_mxopvt();
             std::int32_t count = 0;
             model_.read("(/////,                 I5,/  )", count);
+            // Each reduced element takes one line of the model further on (a negative count lists none).
+            if (count > 0) check_fits(run_.stopper(), "NUMBER OF REDUCED MATRIX ELEMENTS", count, model_.file(), 1);
             while (count > mod_par_qzr.mxemr) m_.resize_mxemr();
             for (int k = 1; k <= count; ++k) {
                 std::int32_t lir = 0, kor = 0;
@@ -219,6 +224,8 @@ protected:
     std::int32_t read_operator_count() {
         std::int32_t n = 0;
         model_.read("(/,                   I4,/)", n);
+        // Each operator takes one line of the model further on (a negative count is read as none).
+        if (n > 0) check_fits(run_.stopper(), "NUMBER OF OPERATORS", n, model_.file(), 1);
         fio::RecordBuilder b;
         out_.write(b.i32(n).text(kOperators, kOperators.size()));
         return std::max(n, 0);
@@ -246,6 +253,8 @@ protected:
             b.n = rec.i32();
             if (b.j > jstop) return true;
             if (b.n < 0 || (lay_.species_on_read && (b.c < 1 || b.c > 3))) basis_error(name);
+            // The codes of the block follow in one record of three 4-byte codes per function.
+            check_fits(run_.stopper(), "NUMBER OF BASIS FUNCTIONS", b.n, f, 12);
             b.codes.assign(static_cast<std::size_t>(b.n), {0, 0, 0});
             if (b.n == 0) return true;
             if (!f.next(rec)) basis_error(name);

@@ -25,15 +25,22 @@ std::string InputPlace::text() const {
     return file_;
 }
 
+std::string out_of_range_line(std::string_view what, long long value, const InputPlace& where) {
+    return fio::format("(' !!! ',A,' OUT OF RANGE IN ',A,' : ',I0)", what, where.text(), value);
+}
+
 void stop_out_of_range(const Stop& stop, std::string_view what, long long value, const InputPlace& where) {
-    stop({fio::format("(' !!! ',A,' OUT OF RANGE IN ',A,' : ',I0)", what, where.text(), value)});
+    stop({out_of_range_line(what, value, where)});
+}
+
+bool in_range(long long value, long long lo, long long hi) {
+    return value >= lo && value <= hi && value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
 }
 
 std::int32_t check_range(const Stop& stop, std::string_view what, long long value, long long lo, long long hi,
                          const InputPlace& where) {
-    if (value < lo || value > hi || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
-        stop_out_of_range(stop, what, value, where);
+    if (!in_range(value, lo, hi)) stop_out_of_range(stop, what, value, where);
     return static_cast<std::int32_t>(value);
 }
 
@@ -41,6 +48,23 @@ std::int32_t check_fits(const Stop& stop, std::string_view what, long long count
                         long long bytes_per_item) {
     const long long per = bytes_per_item > 0 ? bytes_per_item : 1;
     return check_range(stop, what, count, 0, in.bytes_left() / per, InputPlace::record(in));
+}
+
+std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long long n, const fio::RecordReader& in,
+                                 long long bytes_per_item) {
+    const long long per = bytes_per_item > 0 ? bytes_per_item : 1;
+    const long long items = in.bytes_left() / per;
+    // The largest dimension whose triangle the items can fill.
+    long long most = static_cast<long long>(std::sqrt(2.0 * static_cast<double>(items)));
+    while (most > 0 && most * (most + 1) / 2 > items) --most;
+    while ((most + 1) * (most + 2) / 2 <= items) ++most;
+    return check_range(stop, what, n, 0, most, InputPlace::record(in));
+}
+
+std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::TextReader& in,
+                        long long lines_per_item) {
+    const long long per = lines_per_item > 0 ? lines_per_item : 1;
+    return check_range(stop, what, count, 0, in.lines_left() / per, InputPlace::line(in.name(), in.line_number()));
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "common/fio/records.hpp"
+#include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn {
@@ -49,6 +50,11 @@ private:
 
 // " !!! <what> OUT OF RANGE IN <place> : <value>", then the stop line; exit status 1.
 [[noreturn]] void stop_out_of_range(const Stop& stop, std::string_view what, long long value, const InputPlace& where);
+// The message line alone, for a stop path that prints lines of its own after the stop line (the J line of
+// the level programs).
+std::string out_of_range_line(std::string_view what, long long value, const InputPlace& where);
+// True when lo <= value <= hi and the value lies in the int32 range.
+bool in_range(long long value, long long lo, long long hi);
 
 // The value when lo <= value <= hi, as an int32 (hi and lo must lie in the int32 range); otherwise
 // stop_out_of_range.
@@ -60,6 +66,18 @@ std::int32_t check_range(const Stop& stop, std::string_view what, long long valu
 // 0 <= count <= bytes left / bytes_per_item, otherwise stop_out_of_range at the record read last.
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::RecordReader& in,
                         long long bytes_per_item);
+
+// A block dimension n whose packed triangle, n (n + 1) / 2 items of at least `bytes_per_item` bytes each
+// (framing included), is still to be read from `in`: n when n (n + 1) / 2 <= bytes left / bytes_per_item,
+// otherwise stop_out_of_range at the record read last.
+std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long long n, const fio::RecordReader& in,
+                                 long long bytes_per_item);
+
+// A count of items still to be read from the text file `in`, each taking at least `lines_per_item` lines:
+// the count when 0 <= count <= lines left / lines_per_item, otherwise stop_out_of_range at the line read
+// last.
+std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::TextReader& in,
+                        long long lines_per_item);
 
 // Physical settings: the value when it is finite and > 0 (check_positive), >= 0 (check_non_negative) or
 // finite (check_finite); otherwise

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "common/fio/format.hpp"
 #include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/alloc.hpp"
 
 namespace vorn {
 
@@ -28,6 +31,16 @@ int commit_at_end() {
     return 1;
 }
 
+// Storage that could not be had outside the module arrays (a container of the program): the allocation
+// stop, as for a module array, under the label of storage without a name of its own.
+int allocation_stop(int alloc_status) {
+    try {
+        mod_alloc::err_alloc(alloc_status, kWorkStorageLabel);
+    } catch (const StopRun& s) {
+        return s.status;
+    }
+}
+
 }  // namespace
 
 int run_program(int (*body)()) {
@@ -40,6 +53,10 @@ int run_program(int (*body)()) {
         if (status == 0) status = commit_at_end();
     } catch (const StopRun& s) {
         status = s.status;
+    } catch (const std::bad_alloc&) {
+        status = allocation_stop(mod_alloc::kStatusNoStorage);
+    } catch (const std::length_error&) {
+        status = allocation_stop(mod_alloc::kStatusTooLarge);
     }
     fio::TextWriter::console().flush();
     std::fflush(stdout);

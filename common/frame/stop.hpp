@@ -32,8 +32,12 @@ struct StopRun {
 // standard output is flushed and the program exits with the status (1 after an error).
 [[noreturn]] void stop_run(int status = 1);
 
-// Runs a program body, turning a stop into its exit status. Returns the body's status otherwise.
+// Runs a program body, turning a stop into its exit status. Returns the body's status otherwise. Storage
+// that could not be had anywhere in the body (std::bad_alloc, or std::length_error for a container size
+// beyond its largest) ends as the allocation stop of err_alloc (status 5020, or 5014 for a size too large,
+// label kWorkStorageLabel), exit status 1.
 int run_program(int (*body)());
+inline constexpr std::string_view kWorkStorageLabel = "WORK STORAGE";
 
 class Stop {
 public:

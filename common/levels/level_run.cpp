@@ -15,6 +15,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/param_file.hpp"
@@ -199,6 +200,10 @@ private:
     [[noreturn]] void bad(std::string_view item, std::int64_t value) {
         fail({fio::format(kBadItem, item, ha_name_, ha_record_, value)});
     }
+    // A count read from HA_ held against what the rest of the file can hold (0 .. most).
+    void within(std::string_view what, std::int64_t count, std::int64_t most, const InputPlace& where) {
+        if (!in_range(count, 0, most)) fail({out_of_range_line(what, count, where)});
+    }
     static void need(const fio::Record& r, std::int64_t bytes) {
         if (static_cast<std::int64_t>(r.size()) < bytes) throw ShortRecord{};
     }
@@ -214,6 +219,9 @@ private:
             nsv_ = r.i32();
             const std::string caption = r.text(static_cast<std::size_t>(prof_.header_width));
             if (nsv_ < 0) bad("NSV", nsv_);
+            // The line after the count and one record per sublevel text follow.
+            within("NUMBER OF SUBLEVELS", nsv_, ha_.bytes_left() / (prof_.sublevel_text_width + 8),
+                   InputPlace::record(ha_));
             fio::RecordBuilder b;
             b.i32(nsv_).text(caption, static_cast<std::size_t>(prof_.header_width));
             write_both(vp_, en_, b);
@@ -230,12 +238,24 @@ private:
         skip(3);
         next().text(kTitleLength);
         nboph_ = next().i32();
+        nboph_record_ = ha_record_;
         if (nboph_ < 0) bad("NBOPH", nboph_);
         fio::RecordBuilder b;
         b.i32(nboph_);
         write_both(en_, vp_, b);
-        // Operators beyond the parameter file's count enter with the value 0.
+    }
+
+    // Before the operator records of the first block that has any: the operator count held against the
+    // rest of HA_ (every non-empty block holds one record of at least 24 bytes per operator; a file of
+    // empty blocks only never uses the count), then the arrays of the operators grown to it. Operators
+    // beyond the parameter file's count enter with the value 0.
+    void operators_fit() {
+        if (operators_grown_) return;
+        const long long per_operator = (half() ? 28 : 24) + 8;
+        within("NUMBER OF OPERATORS", nboph_, ha_.bytes_left() / per_operator,
+               InputPlace::record(ha_name_, nboph_record_));
         m_.growth.grow_to(Limit::MXOPH, nboph_);
+        operators_grown_ = true;
     }
 
     void blocks() {
@@ -281,6 +301,7 @@ private:
         for (std::int32_t k = 1; k <= nfb; ++k)
             for (std::int32_t i = 1; i <= nfb; ++i) g.H(i, k) = 0.0;
 
+        operators_fit();
         operators(nfb);
 
         if (p_.matrix_file) {
@@ -319,8 +340,10 @@ private:
             const std::int32_t nbelm = r.i32();
             if (nfb_again != nfb) bad("NFB", nfb_again);
             if (nbelm < 0) bad("NBELM", nbelm);
+            // The elements follow in one record of 16 bytes each; their running count stays an int32.
+            within("NUMBER OF ELEMENTS", nbelm, ha_.bytes_left() / 16, InputPlace::record(ha_));
             const std::int64_t end = static_cast<std::int64_t>(g.NUMI(p)) + nbelm;
-            if (end - 1 > std::numeric_limits<std::int32_t>::max()) bad("NBELM", nbelm);
+            if (end > std::numeric_limits<std::int32_t>::max()) bad("NBELM", nbelm);
             g.NUMI(p + 1) = static_cast<std::int32_t>(end);
             const std::int32_t held = g.NUMI(p + 1) - 1;
             mark_elmd_.reach(held);
@@ -413,6 +436,8 @@ private:
 
     std::int32_t nsv_ = 0;
     std::int32_t nboph_ = 0;
+    long nboph_record_ = 0;
+    bool operators_grown_ = false;
     HighWater mark_elmd_;
 };
 

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
 #include "common/fio/records.hpp"
+#include "common/fio/textfile.hpp"
 #include "common/frame/input_checks.hpp"
 #include "tests/support/stop_capture.hpp"
 
@@ -58,6 +60,13 @@ TEST(InputChecks, CountHeldAgainstTheRestOfTheFile) {
     EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", 2, in, 20); }),
               " !!! NUMBER OF BLOCKS OUT OF RANGE IN " + path + " RECORD 1 : 2\n !!! EGV    : STOP ON ERROR\n\n");
     EXPECT_NE(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", -1, in, 12); }), "");
+    // A triangle of n (n + 1) / 2 items of 12 bytes: 32 bytes hold 2 items, so n = 1 fits and n = 2 does not.
+    EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 1, in, 12), 1);
+    EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 0, in, 12), 0);
+    EXPECT_EQ(test::stop_output([&] { check_triangle_fits(kStop, "DIMENSION", 2, in, 12); }),
+              " !!! DIMENSION OUT OF RANGE IN " + path + " RECORD 1 : 2\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 2, in, 10), 2);  // 3 items of 10 bytes
+    EXPECT_NE(test::stop_output([&] { check_triangle_fits(kStop, "DIMENSION", 2147483647, in, 1); }), "");
     // Backspace and rewind keep the record number and the bytes left in step with the position.
     ASSERT_TRUE(in.next(rec));
     EXPECT_EQ(in.record_number(), 2);
@@ -70,6 +79,28 @@ TEST(InputChecks, CountHeldAgainstTheRestOfTheFile) {
     EXPECT_EQ(in.bytes_left(), 44);
     in.close();
     EXPECT_EQ(in.bytes_left(), 0);
+    std::filesystem::remove(path);
+}
+
+// A text file of four lines: after the first is read, three are left.
+TEST(InputChecks, CountHeldAgainstTheLinesLeft) {
+    const std::string path = (std::filesystem::temp_directory_path() / "vorn_input_checks.txt").string();
+    {
+        std::ofstream f(path);
+        f << "   3\n a\n b\n c";  // no final newline: the last line still counts
+    }
+    fio::TextReader in;
+    ASSERT_TRUE(in.open(path));
+    EXPECT_EQ(in.lines_left(), 4);
+    std::string line;
+    ASSERT_TRUE(in.next_record(line));
+    EXPECT_EQ(in.lines_left(), 3);
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF SUBLEVELS", 3, in, 1), 3);
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF OPERATORS", 1, in, 2), 1);
+    EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF SUBLEVELS", 4, in, 1); }),
+              " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN " + path + " LINE 1 : 4\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_NE(test::stop_output([&] { check_fits(kStop, "NUMBER OF SUBLEVELS", -1, in, 1); }), "");
+    in.close();
     std::filesystem::remove(path);
 }
 

@@ -2,7 +2,9 @@
 // the exit status it hands to the program's main.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
+#include <vector>
 
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -61,6 +63,31 @@ TEST(Stop, StatusOfTheRun) {
     EXPECT_EQ(run_program([]() -> int { Stop("X")(); }), 1);
     EXPECT_EQ(run_program([]() -> int { Stop::message_only()({" !!! X"}); }), 1);
     EXPECT_EQ(run_program([] { return 0; }), 0);
+}
+
+// Storage refused anywhere in a program ends as the allocation stop, never as an abort: a container
+// asked for more than the machine can give, or for a size beyond its largest.
+TEST(Stop, StorageRefusedEndsAsTheAllocationStop) {
+    struct Case {
+        int (*body)();
+        const char* out;
+    };
+    const Case cases[] = {
+        {[]() -> int { throw std::bad_alloc(); },
+         " !!! ERROR : 5020\n     WHILE ALLOCATING ARRAY : WORK STORAGE\n !!! ERR_ALLOC : STOP ON ERROR\n"},
+        {[]() -> int {
+             std::vector<double> v;
+             v.reserve(v.max_size() + 1);
+             return 0;
+         },
+         " !!! ERROR : 5014\n     WHILE ALLOCATING ARRAY : WORK STORAGE\n !!! ERR_ALLOC : STOP ON ERROR\n"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStdout();
+        const int status = run_program(c.body);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(status, 1);
+    }
 }
 
 }  // namespace

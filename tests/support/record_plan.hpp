@@ -20,6 +20,31 @@ namespace vorn::test {
 
 using RecordPlan = std::vector<fio::RecordBuilder>;
 
+// Every record of an existing file, to be edited and written again.
+inline RecordPlan read_records(const std::filesystem::path& path) {
+    fio::RecordReader r;
+    if (!r.open(path.string())) throw std::runtime_error("cannot read " + path.string());
+    RecordPlan recs;
+    fio::Record rec;
+    while (r.next(rec)) {
+        fio::RecordBuilder b;
+        b.bytes(rec.data().data(), rec.size());
+        recs.push_back(std::move(b));
+    }
+    return recs;
+}
+
+// Record `number` (from 1) with the 4-byte integer at byte `offset` replaced by v.
+inline void set_i32(RecordPlan& recs, std::size_t number, std::size_t offset, std::int32_t v) {
+    std::vector<unsigned char> bytes = recs.at(number - 1).data();
+    if (offset + 4 > bytes.size()) throw std::out_of_range("set_i32 beyond the record");
+    const auto u = static_cast<std::uint32_t>(v);
+    for (std::size_t k = 0; k < 4; ++k) bytes[offset + k] = static_cast<unsigned char>(u >> (8 * k));
+    fio::RecordBuilder b;
+    b.bytes(bytes.data(), bytes.size());
+    recs[number - 1] = std::move(b);
+}
+
 // Writes the first `count` records of the plan (all by default).
 inline void write_records(const std::filesystem::path& path, const RecordPlan& recs,
                           std::size_t count = std::numeric_limits<std::size_t>::max()) {

@@ -20,6 +20,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 
@@ -155,6 +156,8 @@ private:
             const int j = h[0], s1 = h[1], s2 = h[2], n = h[4];
             if (j < 0 || j > kMaxJ || s1 < 1 || s1 > 4 || s2 < 1 || s2 > 2 || n < 0 || n > kMaxDim)
                 run_.stop({fio::format("(' !!! BLOCK OUT OF RANGE IN ',A,' :',5I8)", me_name_, h[0], h[1], h[2], h[3], h[4])});
+            // The upper triangle follows, one element record of 8 bytes (16 with its framing) each.
+            check_triangle_fits(run_.stopper(), "BLOCK DIMENSION", n, me_, 16);
             FreeBlock b;
             b.n = n;
             b.h.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0);

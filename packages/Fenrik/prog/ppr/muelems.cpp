@@ -19,6 +19,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/copiers.hpp"
@@ -151,6 +152,8 @@ private:
         md_.read("(I4,A)", nsv, rest);
         if (nsv < 0)
             run_.stop({fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' LINE ',I0)", md_name_, md_.line_number())});
+        // The line after the count and one line per sublevel follow.
+        check_fits(run_.stopper(), "NUMBER OF SUBLEVELS", nsv, md_.file(), 1);
         fio::write(ruv_, title, nsv);
         m_.grow_to(Limit::MXSNV, nsv);
         fio::write(ruv_, kColumns);
@@ -176,6 +179,8 @@ private:
             md_.read("(/////,                 I5,/  )", nrme);
             if (nrme < 0)
                 run_.stop({fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' LINE ',I0)", md_name_, md_.line_number())});
+            // Each reduced element takes one line further on.
+            check_fits(run_.stopper(), "NUMBER OF REDUCED MATRIX ELEMENTS", nrme, md_.file(), 1);
             while (mod_par_qzr.mxemr < nrme) m_.resize_mxemr();
             for (int k = 1; k <= nrme; ++k) {
                 std::int32_t lir = 0, kor = 0;
@@ -195,6 +200,8 @@ private:
         md_.read("(/,                   I4,/)", nbop_);
         if (nbop_ < 0)
             run_.stop({fio::format("(' !!! NEGATIVE OPERATOR COUNT IN ',A,' LINE ',I0)", md_name_, md_.line_number())});
+        // Each operator takes one line further on.
+        check_fits(run_.stopper(), "NUMBER OF OPERATORS", nbop_, md_.file(), 1);
         while (mod_par_qzr.mxopt < nbop_) m_.resize_mxopt();
         for (int i = 1; i <= nbop_; ++i) {
             std::int32_t num = 0, icodr = 0, icodv = 0;
@@ -254,6 +261,8 @@ private:
             run_.stop({" !!! ERROR READING " + name + " : RECORD TOO SHORT"});
         }
         if (b.n < 0) run_.stop({fio::format("(' !!! NEGATIVE BLOCK DIMENSION IN ',A,' :',I8)", name, b.n)});
+        // The codes of a block follow in one record of two 4-byte codes per function.
+        check_fits(run_.stopper(), "NUMBER OF BASIS FUNCTIONS", b.n, f, 8);
         return b;
     }
 

@@ -34,9 +34,10 @@ struct Function {
     double v, r, c;       // vibrational, rotational and rovibrational labels
 };
 
+// The labels are taken in double: a code read from a basis file may lie anywhere in the int32 range.
 Function function(std::int32_t nvcod, std::int32_t nrcod, std::int32_t nrvcd) {
-    return {nvcod / 10, nrvcd, static_cast<double>(nvcod % 10 - 2), static_cast<double>(nrcod - 2),
-            static_cast<double>(nrvcd - 2)};
+    return {nvcod / 10, nrvcd, static_cast<double>(nvcod % 10) - 2.0, static_cast<double>(nrcod) - 2.0,
+            static_cast<double>(nrvcd) - 2.0};
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "packages/Tolvan/prog/mod/mod_com_sy.hpp"
@@ -73,6 +74,8 @@ private:
         const std::string levels = fio::pad(run_.control_line(), kLabelWidth);
         if (fio::read_str(levels.substr(1, 2), "(I2)", nlev_) != ReadStatus::Ok)
             run_.stop_read_error("control", run_.control().line_number());
+        check_range(run_.stopper(), "NUMBER OF LEVEL LINES", nlev_, 0, 99,
+                    InputPlace::line("control", run_.control().line_number()));
         const std::string order = fio::pad(run_.control_line(), kLabelWidth);
         switch (fio::read_list(run_.control(), jmax_)) {
             case ReadStatus::Ok: break;
@@ -131,6 +134,8 @@ private:
         for (int k = 0; k < nlev_ + 4; ++k) copy(kHeaderWidth, true);
         std::string text(kHeaderWidth, ' ');
         mh_.read("(I4,A)", nsv_, text);
+        // The line after the count and one line per sublevel follow.
+        check_fits(run_.stopper(), "NUMBER OF SUBLEVELS", nsv_, mh_.file(), 1);
         fio::RecordBuilder b;
         b.i32(nsv_).text(text, kHeaderWidth);
         ha_.write(b);
@@ -158,6 +163,8 @@ private:
             while (nvib_ > mod_par_qzr.mxopvh) m_.resize_mxopvh();
             std::int32_t count = 0;
             mh_.read("(/////,                 I5,/  )", count);
+            // Each reduced element takes one line further on (a negative count lists none).
+            if (count > 0) check_fits(run_.stopper(), "NUMBER OF REDUCED MATRIX ELEMENTS", count, mh_.file(), 1);
             while (count > mod_par_qzr.mxemr) m_.resize_mxemr();
             for (int k = 1; k <= count; ++k) {
                 std::int32_t kor = 0, lir = 0;
@@ -187,6 +194,8 @@ private:
         mod_com_enelem& e = m_.enelem;
         std::int32_t nboph = 0;
         mh_.read("(/,                   I4,/)", nboph);
+        // Each operator takes one line further on (a negative count is read as none).
+        if (nboph > 0) check_fits(run_.stopper(), "NUMBER OF OPERATORS", nboph, mh_.file(), 1);
         fio::RecordBuilder b;
         b.i32(nboph).text(kOperators, kOperators.size());
         ha_.write(b);
@@ -224,6 +233,8 @@ private:
         if (nfb < 0)
             run_.stop({fio::format("(' !!! NEGATIVE BLOCK DIMENSION IN ',A,' : J =',I4,' C =',I2,' N =',I0)", fn_name_,
                                    j, ic, nfb)});
+        // The codes follow in one record of two 4-byte codes per function.
+        check_fits(run_.stopper(), "NUMBER OF BASIS FUNCTIONS", nfb, fn_, 8);
         while (nfb > mod_par_qzr.mxdims) m_.resize_mxdims();
         mark_dims_.reach(nfb);
         fio::RecordBuilder b;

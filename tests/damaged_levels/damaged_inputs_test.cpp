@@ -1,0 +1,216 @@
+// Damaged inputs of the level and element programs: a count, index or size read from a file or a control
+// line that the rest of the input cannot hold stops the run at once, before it drives a loop, sizes an
+// allocation or enters int32 arithmetic. One table per kind of damage that used to run away: runs that
+// never ended, allocations of many gigabytes, signed integer overflow. Every row starts from the worked
+// example's inputs with one number or one record changed; the run must stop within seconds with exit
+// status 1 and its message, and every file of the directory (outputs of an earlier run included) keeps
+// its bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.hpp"
+#include "tests/support/record_plan.hpp"
+
+namespace vorn::test {
+namespace {
+
+const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
+
+// Long enough for a loaded machine and a sanitizer build; a run that never ends took minutes.
+constexpr double kQuickSeconds = 5.0;
+
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> s;
+    for (const auto& e : fs::directory_iterator(dir)) s[e.path().filename().string()] = slurp(e.path());
+    return s;
+}
+
+class Damaged : public ProgramRun {
+public:
+    using ProgramRun::control;
+    using ProgramRun::out_;
+    using ProgramRun::put;
+    using ProgramRun::run;
+    using ProgramRun::SetUp;
+    using ProgramRun::TearDown;
+    void TestBody() override {}
+    const fs::path& dir() const { return dir_; }
+
+    // The inputs of one program of the worked example.
+    void example(const std::string& program, const std::vector<std::string>& files) {
+        for (const std::string& f : files)
+            fs::copy_file(kExamples / program / f, dir_ / f, fs::copy_options::overwrite_existing);
+    }
+    // muelem's inputs as the worked example makes them: FN_P0_ and FN_P1_ from enform and qnsets, the
+    // dipole model MD_P1mP0_D2 from muform.
+    void muelem_chain() {
+        control("EXAMPLE\nP0\nN01\nD2\n0\n0\n0\n0\n0\n0\n");
+        ASSERT_EQ(run("enform"), 0) << out_;
+        control("EXAMPLE\nP0\nN01\nD2\n3.5\n");
+        ASSERT_EQ(run("qnsets"), 0) << out_;
+        control(slurp(kExamples / "enform" / "control"));
+        ASSERT_EQ(run("enform"), 0) << out_;
+        control(slurp(kExamples / "qnsets" / "control"));
+        ASSERT_EQ(run("qnsets"), 0) << out_;
+        control(slurp(kExamples / "muform" / "control"));
+        ASSERT_EQ(run("muform"), 0) << out_;
+        control(slurp(kExamples / "muelem" / "control"));
+    }
+    // One 4-byte integer of a record file replaced.
+    void set_int(const std::string& file, std::size_t record, std::size_t offset, std::int32_t v) {
+        RecordPlan recs = read_records(dir_ / file);
+        set_i32(recs, record, offset, v);
+        write_records(dir_ / file, recs);
+    }
+    // One record of a record file written twice.
+    void twice(const std::string& file, std::size_t record) {
+        RecordPlan recs = read_records(dir_ / file);
+        recs.insert(recs.begin() + static_cast<std::ptrdiff_t>(record - 1), recs.at(record - 1));
+        write_records(dir_ / file, recs);
+    }
+    // Line n (from 1) of a text file replaced.
+    void set_line(const std::string& file, std::size_t n, const std::string& text) {
+        std::vector<std::string> lines = split_lines(slurp(dir_ / file));
+        lines.at(n - 1) = text;
+        put(file, join_lines(lines));
+    }
+};
+
+struct Row {
+    std::string what;
+    std::string program;
+    std::vector<std::string> earlier;  // outputs of an earlier run, put there as marker texts
+    std::function<void(Damaged&)> setup;
+    std::string message;               // the " !!! " line of the stop
+};
+
+void run_rows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Damaged f;
+        f.SetUp();
+        row.setup(f);
+        for (const std::string& name : row.earlier) f.put(name, "output of an earlier run: " + name + "\n");
+        auto before = snapshot(f.dir());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(f.run(row.program), 1);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), kQuickSeconds);
+        const std::vector<std::string> lines = split_lines(f.out_);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row.message), lines.end()) << f.out_;
+        auto after = snapshot(f.dir());
+        // debug.t is appended to (table routines report their sizes as they finish): its earlier lines stay.
+        if (after.count("debug.t")) {
+            if (before.count("debug.t")) {
+                EXPECT_EQ(after["debug.t"].substr(0, before["debug.t"].size()), before["debug.t"]);
+                after["debug.t"] = before["debug.t"];
+            } else {
+                after.erase("debug.t");
+            }
+        }
+        EXPECT_EQ(after, before);
+        f.TearDown();
+    }
+}
+
+const std::vector<std::string> kEgv = {"control", "Pa_P1", "HA_P1_D01_"};
+const std::vector<std::string> kEigvl = {"control", "Pa_P3", "HA_P3_D4466_"};
+const std::vector<std::string> kEnelem = {"control", "MH_P0_D0", "FN_P0_"};
+const std::vector<std::string> kAlelem = {"control", "MP_P1mP0_D2", "FN_P1_", "FN_P0_"};
+const std::vector<std::string> kMuelems = {"control", "MD_P1mP0_D1", "FN_P1_", "FN_P0_", "Pa_P1mP0"};
+
+// Counts that used to drive a loop or a growth for minutes.
+TEST(DamagedInputs, RunsThatNeverEnded) {
+    run_rows({
+        {"egv: a sublevel record of HA_ written twice (the title is then read as the operator count)", "egv",
+         {"EN_P1_", "VP_P1_", "ME_P1_"},
+         [](Damaged& f) {
+             f.example("egv", kEgv);
+             f.twice("HA_P1_D01_", 12);
+         },
+         " !!! ERROR READING HA_P1_D01_ RECORD 20"},
+        {"egv: the operator count of HA_ four blanks read as an integer", "egv", {"EN_P1_", "VP_P1_", "ME_P1_"},
+         [](Damaged& f) {
+             f.example("egv", kEgv);
+             f.set_int("HA_P1_D01_", 18, 0, 538976288);
+         },
+         " !!! NUMBER OF OPERATORS OUT OF RANGE IN HA_P1_D01_ RECORD 18 : 538976288"},
+        {"eigvl: the operator count of HA_", "eigvl", {"ED_P3_", "VP_P3_"},
+         [](Damaged& f) {
+             f.example("eigvl", kEigvl);
+             f.set_int("HA_P3_D4466_", 21, 0, 2147483647);
+         },
+         " !!! NUMBER OF OPERATORS OUT OF RANGE IN HA_P3_D4466_ RECORD 21 : 2147483647"},
+        {"enelem: a negative level count on control line 3", "enelem", {"HA_P0_D0_"},
+         [](Damaged& f) {
+             f.example("enelem", kEnelem);
+             f.set_line("control", 3, "N-2");
+         },
+         " !!! NUMBER OF LEVEL LINES OUT OF RANGE IN control LINE 3 : -2"},
+        {"enelem: a header record of FN_ written twice (a text then read as a block dimension)", "enelem",
+         {"HA_P0_D0_"},
+         [](Damaged& f) {
+             f.example("enelem", kEnelem);
+             f.twice("FN_P0_", 3);
+         },
+         " !!! NUMBER OF BASIS FUNCTIONS OUT OF RANGE IN FN_P0_ RECORD 13 : 1818391923"},
+        {"muelems: a block dimension of the upper FN_", "muelems", {"DIS_P1mP0_D1_", "DISN_P1_", "DISN_P0_"},
+         [](Damaged& f) {
+             f.example("muelems", kMuelems);
+             f.set_int("FN_P1_", 42, 16, 2147483647);
+         },
+         " !!! NUMBER OF BASIS FUNCTIONS OUT OF RANGE IN FN_P1_ RECORD 42 : 2147483647"},
+    });
+}
+
+// Counts that used to size allocations of gigabytes (and end on an uncaught allocation failure).
+TEST(DamagedInputs, RunawayAllocations) {
+    run_rows({
+        {"alelem: a block dimension of the lower FN_ (25 GB of codes asked for)", "alelem", {"PO_P1mP0_D2_"},
+         [](Damaged& f) {
+             f.example("alelem", kAlelem);
+             f.set_int("FN_P0_", 36, 12, 2147483647);
+         },
+         " !!! NUMBER OF BASIS FUNCTIONS OUT OF RANGE IN FN_P0_ RECORD 36 : 2147483647"},
+        {"muelem: a block dimension of the lower FN_", "muelem", {"DI_P1mP0_D2_"},
+         [](Damaged& f) {
+             f.muelem_chain();
+             f.set_int("FN_P0_", 36, 16, 2147483647);
+         },
+         " !!! NUMBER OF BASIS FUNCTIONS OUT OF RANGE IN FN_P0_ RECORD 36 : 2147483647"},
+        {"alelem: the upper sublevel count of the model (a square table of that size)", "alelem", {"PO_P1mP0_D2_"},
+         [](Damaged& f) {
+             f.example("alelem", kAlelem);
+             f.set_line("MP_P1mP0_D2", 11, "9999 UPPER SUBLEVELS");
+         },
+         " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN MP_P1mP0_D2 LINE 11 : 9999"},
+        {"egv: the sublevel count of HA_", "egv", {"EN_P1_", "VP_P1_", "ME_P1_"},
+         [](Damaged& f) {
+             f.example("egv", kEgv);
+             f.set_int("HA_P1_D01_", 10, 0, 2147483647);
+         },
+         " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN HA_P1_D01_ RECORD 10 : 2147483647"},
+    });
+}
+
+// Numbers that used to overflow the int32 arithmetic that follows them.
+TEST(DamagedInputs, SignedIntegerOverflow) {
+    run_rows({
+        {"eigvl: an element count of HA_ at the int32 limit (the running element index)", "eigvl",
+         {"ED_P3_", "VP_P3_"},
+         [](Damaged& f) {
+             f.example("eigvl", kEigvl);
+             f.set_int("HA_P3_D4466_", 24, 20, 2147483647);
+         },
+         " !!! NUMBER OF ELEMENTS OUT OF RANGE IN HA_P3_D4466_ RECORD 24 : 2147483647"},
+    });
+}
+
+}  // namespace
+}  // namespace vorn::test
