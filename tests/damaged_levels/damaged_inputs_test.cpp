@@ -64,13 +64,13 @@ public:
     }
     // One 4-byte integer of a record file replaced.
     void set_int(const std::string& file, std::size_t record, std::size_t offset, std::int32_t v) {
-        RecordPlan recs = read_records(dir_ / file);
+        RecordPlan recs = read_plan(dir_ / file);
         set_i32(recs, record, offset, v);
         write_records(dir_ / file, recs);
     }
     // One record of a record file written twice.
     void twice(const std::string& file, std::size_t record) {
-        RecordPlan recs = read_records(dir_ / file);
+        RecordPlan recs = read_plan(dir_ / file);
         recs.insert(recs.begin() + static_cast<std::ptrdiff_t>(record - 1), recs.at(record - 1));
         write_records(dir_ / file, recs);
     }

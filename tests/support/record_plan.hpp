@@ -20,8 +20,8 @@ namespace vorn::test {
 
 using RecordPlan = std::vector<fio::RecordBuilder>;
 
-// Every record of an existing file, to be edited and written again.
-inline RecordPlan read_records(const std::filesystem::path& path) {
+// Every record of an existing file as a plan, to be edited and written again.
+inline RecordPlan read_plan(const std::filesystem::path& path) {
     fio::RecordReader r;
     if (!r.open(path.string())) throw std::runtime_error("cannot read " + path.string());
     RecordPlan recs;
