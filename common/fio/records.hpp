@@ -118,6 +118,9 @@ public:
     // records still to come can hold, framing included. A count read from a record is held against it
     // before it sizes anything (common/frame/input_checks.hpp).
     long long bytes_left() const;
+    // The size of the whole file in bytes (0 when it is not open): a count read from the file that would
+    // need more than this can not be right, whatever was cut from the file.
+    long long file_bytes() const { return f_ ? known_size() : 0; }
 
 private:
     void refresh_size() const;

@@ -35,6 +35,8 @@ public:
     long line_number() const { return static_cast<long>(pos_); }
     // Number of lines still to be read: a count of lines read from the file is held against it before
     // it sizes anything.
+    // Number of lines of the whole file.
+    long line_count() const { return static_cast<long>(lines_.size()); }
     long lines_left() const { return static_cast<long>(lines_.size() - std::min(pos_, lines_.size())); }
     const std::string& name() const { return name_; }
 

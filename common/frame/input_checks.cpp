@@ -47,13 +47,13 @@ std::int32_t check_range(const Stop& stop, std::string_view what, long long valu
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::RecordReader& in,
                         long long bytes_per_item) {
     const long long per = bytes_per_item > 0 ? bytes_per_item : 1;
-    return check_range(stop, what, count, 0, in.bytes_left() / per, InputPlace::record(in));
+    return check_range(stop, what, count, 0, in.file_bytes() / per, InputPlace::record(in));
 }
 
 std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long long n, const fio::RecordReader& in,
                                  long long bytes_per_item) {
     const long long per = bytes_per_item > 0 ? bytes_per_item : 1;
-    const long long items = in.bytes_left() / per;
+    const long long items = in.file_bytes() / per;
     // The largest dimension whose triangle the items can fill.
     long long most = static_cast<long long>(std::sqrt(2.0 * static_cast<double>(items)));
     while (most > 0 && most * (most + 1) / 2 > items) --most;
@@ -64,7 +64,7 @@ std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long l
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::TextReader& in,
                         long long lines_per_item) {
     const long long per = lines_per_item > 0 ? lines_per_item : 1;
-    return check_range(stop, what, count, 0, in.lines_left() / per, InputPlace::line(in.name(), in.line_number()));
+    return check_range(stop, what, count, 0, in.line_count() / per, InputPlace::line(in.name(), in.line_number()));
 }
 
 namespace {

@@ -61,9 +61,14 @@ bool in_range(long long value, long long lo, long long hi);
 std::int32_t check_range(const Stop& stop, std::string_view what, long long value, long long lo, long long hi,
                          const InputPlace& where);
 
-// A count of items still to be read from `in`, each taking at least `bytes_per_item` bytes of the file
-// (record framing included: an item that is one record of k bytes takes k + 8): the count when
-// 0 <= count <= bytes left / bytes_per_item, otherwise stop_out_of_range at the record read last.
+// The count checks hold a count against the whole file it was read from: a count that the file could not
+// hold even if every byte (line) of it were one of its items can not be right and stops the run before it
+// sizes anything. A count that the file only fails to reach because the file was cut short passes: the
+// reads that follow meet the end of the file and report it with the program's own end-of-file message.
+//
+// A count of items to be read from `in`, each taking at least `bytes_per_item` bytes of the file (record
+// framing included: an item that is one record of k bytes takes k + 8): the count when
+// 0 <= count <= file bytes / bytes_per_item, otherwise stop_out_of_range at the record read last.
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::RecordReader& in,
                         long long bytes_per_item);
 
@@ -74,7 +79,7 @@ std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long l
                                  long long bytes_per_item);
 
 // A count of items still to be read from the text file `in`, each taking at least `lines_per_item` lines:
-// the count when 0 <= count <= lines left / lines_per_item, otherwise stop_out_of_range at the line read
+// the count when 0 <= count <= lines of the file / lines_per_item, otherwise stop_out_of_range at the line read
 // last.
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::TextReader& in,
                         long long lines_per_item);

@@ -220,7 +220,7 @@ private:
             const std::string caption = r.text(static_cast<std::size_t>(prof_.header_width));
             if (nsv_ < 0) bad("NSV", nsv_);
             // The line after the count and one record per sublevel text follow.
-            within("NUMBER OF SUBLEVELS", nsv_, ha_.bytes_left() / (prof_.sublevel_text_width + 8),
+            within("NUMBER OF SUBLEVELS", nsv_, ha_.file_bytes() / (prof_.sublevel_text_width + 8),
                    InputPlace::record(ha_));
             fio::RecordBuilder b;
             b.i32(nsv_).text(caption, static_cast<std::size_t>(prof_.header_width));
@@ -252,7 +252,7 @@ private:
     void operators_fit() {
         if (operators_grown_) return;
         const long long per_operator = (half() ? 28 : 24) + 8;
-        within("NUMBER OF OPERATORS", nboph_, ha_.bytes_left() / per_operator,
+        within("NUMBER OF OPERATORS", nboph_, ha_.file_bytes() / per_operator,
                InputPlace::record(ha_name_, nboph_record_));
         m_.growth.grow_to(Limit::MXOPH, nboph_);
         operators_grown_ = true;
@@ -341,7 +341,7 @@ private:
             if (nfb_again != nfb) bad("NFB", nfb_again);
             if (nbelm < 0) bad("NBELM", nbelm);
             // The elements follow in one record of 16 bytes each; their running count stays an int32.
-            within("NUMBER OF ELEMENTS", nbelm, ha_.bytes_left() / 16, InputPlace::record(ha_));
+            within("NUMBER OF ELEMENTS", nbelm, ha_.file_bytes() / 16, InputPlace::record(ha_));
             const std::int64_t end = static_cast<std::int64_t>(g.NUMI(p)) + nbelm;
             if (end > std::numeric_limits<std::int32_t>::max()) bad("NBELM", nbelm);
             g.NUMI(p + 1) = static_cast<std::int32_t>(end);

@@ -37,8 +37,8 @@ TEST(InputChecks, PlaceTexts) {
     EXPECT_EQ(InputPlace::file("HA_P1_D01_").text(), "HA_P1_D01_");
 }
 
-// A file of three records: 4 + 8, 12 + 8 and 4 + 8 bytes. After the first, 32 bytes are left.
-TEST(InputChecks, CountHeldAgainstTheRestOfTheFile) {
+// A file of three records: 4 + 8, 12 + 8 and 4 + 8 bytes, 44 in all. After the first, 32 bytes are left.
+TEST(InputChecks, CountHeldAgainstTheWholeFile) {
     const std::string path = (std::filesystem::temp_directory_path() / "vorn_input_checks.rec").string();
     {
         fio::RecordWriter w;
@@ -55,17 +55,22 @@ TEST(InputChecks, CountHeldAgainstTheRestOfTheFile) {
     ASSERT_TRUE(in.next(rec));
     EXPECT_EQ(in.record_number(), 1);
     EXPECT_EQ(in.bytes_left(), 32);
-    EXPECT_EQ(check_fits(kStop, "NUMBER OF BLOCKS", 2, in, 12), 2);   // two records of >= 4 bytes
-    EXPECT_EQ(check_fits(kStop, "NUMBER OF BLOCKS", 1, in, 20), 1);
-    EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", 2, in, 20); }),
-              " !!! NUMBER OF BLOCKS OUT OF RANGE IN " + path + " RECORD 1 : 2\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_EQ(in.file_bytes(), 44);
+    // Counts are held against the whole file (44 bytes): a count beyond it can not be right; a count the
+    // rest of the file merely fails to reach (a file cut short) is left to the end-of-file report.
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF BLOCKS", 2, in, 20), 2);   // 40 bytes: more than is left
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF BLOCKS", 4, in, 11), 4);
+    EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", 3, in, 20); }),
+              " !!! NUMBER OF BLOCKS OUT OF RANGE IN " + path + " RECORD 1 : 3\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", 2147483647, in, 12); }),
+              " !!! NUMBER OF BLOCKS OUT OF RANGE IN " + path + " RECORD 1 : 2147483647\n !!! EGV    : STOP ON ERROR\n\n");
     EXPECT_NE(test::stop_output([&] { check_fits(kStop, "NUMBER OF BLOCKS", -1, in, 12); }), "");
-    // A triangle of n (n + 1) / 2 items of 12 bytes: 32 bytes hold 2 items, so n = 1 fits and n = 2 does not.
-    EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 1, in, 12), 1);
+    // A triangle of n (n + 1) / 2 items of 12 bytes: 44 bytes hold 3 items, so n = 2 fits and n = 3 does not.
+    EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 2, in, 12), 2);
     EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 0, in, 12), 0);
-    EXPECT_EQ(test::stop_output([&] { check_triangle_fits(kStop, "DIMENSION", 2, in, 12); }),
-              " !!! DIMENSION OUT OF RANGE IN " + path + " RECORD 1 : 2\n !!! EGV    : STOP ON ERROR\n\n");
-    EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 2, in, 10), 2);  // 3 items of 10 bytes
+    EXPECT_EQ(test::stop_output([&] { check_triangle_fits(kStop, "DIMENSION", 3, in, 12); }),
+              " !!! DIMENSION OUT OF RANGE IN " + path + " RECORD 1 : 3\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 3, in, 7), 3);  // 6 items of 7 bytes
     EXPECT_NE(test::stop_output([&] { check_triangle_fits(kStop, "DIMENSION", 2147483647, in, 1); }), "");
     // Backspace and rewind keep the record number and the bytes left in step with the position.
     ASSERT_TRUE(in.next(rec));
@@ -77,8 +82,10 @@ TEST(InputChecks, CountHeldAgainstTheRestOfTheFile) {
     in.rewind();
     EXPECT_EQ(in.record_number(), 0);
     EXPECT_EQ(in.bytes_left(), 44);
+    EXPECT_EQ(in.file_bytes(), 44);
     in.close();
     EXPECT_EQ(in.bytes_left(), 0);
+    EXPECT_EQ(in.file_bytes(), 0);
     std::filesystem::remove(path);
 }
 
@@ -95,10 +102,12 @@ TEST(InputChecks, CountHeldAgainstTheLinesLeft) {
     std::string line;
     ASSERT_TRUE(in.next_record(line));
     EXPECT_EQ(in.lines_left(), 3);
-    EXPECT_EQ(check_fits(kStop, "NUMBER OF SUBLEVELS", 3, in, 1), 3);
-    EXPECT_EQ(check_fits(kStop, "NUMBER OF OPERATORS", 1, in, 2), 1);
-    EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF SUBLEVELS", 4, in, 1); }),
-              " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN " + path + " LINE 1 : 4\n !!! EGV    : STOP ON ERROR\n\n");
+    EXPECT_EQ(in.line_count(), 4);
+    // Held against the four lines of the whole file.
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF SUBLEVELS", 4, in, 1), 4);
+    EXPECT_EQ(check_fits(kStop, "NUMBER OF OPERATORS", 2, in, 2), 2);
+    EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF SUBLEVELS", 5, in, 1); }),
+              " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN " + path + " LINE 1 : 5\n !!! EGV    : STOP ON ERROR\n\n");
     EXPECT_NE(test::stop_output([&] { check_fits(kStop, "NUMBER OF SUBLEVELS", -1, in, 1); }), "");
     in.close();
     std::filesystem::remove(path);

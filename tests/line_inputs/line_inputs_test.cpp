@@ -124,10 +124,15 @@ void fzlevs_inputs(Work& w) { w.example("fzlevs", {"control", "VP_P1_", "DI_P1mP
 void lsqopt_inputs(Work& w) { w.example("lsqopt", {"control", "h.par", "ctl", "assignments.t", "HA_P0_D2_", "HA_P1_D22_"}); }
 void nq_frq_inputs(Work& w) { w.example("nq_frq", {"control", "Pa_test", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"}); }
 void lns_inputs(Work& w) { w.example("lns", {"control", "EN_P1_", "EN_P0_", "TR_P1mP0_D10_"}); }
-void profl_inputs(Work& w) { w.example("profl", {"control", "ruvazi.xy"}); }
+// The ruvazium programs on small line files of their own (tests/line_inputs/profl): a band of a few lines
+// and a Stark multiplet, with the controls that draw them.
+const fs::path kProflFixtures = fs::path(VORN_TEST_DIR) / "profl";
+void profl_inputs(Work& w) {
+    for (const char* f : {"control", "ruvazi.xy"}) fs::copy_file(kProflFixtures / f, w.dir() / f);
+}
 void profls_inputs(Work& w) {
-    w.example("profl", {"ruvazi_st.xy"});
-    fs::copy_file(kExamples / "profl" / "control_st", w.dir() / "control");
+    fs::copy_file(kProflFixtures / "ruvazi_st.xy", w.dir() / "ruvazi_st.xy");
+    fs::copy_file(kProflFixtures / "control_st", w.dir() / "control");
 }
 void bandh_inputs(Work& w) { w.example("bandh", {"control", "trans.t"}); }
 // linemo writes the moment-derivative file that nq_abs reads.

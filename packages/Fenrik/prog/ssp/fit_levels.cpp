@@ -113,7 +113,7 @@ private:
         nsv_ = next().i32();
         if (nsv_ < 0) bad("NSV", nsv_);
         // One text record per sublevel follows.
-        if (nsv_ > in_.bytes_left() / (static_cast<long long>(text_width_) + 8))
+        if (nsv_ > in_.file_bytes() / (static_cast<long long>(text_width_) + 8))
             stop_out_of_range(stop_, "NSV", nsv_, InputPlace::record(ha_, record_));
         if (derivatives_) levels_.write(fio::RecordBuilder().i32(nsv_));
         d_.grow_to(Limit::MXSNV, nsv_);

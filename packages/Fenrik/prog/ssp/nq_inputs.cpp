@@ -84,7 +84,7 @@ fio::Record& NqRun::need(NqSource& s, std::string_view eof_message) {
 std::int32_t NqRun::count(NqSource& s, std::string_view item, long long bytes_per_item) {
     const std::int32_t n = need(s).i32();
     if (n < 0) bad(s, item, n);
-    if (n > s.in.bytes_left() / bytes_per_item) stop_out_of_range(run_.stopper(), item, n, InputPlace::record(s.name, s.record));
+    if (n > s.in.file_bytes() / bytes_per_item) stop_out_of_range(run_.stopper(), item, n, InputPlace::record(s.name, s.record));
     return n;
 }
 
@@ -98,7 +98,7 @@ levels::EdBlockHeader NqRun::checked_header(NqSource& s, fio::Record& r, std::in
     if (h.p < 1 || h.p > 2) bad(s, "P", h.p);
     if (h.n < 0) bad(s, "N", h.n);
     // Each level of the block is one record of at least an energy.
-    if (h.n > s.in.bytes_left() / 16) stop_out_of_range(run_.stopper(), "N", h.n, InputPlace::record(s.name, s.record));
+    if (h.n > s.in.file_bytes() / 16) stop_out_of_range(run_.stopper(), "N", h.n, InputPlace::record(s.name, s.record));
     return h;
 }
 
