@@ -2,6 +2,7 @@
 // definition, the options that change the strength (pol, para, abund, fpvib) and the precision, the
 // merge of the level pairs with assignments.t, a lower polyad of twelve sublevels, and every stop.
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -490,6 +491,17 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  " !!! INCOMPATIBLE\n !!! LOWER POLYAD TRANSITION MOMENT    :   3\n"
                  " !!!          AND HAMILTONIAN SUBLEVELS:   1\n"},
+        // A count of the parameter control file that the file could not hold (four digits of
+        // "2147483648") sizes no table.
+        StopCase{"OperatorCountBeyondTheFile",
+                 [](OneLine& t) {
+                     std::ifstream in(t.path("CL_test"));
+                     std::string text, line;
+                     for (int k = 1; std::getline(in, line); ++k) text += (k == 5 ? std::string("2147483648") : line) + "\n";
+                     in.close();
+                     t.put("CL_test", text);
+                 },
+                 " !!! NUMBER OF OPERATORS OUT OF RANGE IN CL_test LINE 5 : 2147\n"},
         StopCase{"TransitionOperatorCount",
                  [](OneLine& t) {
                      TdFile f = abs_td(1, 1.0);

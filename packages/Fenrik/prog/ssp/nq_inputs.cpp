@@ -150,6 +150,9 @@ void NqRun::read_control_codes(bool transition, const std::function<void(std::in
     run_.input_file(pcf_name_);
     if (!pcf_.open(pcf_name_)) fail({" !!! ERROR OPENING " + pcf_name_});
     read_count(pcf_, pcf_name_, kPcfCountFmt, nbop_);
+    // One line per operator follows: a count that the whole file could not hold sizes nothing.
+    if (nbop_ > pcf_.line_count())
+        stop_out_of_range(run_.stopper(), "NUMBER OF OPERATORS", nbop_, InputPlace::line(pcf_name_, 5));
     grow(nbop_);
     std::int32_t n = 0;
     {
