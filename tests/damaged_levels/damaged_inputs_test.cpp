@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/earlier_files.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/record_plan.hpp"
 
@@ -25,11 +26,6 @@ const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 // Long enough for a loaded machine and a sanitizer build; a run that never ends took minutes.
 constexpr double kQuickSeconds = 5.0;
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> s;
-    for (const auto& e : fs::directory_iterator(dir)) s[e.path().filename().string()] = slurp(e.path());
-    return s;
-}
 
 class Damaged : public ProgramRun {
 public:
@@ -96,25 +92,15 @@ void run_rows(const std::vector<Row>& rows) {
         Damaged f;
         f.SetUp();
         row.setup(f);
-        for (const std::string& name : row.earlier) f.put(name, "output of an earlier run: " + name + "\n");
-        auto before = snapshot(f.dir());
+        for (const std::string& name : row.earlier) f.put(name, marker(name));
+        const auto before = snapshot(f.dir());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(f.run(row.program), 1);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(took.count(), kQuickSeconds);
         const std::vector<std::string> lines = split_lines(f.out_);
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.message), lines.end()) << f.out_;
-        auto after = snapshot(f.dir());
-        // debug.t is appended to (table routines report their sizes as they finish): its earlier lines stay.
-        if (after.count("debug.t")) {
-            if (before.count("debug.t")) {
-                EXPECT_EQ(after["debug.t"].substr(0, before["debug.t"].size()), before["debug.t"]);
-                after["debug.t"] = before["debug.t"];
-            } else {
-                after.erase("debug.t");
-            }
-        }
-        EXPECT_EQ(after, before);
+        expect_earlier_files_kept(before, snapshot(f.dir()));
         f.TearDown();
     }
 }

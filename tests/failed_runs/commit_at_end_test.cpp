@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/failed_runs/earlier_files.hpp"
+#include "tests/support/earlier_files.hpp"
 #include "tests/lsqopt/fit_files.hpp"
 #include "tests/nq_abs/nq_abs_fixture.hpp"
 #include "tests/support/assignments_writer.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/failed_runs/earlier_files.hpp"
+#include "tests/support/earlier_files.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn::test {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/earlier_files.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn::test {
@@ -43,13 +44,6 @@ void write_records(const fs::path& file, const std::vector<std::string>& recs) {
     spill(file, bytes);
 }
 
-// Every file of a directory with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> s;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        s[fs::relative(e.path(), dir).string()] = e.is_directory() ? "<dir>" : slurp(e.path());
-    return s;
-}
 
 class Work : public ProgramRun {
 public:
@@ -260,13 +254,8 @@ void check_rows(const std::vector<Row>& rows) {
         EXPECT_LT(seconds, 5.0);
         EXPECT_NE(w.out_.find(row.message), std::string::npos) << w.out_;
         EXPECT_NE(w.out_.find("STOP ON ERROR"), std::string::npos) << w.out_;
-        // Every earlier file keeps its bytes (debug.t is appended to by every run).
-        const auto after = snapshot(w.dir());
-        for (const auto& [name, bytes] : before) {
-            if (name == "debug.t") continue;
-            const auto it = after.find(name);
-            EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " changed";
-        }
+        // Every earlier file keeps its bytes, and no temporary is left (debug.t is appended to).
+        expect_earlier_files_kept(before, snapshot(w.dir()));
         w.TearDown();
     }
 }

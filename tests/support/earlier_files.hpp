@@ -27,9 +27,13 @@ inline std::string marker(const std::string& name) { return "output of an earlie
 // debug.t, appended to (table routines report their sizes as they finish), keeps its earlier lines.
 inline void expect_earlier_files_kept(const std::map<std::string, std::string>& before,
                                       std::map<std::string, std::string> after) {
-    if (before.count("debug.t") && after.count("debug.t")) {
-        EXPECT_EQ(after["debug.t"].substr(0, before.at("debug.t").size()), before.at("debug.t"));
-        after["debug.t"] = before.at("debug.t");
+    if (after.count("debug.t")) {
+        if (before.count("debug.t")) {
+            EXPECT_EQ(after["debug.t"].substr(0, before.at("debug.t").size()), before.at("debug.t"));
+            after["debug.t"] = before.at("debug.t");
+        } else {
+            after.erase("debug.t");  // begun by this run
+        }
     }
     EXPECT_EQ(after, before);
 }
