@@ -31,10 +31,10 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
-#include "packages/Fenrik/prog/ssp/fit_assignments.hpp"
-#include "packages/Fenrik/prog/ssp/fit_control.hpp"
-#include "packages/Fenrik/prog/ssp/fit_eval.hpp"
-#include "packages/Fenrik/prog/ssp/fit_parameters.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_assignments.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_control.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_parameters.hpp"
 // The writers of the fit's inputs come with the scratch helpers of the tests, which name a data directory.
 #ifndef VORN_TEST_DIR
 #define VORN_TEST_DIR ""

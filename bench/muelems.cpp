@@ -12,7 +12,7 @@
 
 #include "common/coupling/facto.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_muelems.hpp"
-#include "packages/Fenrik/prog/ssp/d2h.hpp"
+#include "packages/Fenrik/prog/ssp/stark/d2h.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "common/frame/module.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
-#include "packages/Fenrik/prog/ssp/line_sort.hpp"
+#include "packages/Fenrik/prog/ssp/lines/line_sort.hpp"
 
 namespace {
 

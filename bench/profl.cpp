@@ -14,7 +14,7 @@
 #include "common/diag/order.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
-#include "packages/Fenrik/prog/ssp/profile.hpp"
+#include "packages/Fenrik/prog/ssp/profile/profile.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "common/frame/alloc.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
-#include "packages/Fenrik/prog/ssp/line_sort.hpp"
+#include "packages/Fenrik/prog/ssp/lines/line_sort.hpp"
 #include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
-#include "packages/Fenrik/prog/ssp/fit_assignments.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_assignments.hpp"
 #include "tests/lsqopt/fit_files.hpp"
 #include "tests/lsqopt/fit_fixture.hpp"
 #include "tests/support/assignments_writer.hpp"

@@ -11,9 +11,9 @@
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_lsqopt.hpp"
-#include "packages/Fenrik/prog/ssp/fit_assignments.hpp"
-#include "packages/Fenrik/prog/ssp/fit_control.hpp"
-#include "packages/Fenrik/prog/ssp/fit_parameters.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_assignments.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_control.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_parameters.hpp"
 #include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"
 

@@ -13,8 +13,8 @@
 #include "common/frame/run.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_lsqopt.hpp"
-#include "packages/Fenrik/prog/ssp/fit_report.hpp"
-#include "packages/Fenrik/prog/ssp/fit_rms.hpp"
+#include "packages/Fenrik/prog/ssp/listings/fit_report.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_rms.hpp"
 #include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"
 

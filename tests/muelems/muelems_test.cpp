@@ -13,7 +13,7 @@
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/param/param_file.hpp"
-#include "packages/Fenrik/prog/ssp/d2h.hpp"
+#include "packages/Fenrik/prog/ssp/stark/d2h.hpp"
 #include "tests/support/fenrik_md.hpp"
 #include "tests/support/program_run.hpp"
 

@@ -22,7 +22,7 @@
 #include "common/fio/records.hpp"
 #include "common/frame/module.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_xegvc.hpp"
-#include "packages/Fenrik/prog/ssp/fit_levels.hpp"
+#include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"
 #include "tests/support/ha_writer.hpp"
 #include "tests/support/level_inputs.hpp"
 #include "tests/support/scratch.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "packages/Fenrik/prog/ssp/fit_covariance.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_covariance.hpp"
 #include "tests/xobmca/rigid_fit.hpp"
 
 namespace vorn::test {

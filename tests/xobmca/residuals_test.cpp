@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "packages/Fenrik/prog/ssp/fit_eval.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
 #include "tests/xobmca/rigid_fit.hpp"
 
 namespace vorn::test {

@@ -17,7 +17,7 @@
 
 #include "common/fio/records.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
-#include "packages/Fenrik/prog/ssp/fit_eval.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
 #include "tests/lsqopt/fit_files.hpp"
 #include "tests/lsqopt/fit_fixture.hpp"
 #include "tests/support/assignments_writer.hpp"

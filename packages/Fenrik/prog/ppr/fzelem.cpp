@@ -21,7 +21,7 @@
 #include "common/frame/stop.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_fzelem.hpp"
-#include "packages/Fenrik/prog/ssp/pair_control.hpp"
+#include "packages/Fenrik/prog/ssp/stark/pair_control.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "common/frame/stop.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
-#include "packages/Fenrik/prog/ssp/line_sort.hpp"
+#include "packages/Fenrik/prog/ssp/lines/line_sort.hpp"
 
 namespace {
 

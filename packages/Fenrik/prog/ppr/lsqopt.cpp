@@ -1,8 +1,8 @@
 // lsqopt: least-squares fit of the Hamiltonian or transition-moment parameters of a D2h molecule to
-// assigned line positions and intensities (the steps of the run: ssp/fit_main.cpp).
+// assigned line positions and intensities (the steps of the run: ssp/fit/fit_main.cpp).
 #include "common/frame/run.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_lsqopt.hpp"
-#include "packages/Fenrik/prog/ssp/fit_main.hpp"
+#include "packages/Fenrik/prog/ssp/fit/fit_main.hpp"
 
 namespace {
 

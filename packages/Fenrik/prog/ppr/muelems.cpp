@@ -24,8 +24,8 @@
 #include "common/frame/stop.hpp"
 #include "common/param/copiers.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_muelems.hpp"
-#include "packages/Fenrik/prog/ssp/d2h.hpp"
-#include "packages/Fenrik/prog/ssp/pair_control.hpp"
+#include "packages/Fenrik/prog/ssp/stark/d2h.hpp"
+#include "packages/Fenrik/prog/ssp/stark/pair_control.hpp"
 
 namespace {
 

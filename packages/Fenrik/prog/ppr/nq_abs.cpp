@@ -1,9 +1,9 @@
 // nq_abs: weighted normal equations of the transition-moment parameters of one transition from assigned
 // line intensities, with the intensity prediction, mixing and statistics listings
-// (packages/Fenrik/prog/ssp/nq_abs_run.hpp).
+// (packages/Fenrik/prog/ssp/normal/nq_abs_run.hpp).
 #include "common/frame/stop.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_nqabs.hpp"
-#include "packages/Fenrik/prog/ssp/nq_abs_run.hpp"
+#include "packages/Fenrik/prog/ssp/normal/nq_abs_run.hpp"
 
 namespace {
 

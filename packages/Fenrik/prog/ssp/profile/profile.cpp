@@ -1,0 +1,247 @@
+#include "packages/Fenrik/prog/ssp/profile/profile.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "common/fio/format.hpp"
+#include "common/frame/alloc.hpp"
+
+namespace vorn::fenrik {
+
+namespace {
+constexpr double kT[6] = {.314240376, .947788391, 1.59768264, 2.27950708, 3.02063703, 3.8897249};
+constexpr double kU[6] = {1.01172805, -.75197147, .012557727, .0100220082, -.000242068135, 5.00848061e-7};
+constexpr double kS[6] = {1.393237, .231152406, -.155351466, .00621836624, 9.19082986e-5, -6.27525958e-7};
+constexpr double kPi25 = 78.53981633974483;  // 25 pi: the sinc table spans 25 lobes on each side
+}  // namespace
+
+void cpf12_(double x, double y, double& wr, double& wi) {
+    const double y1 = y + 1.5;
+    const double y2 = y1 * y1;
+    double r[6], d1[6], d2[6], rp[6], d3[6], d4[6];
+    for (int i = 0; i < 6; ++i) {
+        r[i] = x - kT[i];
+        const double q = r[i] * r[i] + y2;
+        d1[i] = y1 / q;
+        d2[i] = r[i] / q;
+        rp[i] = x + kT[i];
+        const double qp = rp[i] * rp[i] + y2;
+        d3[i] = y1 / qp;
+        d4[i] = rp[i] / qp;
+    }
+    wi = 0.0;
+    for (int i = 0; i < 6; ++i) wi = wi + kU[i] * (d2[i] + d4[i]) + kS[i] * (d1[i] - d3[i]);
+    wr = 0.0;
+    if (y > 0.85 || std::fabs(x) < 18.1 * y + 1.65) {
+        for (int i = 0; i < 6; ++i) wr = wr + kU[i] * (d1[i] + d3[i]) - kS[i] * (d2[i] - d4[i]);
+        return;
+    }
+    if (std::fabs(x) < 12.0) wr = std::exp(-x * x);
+    const double y3 = y + 3.0;
+    for (int i = 0; i < 6; ++i) {
+        wr = wr + y * (kU[i] * (r[i] * d2[i] - 1.5 * d1[i]) + kS[i] * y3 * d2[i]) / (r[i] * r[i] + 2.25);
+        wr = wr + y * (kU[i] * (rp[i] * d4[i] - 1.5 * d3[i]) - kS[i] * y3 * d4[i]) / (rp[i] * rp[i] + 2.25);
+    }
+}
+
+Widths widths_(double temp, double rm, double centre, double gl, double res, bool raman) {
+    Widths w;
+    w.gd = 3.581097e-7 * std::sqrt(temp / rm) * centre;
+    if (raman) w.gd = std::sqrt(w.gd * w.gd + res * res);
+    w.gl = gl;
+    w.s = .8325546111576977 / w.gd;
+    w.y = w.gl * w.s;
+    return w;
+}
+
+std::int32_t fine_step(double step, double res, double& pasu) {
+    const double q = 0.1 * res;
+    const double r = step / 5.0;
+    if (q <= r) {
+        pasu = step / 5.0;
+        return 5;
+    }
+    std::int32_t nsub = static_cast<std::int32_t>(step / q);
+    if (std::fmod(step, q) != 0.0) ++nsub;
+    pasu = step / nsub;
+    return nsub;
+}
+
+std::int64_t apparatus_nmi(Apparatus a, double res, double pasu) {
+    constexpr double top = std::numeric_limits<std::int32_t>::max();
+    double n = 0.0;
+    switch (a) {
+        case Apparatus::dirac:
+            return 0;
+        case Apparatus::sinc:
+        case Apparatus::sinc2:
+            n = std::trunc(25.0 * res / pasu);
+            break;
+        case Apparatus::gauss: {
+            // The distance at which a Gaussian of full width RES falls to 1e-4 of its peak.
+            const double w = res * 3.0348542587702925 / 1.6651092223153954;
+            n = std::trunc(w / pasu);
+            if (std::fmod(w, pasu) != 0.0) n += 1.0;
+            break;
+        }
+    }
+    if (!(n >= 0.0 && n < top)) return -1;  // a half-width of 2^31 fine steps or more has no table
+    return static_cast<std::int64_t>(n);
+}
+
+void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu) {
+    if (nmi <= 0) return;
+    while (mod_par_qzr.mxnmi < nmi) m.resize_mxnmi();
+    double* fa = m.p.FA.data() - 1;  // fa[1..2*nmi+1]
+    fa[nmi + 1] = 1.0;
+    const double da = kPi25 / nmi;
+    double arg = 0.0;
+    for (std::int32_t k = 1; k <= nmi; ++k) {
+        double v = 0.0;
+        switch (a) {
+            case Apparatus::sinc:
+                arg = arg + da;
+                v = std::sin(arg) / arg;
+                break;
+            case Apparatus::sinc2:
+                arg = arg + da / 2.0;
+                v = std::sin(arg) / arg;
+                v = v * v;
+                break;
+            case Apparatus::gauss: {
+                const double u = k * pasu / res;
+                v = std::exp(-2.772588722239781 * (u * u));
+                break;
+            }
+            case Apparatus::dirac:
+                break;
+        }
+        fa[nmi + 1 + k] = v;
+    }
+    double s = 0.0;
+    for (std::int32_t j = nmi + 2; j <= 2 * nmi + 1; ++j) s = s + fa[j];
+    const double norm = 2.0 * s + fa[nmi + 1];
+    for (std::int32_t j = nmi + 1; j <= 2 * nmi + 1; ++j) fa[j] = fa[j] / norm;
+    for (std::int32_t k = 1; k <= nmi; ++k) fa[k] = fa[2 * nmi + 2 - k];
+}
+
+std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w) {
+    std::int32_t npv = 101;
+    double k0, wr, wi;
+    cpf12_(0.0, w.y, k0, wi);
+    for (;;) {
+        cpf12_((npv - 1) * pasu * w.s, w.y, wr, wi);
+        if (wr < 1e-4 * k0) break;
+        if (npv > std::numeric_limits<std::int32_t>::max() - 10)
+            mod_alloc::err_alloc(mod_alloc::kStatusTooLarge, "RESIZE_MXNPV_PROFL_PV");
+        npv += 10;
+        while (mod_par_qzr.mxnpv < npv) m.resize_mxnpv();
+    }
+    return npv;
+}
+
+void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w) {
+    const std::int32_t npv = p.NPV(i);
+    double* pv = &p.PV(1, i) - 1;  // pv[1..npv]
+    double a = 0.0, wi;
+    for (std::int32_t j = 1; j <= npv; ++j) {
+        cpf12_((j - 1) * p.pasu * w.s, w.y, pv[j], wi);
+        a = a + pv[j];
+    }
+    a = 2.0 * a;
+    const double norm = (a - pv[1]) * p.pasu;
+    for (std::int32_t j = 1; j <= npv; ++j) pv[j] = pv[j] / norm;
+}
+
+void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32_t npvmax) {
+    p.l0 = 1;
+    p.xu = fmin - (nmi + 1) * p.pasu;
+    p.xumis = p.xu - (npvmax - 1) * p.pasu;
+    p.xumas = p.xu + (npvmax - 1) * p.pasu;
+    for (std::int32_t i = 1; i <= p.nf; ++i) {
+        p.XUMI(i) = p.xu - (p.NPV(i) - 1) * p.pasu;
+        p.XUMA(i) = p.xu + (p.NPV(i) - 1) * p.pasu;
+    }
+}
+
+double yycal_(mod_com_profl& p) {
+    const double pasu = p.pasu;
+    p.xu = p.xu + pasu;
+    p.xumis = p.xumis + pasu;
+    p.xumas = p.xumas + pasu;
+    double* xumi = p.XUMI.data() - 1;
+    double* xuma = p.XUMA.data() - 1;
+    for (std::int32_t i = 1; i <= p.nf; ++i) {
+        xumi[i] = xumi[i] + pasu;
+        xuma[i] = xuma[i] + pasu;
+    }
+    const double* freq = p.FREQ.data() - 1;
+    const double* tint = p.TINT.data() - 1;
+    const std::int32_t* k = p.K.data() - 1;
+    const std::int32_t* inc = p.INC.data() - 1;
+    const std::int32_t* npv = p.NPV.data() - 1;
+    const double* ppa = p.PPA.data() - 1;
+    const double* clen = p.CLEN.data() - 1;
+    const double* uk = p.UK.data() - 1;
+    const std::int64_t ldpv = p.PV.extent(1);
+    const double* pv0 = p.PV.data() - 1 - ldpv;  // pv0[z + ldpv*w] is PV(z, w)
+
+    // Lines left behind are never visited again; the scan ends at the first line beyond the widest
+    // reach (the end marker at the latest; the table's end bounds it for windows beyond the marker).
+    while (p.l0 < p.ntra && freq[k[p.l0]] < p.xumis) ++p.l0;
+    double sum = 0.0;
+    for (std::int32_t j = p.l0; j <= p.ntra; ++j) {
+        const std::int32_t u = k[j];
+        const double v = freq[u];
+        if (v > p.xumas) break;
+        const std::int32_t w = inc[u];
+        if (v < xumi[w] || v > xuma[w]) continue;
+        const double d = std::fabs(v - p.xu);
+        const std::int32_t z = static_cast<std::int32_t>(d / pasu) + 1;
+        if (z > npv[w]) continue;  // rounding can not carry a line in reach past its table's end
+        const double* col = pv0 + ldpv * w;
+        double pr = col[z];
+        if (z != npv[w]) pr = pr + (col[z + 1] - pr) * std::fmod(d, pasu) / pasu;
+        if (p.raman != 0)
+            sum = sum + uk[w] * tint[u] * pr;
+        else if (p.coabs != 0)
+            sum = sum + ppa[w] * uk[w] * tint[u] * pr;
+        else
+            sum = sum + ppa[w] * clen[w] * uk[w] * tint[u] * pr;
+    }
+    if (p.trans != 0 || p.absor != 0) return std::exp(-sum);
+    return sum;
+}
+
+void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub) {
+    const std::int32_t nfa = 2 * nmi + 1;
+    double* sp = p.SP.data() - 1;  // sp[1..2*nmi+2]
+    const double* fa = p.FA.data() - 1;
+    double* ycal = p.YCAL.data() - 1;
+    for (std::int32_t pt = 1; pt <= npt; ++pt) {
+        const std::int32_t calls = pt == 1 ? nfa : nsub;
+        double value = 0.0;
+        for (std::int32_t c = 0; c < calls; ++c) {
+            value = yycal_(p);
+            if (nmi > 0) {
+                sp[nfa + 1] = value;
+                std::memmove(sp + 1, sp + 2, static_cast<std::size_t>(nfa) * sizeof(double));
+            }
+        }
+        if (nmi > 0) {
+            value = 0.0;
+            for (std::int32_t j = 1; j <= nfa; ++j) value = value + fa[j] * sp[j];
+        }
+        if (p.absor != 0) {
+            // The transmission rounded to 12 significant digits, then its absorbance.
+            double t = value;
+            if (fio::read_str(fio::format("(E20.12E3)", value), "(E20.12E3)", t) != fio::ReadStatus::Ok) t = value;
+            value = -std::log(t);
+        }
+        ycal[pt] = value;
+    }
+}
+
+}  // namespace vorn::fenrik
