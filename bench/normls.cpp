@@ -21,7 +21,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Tolvan/prog/ssp/gaujd.hpp"
 

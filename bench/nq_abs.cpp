@@ -12,7 +12,7 @@
 #include "bench/derivative_pool.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_nqabs.hpp"
-#include "packages/Fenrik/prog/ssp/normal/nq_sums.hpp"
+#include "common/normal/sums.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "common/fio/textfile.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 #include "common/param/param_file.hpp"
 
 namespace vorn::param {

@@ -15,7 +15,7 @@
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/normal/intensity_listings.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "tests/support/ed_writer.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/scratch.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "packages/Fenrik/prog/ssp/fit/lmder.hpp"
+#include "common/fit/lmder.hpp"
 #include "tests/lmder/problems.hpp"
 #include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"

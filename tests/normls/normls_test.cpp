@@ -18,7 +18,7 @@
 #include "common/fio/text.hpp"
 #include "common/frame/alloc.hpp"
 #include "common/frame/par_qzr.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Tolvan/prog/mod/mod_main_normls.hpp"
 #include "packages/Tolvan/prog/ssp/gaujd.hpp"

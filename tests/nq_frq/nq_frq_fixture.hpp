@@ -13,7 +13,7 @@
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/levels/ed_file.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_file.hpp"
 #include "tests/support/ed_writer.hpp"
 #include "tests/support/program_run.hpp"

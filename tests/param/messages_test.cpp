@@ -5,7 +5,7 @@
 #include "common/frame/alloc.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/param/control_file.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 #include "common/param/copiers.hpp"
 #include "common/param/param_block.hpp"
 #include "common/param/param_file.hpp"

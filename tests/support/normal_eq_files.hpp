@@ -1,5 +1,5 @@
 // Test-support builders of the normal-equation road's record files, written through the programs' own
-// writers (common/param/normal_eq.hpp) and kept as record plans so that a test can cut a file after any
+// writers (common/normal/normal_eq.hpp) and kept as record plans so that a test can cut a file after any
 // record: the normal-equations file normal_eq.t in the widths of the programs that write it (texts of
 // 140, names of 61 characters) and the parameter variance file para_variance.t in the widths of the
 // program that writes it (texts of 112, names of 55 characters: the summary line, three texts, the count
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/frame/profile.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 #include "tests/support/record_plan.hpp"
 

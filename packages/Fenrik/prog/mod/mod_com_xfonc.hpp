@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/frame/garray.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 
 namespace vorn::fenrik {
 

@@ -30,7 +30,7 @@
 #include "common/diag/mod_com_pgdh.hpp"
 #include "common/frame/module.hpp"
 #include "common/frame/par_qzr.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 #include "common/transition/mod_com_linemo.hpp"
 #include "common/transition/mod_com_momc.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_cas.hpp"

@@ -23,7 +23,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 #include "packages/Kalt/prog/mod/mod_com_sy.hpp"
 #include "packages/Kalt/prog/mod/mod_main_accur.hpp"

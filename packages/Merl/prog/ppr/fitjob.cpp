@@ -25,7 +25,7 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/control_file.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 #include "common/param/param_file.hpp"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/param/arond.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Tolvan/prog/mod/mod_main_normls.hpp"
 #include "packages/Tolvan/prog/ssp/gaujd.hpp"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/fio/textfile.hpp"
-#include "packages/Fenrik/prog/ssp/fit/fit_triggers.hpp"
+#include "common/fit/triggers.hpp"
 
 namespace vorn::fenrik {
 

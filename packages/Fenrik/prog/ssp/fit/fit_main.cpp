@@ -34,8 +34,8 @@
 #include "packages/Fenrik/prog/ssp/listings/fit_report.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_rms.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_run.hpp"
-#include "packages/Fenrik/prog/ssp/fit/fit_triggers.hpp"
-#include "packages/Fenrik/prog/ssp/fit/lmder.hpp"
+#include "common/fit/triggers.hpp"
+#include "common/fit/lmder.hpp"
 
 namespace vorn::fenrik {
 

@@ -8,7 +8,7 @@
 #include "common/fio/text.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/param/control_file.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"

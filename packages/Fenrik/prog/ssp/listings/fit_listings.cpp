@@ -7,7 +7,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 #include "common/param/param_block.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
 #include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"

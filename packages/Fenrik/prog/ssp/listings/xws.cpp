@@ -13,7 +13,7 @@
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
 #include "common/normal/frequency_listings.hpp"
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 #include "common/param/param_block.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"

@@ -19,7 +19,7 @@
 #include "common/levels/ed_file.hpp"
 #include "common/normal/frequency_listings.hpp"
 #include "common/normal/intensity_listings.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
@@ -27,7 +27,7 @@
 #include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
 #include "packages/Fenrik/prog/ssp/normal/nq_inputs.hpp"
-#include "packages/Fenrik/prog/ssp/normal/nq_sums.hpp"
+#include "common/normal/sums.hpp"
 
 namespace vorn::fenrik {
 

@@ -1,6 +1,6 @@
 #include "packages/Fenrik/prog/ssp/normal/nq_frq_run.hpp"
 #include "packages/Fenrik/prog/ssp/normal/nq_inputs.hpp"
-#include "packages/Fenrik/prog/ssp/normal/nq_sums.hpp"
+#include "common/normal/sums.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
 #include "common/normal/frequency_listings.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 #include "common/param/param_file.hpp"
 

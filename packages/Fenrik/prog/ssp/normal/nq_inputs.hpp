@@ -25,7 +25,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 
 namespace vorn::fenrik {

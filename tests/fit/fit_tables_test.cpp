@@ -4,8 +4,8 @@
 
 #include "common/frame/alloc.hpp"
 #include "common/frame/par_qzr.hpp"
-#include "common/param/fit_tables.hpp"
-#include "helpers.hpp"
+#include "common/fit/fit_tables.hpp"
+#include "tests/param/helpers.hpp"
 #include "tests/support/stop_capture.hpp"
 
 using namespace vorn;

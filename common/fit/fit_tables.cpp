@@ -1,4 +1,4 @@
-#include "common/param/fit_tables.hpp"
+#include "common/fit/fit_tables.hpp"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "packages/Fenrik/prog/ssp/fit/lmder.hpp"
+#include "common/fit/lmder.hpp"
 
 #include <cminpack.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
-#include "packages/Fenrik/prog/ssp/fit/fit_triggers.hpp"
+#include "common/fit/triggers.hpp"
 
 namespace vorn::fenrik {
 

@@ -1,4 +1,4 @@
-#include "packages/Fenrik/prog/ssp/fit/fit_triggers.hpp"
+#include "common/fit/triggers.hpp"
 
 #include <cstdio>
 #include <filesystem>

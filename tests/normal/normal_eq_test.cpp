@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/param/normal_eq.hpp"
-#include "helpers.hpp"
+#include "common/normal/normal_eq.hpp"
+#include "tests/param/helpers.hpp"
 
 using namespace vorn;
 using namespace vorn::param;

@@ -1,4 +1,4 @@
-#include "common/param/normal_eq.hpp"
+#include "common/normal/normal_eq.hpp"
 
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
