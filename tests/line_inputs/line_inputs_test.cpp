@@ -223,6 +223,15 @@ std::vector<Row> overflow_rows() {
 // values that no valid file holds.
 std::vector<Row> setting_rows() {
     return {
+        {"profls: control line 3 = -1 (FMIN below zero wavenumber)", "profls",
+         [](Work& w) { profls_inputs(w); w.control_line(3, "-1"); },
+         " !!! FMIN MUST BE NON-NEGATIVE IN control LINE 3 : -1.000000E+00"},
+        {"profl: temperature 1e300 (a Doppler profile without end)", "profl",
+         [](Work& w) { profl_inputs(w); w.control_line(5, "1e300"); },
+         " !!! DOPPLER WIDTH BEYOND THE LINE POSITION (TEMPERATURE TOO HIGH), LINE FILE : ruvazi.xy"},
+        {"profls: temperature 1e300 (a Doppler profile without end)", "profls",
+         [](Work& w) { profls_inputs(w); w.control_line(5, "1e300"); },
+         " !!! DOPPLER WIDTH BEYOND THE LINE POSITION (TEMPERATURE TOO HIGH), LINE FILE : ruvazi_st.xy"},
         {"bandsz: an eigenvector component of VPS_P0 = 1e300 (NaN intensities)", "bandsz",
          [](Work& w) { bandsz_inputs(w); w.set_real("VPS_P0", 11, 8, 1e300); },
          " !!! EIGENVECTOR COMPONENT OUT OF RANGE IN VPS_P0 RECORD 11 :  1.000000+300"},
