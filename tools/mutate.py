@@ -24,14 +24,22 @@ directory, one mutation applied to one of the files the program read (or to its 
     to NaN, an infinity, +-1e300, 0 or 1e-300;
   other text files: the mutations of control lines, the file truncated, a character changed.
 
-The program runs in the scratch directory with the timeout (default 10 s; ASAN_OPTIONS and UBSAN_OPTIONS
-are set for a report and a stop at the first error unless already set); its resident memory is watched
-and the run is killed above 64 MB + the unchanged run's peak + 20 times the size of its inputs. Each run
-is put in at most one class, the first that holds:
+The program runs in the scratch directory (ASAN_OPTIONS and UBSAN_OPTIONS are set for a report and a
+stop at the first error unless already set). A run may take as long and as much memory as the work it
+was asked for, and that work shows in what it writes: a damaged input that asks for a larger ruvazium
+or a longer listing is a larger request, not a runaway. So the bounds grow with the run's output:
 
-  a  still running at the timeout;
-  c  allocation failure or runaway allocation: killed at the memory bound, a peak resident size above it,
-     the run frame's ERR_ALLOC report, std::bad_alloc, or a sanitizer allocation report;
+  time    the timeout (default 10 s) plus one second per megabyte the run has written so far (files of
+          its working directory, temporaries included), checked while it runs; at most 12 timeouts;
+  memory  64 MB + the unchanged run's peak + 20 times the bytes of its inputs and of the outputs it wrote
+          (files new or changed, and the console), held against the run's peak resident size when it
+          has ended; a run is killed at once above 2 GB, which no run of the worked example comes near.
+
+Each run is put in at most one class, the first that holds:
+
+  a  still running at the time bound;
+  c  allocation failure or runaway allocation: killed at 2 GB, a peak resident size above the memory
+     bound, the run frame's ERR_ALLOC report, std::bad_alloc, or a sanitizer allocation report;
   b  a sanitizer report (AddressSanitizer, LeakSanitizer, "runtime error:"), a signal, or an exit status
      other than 0 and 1;
   d  exit 1 (a stop) after a file that was there before the run was changed or removed. Not counted:
@@ -85,8 +93,11 @@ EXTREME_TEXT = ["0", "-1", "1", "9999", "2147483647", "-2147483648", "2147483648
 EXTREME_INT = [0, -1, 1, 2147483647, -2147483648, 65536, 1000000]
 EXTREME_REAL = [float("nan"), float("inf"), float("-inf"), 1e300, -1e300, 0.0, 1e-300]
 CLASSES = ["a", "b", "c", "d", "e"]
+HARD_RSS_KB = 2 * 1024 * 1024          # a run is killed above this resident size, whatever it wrote
+SECONDS_PER_OUTPUT_MB = 1.0            # time a run is given beyond the timeout per megabyte it wrote
+MOST_TIMEOUTS = 12                     # and never more than this many timeouts in all
 CLASS_NAMES = {
-    "a": "over the timeout",
+    "a": "over the time bound",
     "b": "sanitizer report, signal or exit status other than 0/1",
     "c": "allocation failure or runaway allocation",
     "d": "stop (exit 1) that changed an earlier file",
@@ -358,8 +369,26 @@ class Result:
     __slots__ = ("rc", "signal", "timed_out", "rss_killed", "peak_kb", "stdout", "stderr", "seconds")
 
 
+def files_bytes(d):
+    """Bytes of the regular files directly in d (hidden temporaries included)."""
+    total = 0
+    try:
+        with os.scandir(d) as it:
+            for e in it:
+                try:
+                    if e.is_file(follow_symlinks=False):
+                        total += e.stat(follow_symlinks=False).st_size
+                except OSError:
+                    pass
+    except OSError:
+        pass
+    return total
+
+
 def run_program(exe, cwd, stdin_data, timeout, rss_limit_kb, env, outdir):
-    """Runs exe in cwd with stdin_data; console into outdir/stdout, outdir/stderr."""
+    """Runs exe in cwd with stdin_data; console into outdir/stdout, outdir/stderr. Killed above
+    rss_limit_kb, or past the timeout plus SECONDS_PER_OUTPUT_MB per megabyte written into cwd and the
+    console since the start (at most MOST_TIMEOUTS timeouts)."""
     os.makedirs(outdir, exist_ok=True)
     so = open(os.path.join(outdir, "stdout"), "wb")
     se = open(os.path.join(outdir, "stderr"), "wb")
@@ -376,18 +405,24 @@ def run_program(exe, cwd, stdin_data, timeout, rss_limit_kb, env, outdir):
     r.rss_killed = False
     peak = 0
     delay = 0.002
+    bytes_at_start = files_bytes(cwd)
+    console = [os.path.join(outdir, "stdout"), os.path.join(outdir, "stderr")]
     while True:
         pid, status, ru = os.wait4(p.pid, os.WNOHANG)
         if pid == p.pid:
             break
         cur = rss_kb(p.pid)
         peak = max(peak, cur)
+        elapsed = time.monotonic() - t0
         if cur > rss_limit_kb:
             r.rss_killed = True
             os.killpg(p.pid, signal.SIGKILL)
-        elif time.monotonic() - t0 > timeout:
-            r.timed_out = True
-            os.killpg(p.pid, signal.SIGKILL)
+        elif elapsed > timeout:
+            written = max(files_bytes(cwd) - bytes_at_start, 0) + sum(os.path.getsize(c) for c in console)
+            allowed = min(timeout + SECONDS_PER_OUTPUT_MB * written / 1e6, MOST_TIMEOUTS * timeout)
+            if elapsed > allowed:
+                r.timed_out = True
+                os.killpg(p.pid, signal.SIGKILL)
         time.sleep(delay)
         delay = min(delay * 2, 0.02)
     p.returncode = 0  # reaped here
@@ -412,6 +447,16 @@ def run_program(exe, cwd, stdin_data, timeout, rss_limit_kb, env, outdir):
 
 def dir_state(d):
     return {name: sha(os.path.join(d, name)) for name in top_files(d)}
+
+
+def output_bytes(work, before, result):
+    """Bytes the run wrote: its files new or changed in work, and its console."""
+    total = len(result.stdout) + len(result.stderr)
+    for name in top_files(work):
+        p = os.path.join(work, name)
+        if before.get(name) != sha(p):
+            total += os.path.getsize(p)
+    return total
 
 
 def exempt_files(prog, work_before):
@@ -453,7 +498,9 @@ def classify(prog, snap, result, work, before, debug_before, intro, limit_kb):
     if result.timed_out:
         return "a", f"still running after {result.seconds:.1f} s (killed)"
     console = result.stdout + result.stderr
-    if result.rss_killed or result.peak_kb > limit_kb:
+    if result.rss_killed:
+        return "c", f"resident memory over {HARD_RSS_KB // 1024} MB (killed)"
+    if result.peak_kb > limit_kb:
         return "c", f"resident memory {result.peak_kb // 1024} MB over the bound {limit_kb // 1024} MB"
     m = ALLOC_RE.search(console)
     if m:
@@ -648,9 +695,9 @@ def one_run(bin_dir, prog, k, seed, snaps, scratch_root, env, timeout, keep_dir=
         if os.path.exists(os.path.join(w, "debug.t")):
             with open(os.path.join(w, "debug.t"), "rb") as f:
                 debug_before = f.read()
-        limit_kb = 64 * 1024 + snap["peak_kb"] + 20 * snap["input_bytes"] // 1024
-        r = run_program(os.path.join(bin_dir, prog), w, stdin, timeout, limit_kb, env,
+        r = run_program(os.path.join(bin_dir, prog), w, stdin, timeout, HARD_RSS_KB, env,
                         os.path.join(work, "console"))
+        limit_kb = 64 * 1024 + snap["peak_kb"] + 20 * (snap["input_bytes"] + output_bytes(w, before, r)) // 1024
         cls, detail = classify(prog, snap, r, w, before, debug_before, intro, limit_kb)
         return {"prog": prog, "k": k, "snap": os.path.basename(snap["dir"]), "mutation": desc, "class": cls,
                 "detail": detail, "rc": r.rc, "seconds": r.seconds,

@@ -90,4 +90,10 @@ double check_finite(const Stop& stop, std::string_view what, double value, const
     return check_real(stop, what, value, where, std::isfinite(value), "FINITE");
 }
 
+double check_magnitude(const Stop& stop, std::string_view what, double value, double bound, const InputPlace& where) {
+    if (!(std::isfinite(value) && std::fabs(value) <= bound))
+        stop({fio::format("(' !!! ',A,' OUT OF RANGE IN ',A,' : ',1PE13.6)", what, where.text(), value)});
+    return value;
+}
+
 }  // namespace vorn

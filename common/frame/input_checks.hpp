@@ -90,5 +90,9 @@ std::int32_t check_fits(const Stop& stop, std::string_view what, long long count
 double check_positive(const Stop& stop, std::string_view what, double value, const InputPlace& where);
 double check_non_negative(const Stop& stop, std::string_view what, double value, const InputPlace& where);
 double check_finite(const Stop& stop, std::string_view what, double value, const InputPlace& where);
+// A real that no valid file holds beyond a magnitude (a component of a normalised vector: 1): the value
+// when it is finite and |value| <= bound; otherwise " !!! <what> OUT OF RANGE IN <place> : <value>",
+// value in (1PE13.6).
+double check_magnitude(const Stop& stop, std::string_view what, double value, double bound, const InputPlace& where);
 
 }  // namespace vorn

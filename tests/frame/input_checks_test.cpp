@@ -140,5 +140,21 @@ TEST(InputChecks, PhysicalSettings) {
     }
 }
 
+TEST(InputChecks, MagnitudeBound) {
+    const InputPlace at = InputPlace::record("VPS_P0", 11);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(check_magnitude(kStop, "C", 1.0, 1.0, at), 1.0);
+    EXPECT_EQ(check_magnitude(kStop, "C", -1.0, 1.0, at), -1.0);
+    EXPECT_EQ(check_magnitude(kStop, "C", 0.0, 1.0, at), 0.0);
+    EXPECT_EQ(test::stop_output([&] { check_magnitude(kStop, "EIGENVECTOR COMPONENT", 1e300, 1.0, at); }),
+              " !!! EIGENVECTOR COMPONENT OUT OF RANGE IN VPS_P0 RECORD 11 :  1.000000+300\n"
+              " !!! EGV    : STOP ON ERROR\n\n");
+    for (double v : {std::nextafter(1.0, 2.0), -std::nextafter(1.0, 2.0), inf, -inf,
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(test::capture_stop([&] { check_magnitude(kStop, "C", v, 1.0, at); }).status, 1);
+    }
+}
+
 }  // namespace
 }  // namespace vorn

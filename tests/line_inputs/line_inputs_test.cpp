@@ -91,6 +91,14 @@ public:
         std::memcpy(r[rec - 1].data() + offset, &v, 4);
         write_records(dir_ / file, r);
     }
+    // The 8-byte real at byte `offset` of record `rec` (from 1) set to v.
+    void set_real(const std::string& file, std::size_t rec, std::size_t offset, double v) {
+        std::vector<std::string> r = records(dir_ / file);
+        ASSERT_LE(rec, r.size());
+        ASSERT_LE(offset + 8, r[rec - 1].size());
+        std::memcpy(r[rec - 1].data() + offset, &v, 8);
+        write_records(dir_ / file, r);
+    }
     void swap_records(const std::string& file, std::size_t a, std::size_t b) {
         std::vector<std::string> r = records(dir_ / file);
         ASSERT_LE(std::max(a, b), r.size());
@@ -211,9 +219,22 @@ std::vector<Row> overflow_rows() {
     };
 }
 
-// Settings the formulas can not use, which gave NaN and exit status 0.
+// Settings the formulas can not use, which gave NaN and exit status 0 or grew a profile without end, and
+// values that no valid file holds.
 std::vector<Row> setting_rows() {
     return {
+        {"profls: control line 3 = -1 (FMIN below zero wavenumber)", "profls",
+         [](Work& w) { profls_inputs(w); w.control_line(3, "-1"); },
+         " !!! FMIN MUST BE NON-NEGATIVE IN control LINE 3 : -1.000000E+00"},
+        {"profl: temperature 1e300 (a Doppler profile without end)", "profl",
+         [](Work& w) { profl_inputs(w); w.control_line(5, "1e300"); },
+         " !!! DOPPLER WIDTH BEYOND THE LINE POSITION (TEMPERATURE TOO HIGH), LINE FILE : ruvazi.xy"},
+        {"profls: temperature 1e300 (a Doppler profile without end)", "profls",
+         [](Work& w) { profls_inputs(w); w.control_line(5, "1e300"); },
+         " !!! DOPPLER WIDTH BEYOND THE LINE POSITION (TEMPERATURE TOO HIGH), LINE FILE : ruvazi_st.xy"},
+        {"bandsz: an eigenvector component of VPS_P0 = 1e300 (NaN intensities)", "bandsz",
+         [](Work& w) { bandsz_inputs(w); w.set_real("VPS_P0", 11, 8, 1e300); },
+         " !!! EIGENVECTOR COMPONENT OUT OF RANGE IN VPS_P0 RECORD 11 :  1.000000+300"},
         {"bandc: rotational temperature 0", "bandc", [](Work& w) { bandc_inputs(w); w.control_line(5, "0"); },
          " !!! ROTATIONAL TEMPERATURE MUST BE POSITIVE IN control LINE 5 :  0.000000E+00"},
         {"bandc: vibrational temperature -1", "bandc", [](Work& w) { bandc_inputs(w); w.control_line(4, "-1"); },

@@ -3,6 +3,7 @@
 // bound without data, a damped parameter, a dependent parameter); the variance file read back through
 // fdump; the adjusted parameter file and the listing; every stop before any output exists.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -540,6 +541,28 @@ TEST_F(Normls, ManyFilesAndLargeOperatorNumbers) {
                       fio::format("(A,E18.11,E14.7)", name_field(p, 0), c + p / 1000.0, 0.0))
                 << name << " " << p;
     }
+}
+
+// Operator numbers of a large model (1400 and 1500) on two fitted parameters, the second tied to the
+// first: the adjustment is the one of operators 1 and 2, and the run holds only tables of the two
+// parameters (square tables of 1500 operators would take hundreds of megabytes).
+TEST_F(Normls, LargeOperatorNumbersSizeNoSquareTable) {
+    std::vector<Variance> got;
+    for (const std::vector<int>& numbers : {std::vector<int>{1, 2}, std::vector<int>{1400, 1500}}) {
+        numbers_ = numbers;
+        params_ = {{9, 1.0}, {1, 2.0, 0, 0, "0.5*" + std::to_string(numbers[0])}};
+        ASSERT_EQ(run_one({{4.0, 1.0}, {1.0, 2.0}}, {1.0, -0.5}, 12, 3.0), 0) << out_;
+        got.push_back(variance());
+    }
+    EXPECT_EQ(got[1].names[1].substr(0, 4), "1500");
+    EXPECT_NE(got[0].values[0], 1.0);  // the free parameter moved
+    EXPECT_EQ(got[1].values, got[0].values);
+    EXPECT_EQ(got[1].sdevs, got[0].sdevs);
+    EXPECT_EQ(got[1].rows, got[0].rows);
+    EXPECT_EQ(got[1].summary, got[0].summary);
+    struct rusage ru {};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &ru), 0);
+    EXPECT_LT(ru.ru_maxrss, 150 * 1024) << "kB at the peak of the runs";
 }
 
 // The growth of the arrays: MXFI from 1 and MXOPH from 1 by the growth rule, what is held kept, new

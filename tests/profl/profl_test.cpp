@@ -368,7 +368,7 @@ TEST_F(Profl, EveryStop) {
          " LINE FILE : lines.xy\n !!! TEMPERATURE NOT POSITIVE, LINE FILE : lines.xy\n"},
         {"molar mass negative", with([](Control& c) { c.files[0].rm = -1; }),
          " LINE FILE : lines.xy\n !!! MOLAR MASS NOT POSITIVE, LINE FILE : lines.xy\n"},
-        {"window centre zero", with([](Control& c) { c.fmin = "-1"; c.fmax = "1"; }),
+        {"window centre zero", with([](Control& c) { c.fmin = "0"; c.fmax = "0"; }),
          " LINE FILE : lines.xy\n !!! WINDOW CENTRE NOT POSITIVE, LINE FILE : lines.xy\n"},
         {"negative pressure width", with([](Control& c) { c.files[0].cdae = -0.1; }),
          " LINE FILE : lines.xy\n !!! NO USABLE LINE WIDTH, LINE FILE : lines.xy\n"},

@@ -51,6 +51,7 @@ constexpr std::int32_t kMxmst = 25;                 // largest JMAX
 constexpr std::int32_t kMaxJ = 55;
 constexpr std::int32_t kMaxK = 28;
 constexpr std::size_t kDirectLength = 20;
+constexpr double kComponentTolerance = 1e-6;
 constexpr int kWordWidth = 11;
 constexpr int kColumnWidth = 140;
 constexpr int kStateWidth = 99;
@@ -443,6 +444,9 @@ private:
                 fail(fio::format("(' !!! MXJST  EXCEEDED :',/,' !!!    J   = ',I8,' > ',I8,/,' !!! OR INC = ',I8,' > ',I8)",
                                  j, kMaxJ, k, kMaxK));
             if (j < 0 || k < 1) fail(fio::format("(' !!! BAD COMPONENT IN ',A,' :',2I8)", name, j, k));
+            // A component of a normalised eigenvector; the tolerance is far above the rounding of the
+            // diagonalisation.
+            check_magnitude(stop_, "EIGENVECTOR COMPONENT", c, 1.0 + kComponentTolerance, InputPlace::record(f));
             b.j.push_back(j);
             b.k.push_back(k);
             b.coef.push_back(c);

@@ -15,6 +15,7 @@ std::int64_t squared(std::int64_t n) { return n * n; }
 void mod_com_normls::alloc_normls() {
     alloc_();
     const std::int64_t op = mod_par_qzr.mxoph, fi = mxfi;
+    IXCL.create("ALLOC_NORMLS_IXCL", {upto(op)});
     IC.create("ALLOC_NORMLS_IC", {upto(squared(op))});
     JC.create("ALLOC_NORMLS_JC", {upto(squared(op))});
     VC.create("ALLOC_NORMLS_VC", {upto(squared(op))});
@@ -40,6 +41,7 @@ void mod_com_normls::alloc_normls() {
 void mod_com_normls::resize_mxoph_normls(std::int32_t n) {
     resize(Limit::MXOPH, n);
     const std::int64_t fi = mxfi;
+    if (n > IXCL.extent(1)) resize_ixcl_normls(n);
     IC.grow("RESIZE_MXOPH_NORMLS_IC", {upto(squared(n))});
     JC.grow("RESIZE_MXOPH_NORMLS_JC", {upto(squared(n))});
     VC.grow("RESIZE_MXOPH_NORMLS_VC", {upto(squared(n))});
@@ -51,6 +53,8 @@ void mod_com_normls::resize_mxoph_normls(std::int32_t n) {
     PARAFX.grow("RESIZE_MXOPH_NORMLS_PARAFX", {upto(n), upto(fi)});
     PREDFX.grow("RESIZE_MXOPH_NORMLS_PREDFX", {upto(n), upto(fi)});
 }
+
+void mod_com_normls::resize_ixcl_normls(std::int32_t n) { IXCL.grow("RESIZE_MXOPH_NORMLS_IXCL", {upto(n)}); }
 
 void mod_com_normls::resize_mxfi_normls(std::int32_t n) {
     const std::int64_t op = mod_par_qzr.mxoph;

@@ -1,10 +1,14 @@
 // mod_com_normls: the arrays of the normal-equation adjustment, stored by columns.
 //
-// Sized by MXOPH (the fitted parameters, and the operator numbers of the list): the list parameters, the
+// Sized by MXOPH (the fitted parameters and the operators of a fixed section): the list parameters, the
 // dependency matrix D (CDEP) and its inverse M (CDEPM1), the system of the file being read and its
 // changes of variables, the summed and constrained system, its inverse, the adjusted values, deviations
 // and freedoms, and the work array AIY(MXOPH, 2*MXOPH+1) of gaujd_. The lists of the non-zero entries of
 // D (IC, JC, VC) and of M (ICM1, JCM1, VCM1) hold MXOPH**2 entries each, NNZD and NNZM of them used.
+//
+// IXCL, the list position of each operator number, holds at least MXOPH entries and grows on its own to
+// the largest operator number of the list: the operator numbers of a model reach far beyond the few
+// parameters a fit adjusts, and only this one vector is indexed by them, never the square tables.
 //
 // Sized by MXFI, the number of normal-equations files, a limit of this module that starts at 1: the names
 // of each pair (NEQFI, FPARA), the headers and counts of each file's adjusted and fixed sections, the
@@ -37,7 +41,6 @@ struct mod_com_normls : DataModule {
     GArray<double, 1> VALAT{*this, "VALAT", {Limit::MXOPH}};
     GArray<double, 1> PRAT{*this, "PRAT", {Limit::MXOPH}};
     GArray<std::int32_t, 1> ICNTRL{*this, "ICNTRL", {Limit::MXOPH}};
-    GArray<std::int32_t, 1> IXCL{*this, "IXCL", {Limit::MXOPH}};
     GArray<double, 2> CDEP{*this, "CDEP", {Limit::MXOPH, Limit::MXOPH}};
     GArray<double, 2> CDEPM1{*this, "CDEPM1", {Limit::MXOPH, Limit::MXOPH}};
     GArray<double, 1> PSTD{*this, "PSTD", {Limit::MXOPH}};
@@ -65,6 +68,9 @@ struct mod_com_normls : DataModule {
     GArray<double, 1> SOMP{*this, "SOMP", {Limit::MXOPH}};
     GArray<double, 2> AIY{*this, "AIY", {Limit::MXOPH, times(2, Limit::MXOPH, 1)}};
 
+    // Indexed by operator number: at least MXOPH entries (see above).
+    GArray<std::int32_t, 1> IXCL;
+
     // MXOPH**2 entries each.
     GArray<std::int32_t, 1> IC, JC, ICM1, JCM1;
     GArray<double, 1> VC, VCM1;
@@ -86,6 +92,8 @@ struct mod_com_normls : DataModule {
     void alloc_normls();
     void resize_mxoph_normls(std::int32_t n);
     void resize_mxfi_normls(std::int32_t n);
+    // IXCL grown to n entries (n above its extent), contents kept and new entries zero.
+    void resize_ixcl_normls(std::int32_t n);
 };
 
 }  // namespace vorn::tolvan

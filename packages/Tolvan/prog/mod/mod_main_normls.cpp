@@ -23,4 +23,9 @@ void mod_main_normls::grow_mxoph_to(std::int32_t count) {
     while (mod_par_qzr.mxoph < count) resize_mxoph();
 }
 
+void mod_main_normls::number_operators_to(std::int32_t i) {
+    while (normls.IXCL.extent(1) < i)
+        normls.resize_ixcl_normls(mod_alloc::mxres(static_cast<std::int32_t>(normls.IXCL.extent(1))));
+}
+
 }  // namespace vorn::tolvan

@@ -4,7 +4,8 @@
 //
 //     vorn::tolvan::mod_main_normls m;
 //     m.alloc_all();                                                    // first action of the program
-//     m.grow_mxoph_to(i);                                               // operator number i of the list
+//     m.number_operators_to(i);                                         // operator number i of the list
+//     m.grow_mxoph_to(n);                                               // n fitted parameters
 //     if (c > m.normls.mxfi) m.resize_mxfi();                           // normal-equations file c
 //     m.normls.ACBNS(k, j) += ...;
 #pragma once
@@ -27,6 +28,9 @@ struct mod_main_normls {
     void resize_mxfi();
     // Repeated resize_mxoph until MXOPH is at least count.
     void grow_mxoph_to(std::int32_t count);
+    // IXCL grown by the growth rule, from its extent, until it holds operator number i; MXOPH and the
+    // tables it sizes stay as they are.
+    void number_operators_to(std::int32_t i);
 };
 
 }  // namespace vorn::tolvan

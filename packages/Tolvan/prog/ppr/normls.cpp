@@ -137,7 +137,8 @@ struct Normls {
             run.stop({" !!! " + list_name + " ENDS BEFORE THE EMPTY LINE AFTER THE PARAMETERS FIXED TO 0"});
         n = list.count;
 
-        // First pass: the operator number of each fitted line gives its position in the list.
+        // First pass: the operator number of each fitted line gives its position in the list. An operator
+        // number only indexes IXCL; the tables are sized by the count of fitted parameters.
         for (int k = 1; k <= n; ++k) {
             const auto& e = list.fitted[static_cast<std::size_t>(k - 1)];
             const auto i = operator_number(e.line);
@@ -145,7 +146,7 @@ struct Normls {
             if (*i < 1)
                 run.stop({fio::format("(' !!! OPERATOR NUMBER ',I0,' OUT OF RANGE IN ',A,' LINE ',I0)", *i, list_name,
                                       e.number)});
-            m.grow_mxoph_to(*i);
+            m.number_operators_to(*i);
             d.IXCL(*i) = k;
         }
         m.grow_mxoph_to(n);
@@ -186,7 +187,7 @@ struct Normls {
             if (fio::read_list(cs, c) != ReadStatus::Ok) bad("UNREADABLE DEPENDENCY COEFFICIENT");
             fio::StringSource is(L.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(std::max(e - a, 0))));
             if (fio::read_list(is, i) != ReadStatus::Ok) bad("UNREADABLE DEPENDENCY INDEX");
-            if (i < 1 || i > mod_par_qzr.mxoph || d.IXCL(i) == 0)
+            if (i < 1 || i > d.IXCL.extent(1) || d.IXCL(i) == 0)
                 bad(fio::format("('DEPENDENCY INDEX ',I0,' IS NO PARAMETER OF THE LIST')", i));
             d.CDEP(k, d.IXCL(i)) = c;
         });

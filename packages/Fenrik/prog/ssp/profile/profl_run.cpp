@@ -24,6 +24,8 @@ using fio::ReadStatus;
 constexpr double kMHz = 29979.2458;
 constexpr double kGHz = 29.9792458;
 constexpr double kEndMarker = 1.7e38;
+// Doppler half width over line position per square root of temperature (K) over molar mass (g/mol).
+constexpr double kDopplerPerRootKelvin = 3.581097e-7;
 constexpr int kNameWidth = 100;
 constexpr const char* kXyName = "profl.xy";
 constexpr const char* kLogName = "profl.log";
@@ -104,7 +106,8 @@ private:
         else if (type == "absor") p_.absor = 1;
         else if (type == "coabs") p_.coabs = 1;
         else run_.stop({" !!! WRONG RUVAZIUM TYPE : " + type});
-        fmin_ = number();
+        // A wavenumber (or frequency) below zero has no line and no Doppler width.
+        fmin_ = check_non_negative(run_.stopper(), "FMIN", number(), InputPlace::line("control", 3));
         fmax_ = number();
         temp_ = number();
         res_ = number();
@@ -251,6 +254,10 @@ private:
             if (!(temp_ > 0.0 && std::isfinite(temp_))) run_.stop({" !!! TEMPERATURE NOT POSITIVE, LINE FILE : " + name});
             if (!(p_.RM(i) > 0.0 && std::isfinite(p_.RM(i)))) run_.stop({" !!! MOLAR MASS NOT POSITIVE, LINE FILE : " + name});
             if (!(centre_ > 0.0 && std::isfinite(centre_))) run_.stop({" !!! WINDOW CENTRE NOT POSITIVE, LINE FILE : " + name});
+            // The Doppler half width over the line position grows as the thermal speed over the speed of
+            // light: from 1 on, the profile reaches below zero wavenumber and has no tabulated end.
+            if (!(kDopplerPerRootKelvin * std::sqrt(temp_ / p_.RM(i)) < 1.0))
+                run_.stop({" !!! DOPPLER WIDTH BEYOND THE LINE POSITION (TEMPERATURE TOO HIGH), LINE FILE : " + name});
             const Widths w = file_widths(i);
             if (!(w.gd > 0.0 && std::isfinite(w.s) && w.gl >= 0.0 && std::isfinite(w.y)))
                 run_.stop({" !!! NO USABLE LINE WIDTH, LINE FILE : " + name});
