@@ -1,9 +1,10 @@
-// The two orderings by key: order_ of the level programs and profl (reals) and order_ of lnsort and lnpick
-// (assignment lines on text key fields), at 10^3 to 10^7 values, against the insertion with binary search
-// and a block move per value that they replace (timed only up to 10^5: n^2/4 moves).
+// The orderings by key: order_ of the level programs and profl (reals), irder_ of the model and element
+// programs (integer codes) and order_ of lnsort and lnpick (assignment lines on text key fields), at 10^3
+// to 10^7 values, against the insertion with binary search and a block move per value that they replace
+// (timed only up to 10^5: n^2/4 moves).
 //
-// Values with heavy ties: reals drawn from n/8 distinct values, a slowly falling running minimum every
-// 64th value; lines on the six key fields of lnsort (22 columns) drawn from a few letters each. Target:
+// Values with heavy ties: reals and codes drawn from n/8 distinct values, a slowly falling running minimum
+// every 64th value; lines on the six key fields of lnsort (22 columns) drawn from a few letters each. Target:
 // time per value growing as log n (the time over n log2 n is flat within a factor 2 from 10^3 to 10^7).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/coupling/irder.hpp"
 #include "common/diag/order.hpp"
 #include "common/frame/module.hpp"
 #include "common/frame/par_qzr.hpp"
@@ -76,6 +78,64 @@ void BM_RealOrderByInsertion(benchmark::State& state) {
     for (auto _ : state) {
         order_by_insertion(static_cast<std::int32_t>(e.size()), e.data(), k.data());
         benchmark::DoNotOptimize(k.data());
+    }
+    per_value(state);
+}
+
+std::vector<int> tied_codes(std::int64_t n) {
+    const std::vector<double> e = tied_values(n);
+    return std::vector<int>(e.begin(), e.end());
+}
+
+// The insertion that irder_ reproduces.
+void irder_by_insertion(int n, const int* key, int* iord) {
+    iord[0] = 1;
+    auto key_at = [&](int i) { return key[iord[i - 1] - 1]; };
+    for (int m = 2; m <= n; ++m) {
+        const int v = key[m - 1];
+        int p;
+        if (v <= key_at(1)) {
+            p = 1;
+        } else {
+            int hi = 1, lo = m;
+            for (;;) {
+                const int mid = (lo + hi) / 2;
+                if (v < key_at(mid)) {
+                    if (mid == hi + 1) {
+                        p = mid;
+                        break;
+                    }
+                    lo = mid;
+                } else {
+                    if (lo - mid == 1) {
+                        p = lo;
+                        break;
+                    }
+                    hi = mid;
+                }
+            }
+        }
+        for (int i = m - 1; i >= p; --i) iord[i] = iord[i - 1];
+        iord[p - 1] = m;
+    }
+}
+
+void BM_IntegerOrder(benchmark::State& state) {
+    const std::vector<int> key = tied_codes(state.range(0));
+    std::vector<int> iord(key.size());
+    for (auto _ : state) {
+        irder_(static_cast<int>(key.size()), key, iord);
+        benchmark::DoNotOptimize(iord.data());
+    }
+    per_value(state);
+}
+
+void BM_IntegerOrderByInsertion(benchmark::State& state) {
+    const std::vector<int> key = tied_codes(state.range(0));
+    std::vector<int> iord(key.size());
+    for (auto _ : state) {
+        irder_by_insertion(static_cast<int>(key.size()), key.data(), iord.data());
+        benchmark::DoNotOptimize(iord.data());
     }
     per_value(state);
 }
@@ -155,6 +215,8 @@ void ReferenceSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RealOrder)->Apply(Sizes);
 BENCHMARK(BM_RealOrderByInsertion)->Apply(ReferenceSizes);
+BENCHMARK(BM_IntegerOrder)->Apply(Sizes);
+BENCHMARK(BM_IntegerOrderByInsertion)->Apply(ReferenceSizes);
 BENCHMARK(BM_LineOrder)->Apply(Sizes);
 BENCHMARK(BM_LineOrderByInsertion)->Apply(ReferenceSizes);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/coupling/c3v.hpp"
+#include "common/diag/order.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
@@ -14,36 +15,9 @@ void irder_(int n, std::span<const int> key, std::span<int> iord) {
     iord[0] = 1;
     n = std::min({n, static_cast<int>(key.size()), static_cast<int>(iord.size())});
     if (n < 2) return;
-    // KEY(IORD(i)) with 1-based i.
-    auto key_at = [&](int i) { return key[static_cast<std::size_t>(iord[static_cast<std::size_t>(i - 1)] - 1)]; };
-    for (int m = 2; m <= n; ++m) {
-        const int v = key[static_cast<std::size_t>(m - 1)];
-        int p;
-        if (v <= key_at(1)) {
-            p = 1;
-        } else {
-            // Invariant: KEY(IORD(hi)) <= v < KEY(IORD(lo)), lo = m standing after the last entry.
-            int hi = 1, lo = m;
-            for (;;) {
-                const int mid = (lo + hi) / 2;
-                if (v < key_at(mid)) {
-                    if (mid == hi + 1) {
-                        p = mid;
-                        break;
-                    }
-                    lo = mid;
-                } else {
-                    if (lo - mid == 1) {
-                        p = lo;
-                        break;
-                    }
-                    hi = mid;
-                }
-            }
-        }
-        for (int i = m - 1; i >= p; --i) iord[static_cast<std::size_t>(i)] = iord[static_cast<std::size_t>(i - 1)];
-        iord[static_cast<std::size_t>(p - 1)] = m;
-    }
+    // The binary insertion placed a key not above the smallest so far in front and any other after every
+    // placed key not above it: the rule of order_integers, which builds the same permutation in n log n.
+    order_integers(n, key.data(), iord.data());
 }
 
 std::string kc_(int code) {

@@ -16,9 +16,9 @@
 
 namespace vorn {
 
-// The permutation iord(1..n) (1-based values) that lists key(1..n) in ascending order: binary
-// insertion; a key equal to the smallest key so far goes in front of it, any other key after its
-// equals. iord(1) = 1 is written also for n = 0 and 1. n is limited to the sizes of key and iord.
+// The permutation iord(1..n) (1-based values) that lists key(1..n) in ascending order, the one a binary
+// insertion builds (in n log n): a key equal to the smallest key so far goes in front of it, any other key
+// after its equals. iord(1) = 1 is written also for n = 0 and 1. n is limited to the sizes of key and iord.
 void irder_(int n, std::span<const int> key, std::span<int> iord);
 
 // 3-character text of an integer label code 1..50: "S- ", "S+ ", "P  ", ... "J  " for 1..9, the

@@ -15,6 +15,7 @@
 #include "common/diag/mod_com_pgdh.hpp"
 #include "common/diag/order.hpp"
 #include "common/frame/module.hpp"
+#include "tests/support/tie_patterns.hpp"
 
 namespace vorn {
 namespace {
@@ -112,34 +113,10 @@ std::vector<std::int32_t> ordered_by_insertion(const std::vector<double>& e) {
     return k;
 }
 
-// Value patterns that stress the tie rule, each at a length n.
-std::vector<double> pattern(const std::string& name, int n) {
-    std::vector<double> e(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        double& v = e[static_cast<std::size_t>(i)];
-        if (name == "all equal") v = 7.0;
-        if (name == "ascending") v = i;
-        if (name == "descending") v = -i;
-        if (name == "ascending pairs") v = i / 2;
-        if (name == "descending pairs") v = -(i / 2);
-        if (name == "running minimum repeated") v = i % 3 == 0 ? -(i / 9) : 5.0 + i % 7;  // each minimum thrice
-        if (name == "minimum first then repeated") v = i % 2 == 0 ? 0.0 : 1.0 + i % 5;
-        if (name == "middle value repeated") v = i % 2 == 0 ? 50.0 : (i * 37) % 101;
-        if (name == "signed zeros") v = i % 3 == 0 ? -0.0 : (i % 3 == 1 ? 0.0 : 1.0);
-        if (name == "infinities") v = i % 4 == 0 ? -HUGE_VAL : (i % 4 == 1 ? HUGE_VAL : i % 5);
-        if (name == "sawtooth") v = i % 10;
-        if (name == "falling sawtooth") v = 10 - i % 10 - i / 10;
-    }
-    return e;
-}
-
 TEST(Order, PatternsAgreeWithTheInsertion) {
-    for (const std::string name :
-         {"all equal", "ascending", "descending", "ascending pairs", "descending pairs", "running minimum repeated",
-          "minimum first then repeated", "middle value repeated", "signed zeros", "infinities", "sawtooth",
-          "falling sawtooth"}) {
-        for (int n : {0, 1, 2, 3, 15, 16, 17, 18, 33, 100, 1000, 5000}) {
-            const std::vector<double> e = pattern(name, n);
+    for (const std::string& name : test::tie_pattern_names()) {
+        for (int n : test::tie_pattern_lengths()) {
+            const std::vector<double> e = test::tie_pattern<double>(name, n);
             ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << name << ", n = " << n;
         }
     }
@@ -148,10 +125,7 @@ TEST(Order, PatternsAgreeWithTheInsertion) {
 TEST(Order, SeededRandomValuesWithHeavyTiesAgreeWithTheInsertion) {
     std::mt19937_64 gen(20261215);
     for (int c = 0; c < 5000; ++c) {
-        const int n = static_cast<int>(gen() % 120);
-        const int levels = 1 + static_cast<int>(gen() % (c % 3 == 0 ? 3 : 40));
-        std::vector<double> e(static_cast<std::size_t>(n));
-        for (double& v : e) v = static_cast<double>(gen() % static_cast<std::uint64_t>(levels)) - levels / 2;
+        const std::vector<double> e = test::heavy_tie_keys<double>(gen, c);
         ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << "case " << c << ": " << ::testing::PrintToString(e);
     }
 }

@@ -3,12 +3,15 @@
 // fine grid and of the drawing points built by hand on small line tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "common/diag/order.hpp"
@@ -255,6 +258,67 @@ TEST_F(Core, ReachOfAProfile) {
     LineTable h(3, {{1000.0 + pasu / 2, 1.0}}, pasu);
     fine_grid_start(h.p, 1000.0, 0, npv);
     EXPECT_DOUBLE_EQ(yycal_(h.p), (h.p.PV(1, 1) + h.p.PV(2, 1)) / 2);
+}
+
+// Two line files of different widths, lines in no order with many equal frequencies of different
+// intensities (so that the order of the additions within a tie shows in the last bits), ordered by K.
+struct TwoFiles {
+    mod_main_profl m;
+    mod_com_profl& p = m.p;
+    explicit TwoFiles(unsigned seed) {
+        m.alloc_all();
+        p.coabs = 1;
+        m.grow_to(Limit::MXNLF, 2);
+        p.nf = 2;
+        p.pasu = 1e-4;
+        const std::int32_t n = 3000;
+        m.grow_to(Limit::MXNTRA, n);
+        std::mt19937 gen(seed);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            p.FREQ(i) = 999.99 + 1e-4 * static_cast<double>(gen() % 300) / 3.0;
+            p.TINT(i) = std::ldexp(1.0 + static_cast<double>(gen() % 1000) / 7.0, static_cast<int>(gen() % 40) - 20);
+            p.INC(i) = 1 + static_cast<std::int32_t>(gen() % 2);
+        }
+        p.ntra = n + 1;
+        p.FREQ(p.ntra) = 1.7e38;
+        p.TINT(p.ntra) = 0;
+        p.INC(p.ntra) = 1;
+        order_(p.ntra, p.FREQ.data(), p.K.data());
+        for (std::int32_t f = 1; f <= 2; ++f) {
+            p.UK(f) = 1.5 * f;
+            p.PPA(f) = 0.25 * f;
+            const Widths w = widths_(296, 100, 1000, 2e-4 * (f - 1), 0, false);
+            p.NPV(f) = profile_extent(m, p.pasu, w);
+            profile_table(p, f, w);
+        }
+    }
+    std::vector<double> fine_values() {
+        fine_grid_start(p, 999.985, 0, std::max(p.NPV(1), p.NPV(2)));
+        std::vector<double> v;
+        for (int c = 0; c < 250; ++c) v.push_back(yycal_(p));
+        return v;
+    }
+};
+
+// Moving the lines into their order leaves every fine value the same to the last bit, keeps each line
+// with its intensity and file, and leaves the table ascending with K the identity.
+TEST_F(Core, LinesInScanOrderGiveTheSameFineValues) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        TwoFiles through_k(seed), moved(seed);
+        std::vector<std::tuple<double, double, std::int32_t>> want;
+        for (std::int32_t j = 1; j <= moved.p.ntra; ++j) {
+            const std::int32_t u = moved.p.K(j);
+            want.emplace_back(moved.p.FREQ(u), moved.p.TINT(u), moved.p.INC(u));
+        }
+        lines_in_scan_order(moved.p);
+        for (std::int32_t j = 1; j <= moved.p.ntra; ++j) {
+            ASSERT_EQ(moved.p.K(j), j);
+            ASSERT_EQ(std::make_tuple(moved.p.FREQ(j), moved.p.TINT(j), moved.p.INC(j)), want[static_cast<std::size_t>(j - 1)]) << j;
+        }
+        const std::vector<double> a = through_k.fine_values(), b = moved.fine_values();
+        EXPECT_EQ(a, b) << "seed " << seed;
+        EXPECT_GT(std::count_if(a.begin(), a.end(), [](double v) { return v > 0; }), 200);
+    }
 }
 
 // Each drawing point is the apparatus-weighted mean of the 2*NMI+1 fine values about it.

@@ -1,9 +1,11 @@
 #include "packages/Fenrik/prog/ssp/profile/profile.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/fio/format.hpp"
 #include "common/frame/alloc.hpp"
@@ -164,6 +166,25 @@ void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32
         p.XUMI(i) = p.xu - (p.NPV(i) - 1) * p.pasu;
         p.XUMA(i) = p.xu + (p.NPV(i) - 1) * p.pasu;
     }
+}
+
+namespace {
+// a(1..n) replaced by a(k(1)), ..., a(k(n)).
+template <class T>
+void take_in_order(T* a, const std::int32_t* k, std::size_t n) {
+    std::vector<T> ordered(n);
+    for (std::size_t j = 0; j < n; ++j) ordered[j] = a[k[j] - 1];
+    std::copy(ordered.begin(), ordered.end(), a);
+}
+}  // namespace
+
+void lines_in_scan_order(mod_com_profl& p) {
+    const std::size_t n = static_cast<std::size_t>(p.ntra);
+    const std::int32_t* k = p.K.data();
+    take_in_order(p.FREQ.data(), k, n);
+    take_in_order(p.TINT.data(), k, n);
+    take_in_order(p.INC.data(), k, n);
+    for (std::int32_t j = 1; j <= p.ntra; ++j) p.K(j) = j;
 }
 
 double yycal_(mod_com_profl& p) {

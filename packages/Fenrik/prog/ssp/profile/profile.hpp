@@ -8,6 +8,7 @@
 //     const Widths w = widths_(temp, m.p.RM(i), centre, m.p.CDAE(i) * m.p.PTA(i), res, raman);
 //     m.p.NPV(i) = profile_extent(m, pasu, w);               // grows MXNPV on the way
 //     profile_table(m.p, i, w);
+//     lines_in_scan_order(m.p);                              // after order_ has set K
 //     fine_grid_start(m.p, fmin, nmi, npvmax);
 //     drawing_points(m.p, npt, nmi, nsub);                   // fills YCAL(1..npt)
 #pragma once
@@ -48,6 +49,11 @@ std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w);
 // PV(1..NPV(i), i): the half profile at distances (j-1)*pasu, normalised to unit area over the whole
 // symmetric profile.
 void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w);
+
+// The line table FREQ, TINT, INC(1..ntra) moved into its order K, K then the identity: the same lines
+// in the same order, so the scan of each fine point reads them from consecutive memory (a large line
+// list read through K at random places costs a cache miss per line and per fine point).
+void lines_in_scan_order(mod_com_profl& p);
 
 // Fine grid before the first point: the abscissa and the reaches one fine step before FMIN - NMI*pasu.
 void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32_t npvmax);

@@ -67,6 +67,7 @@ public:
         nsub_ = fine_step(step_, res_, p_.pasu);
         apparatus();
         sort_and_report();
+        lines_in_scan_order(p_);
         npt_ = static_cast<std::int32_t>((fmax_ - fmin_) / step_) + 1;
         centre_ = (fmin_ + fmax_) / 2;
         profile_extents();
