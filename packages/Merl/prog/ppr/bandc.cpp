@@ -20,6 +20,7 @@
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
 #include "common/param/param_block.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Merl/prog/mod/mod_com_fp.hpp"
 #include "packages/Merl/prog/ssp/trans_list.hpp"
 
@@ -30,8 +31,6 @@ using namespace vorn::merl;
 using fio::ReadStatus;
 namespace fp = vorn::merl::mod_com_fp;
 
-constexpr double kC2 = 1.43883;
-constexpr double kCoefficient = 9164.147267762664;
 constexpr std::string_view kBranch[5] = {"O ", "P ", "Q ", "R ", "S "};
 constexpr std::string_view kSym[5] = {"A1", "A2", "E ", "F1", "F2"};
 constexpr std::string_view kPar[2] = {"g", "u"};
@@ -69,7 +68,7 @@ public:
         settings();
         options();
         // A vibrational temperature too high for the product of the modes gives no partition function.
-        coef_ = kCoefficient / trot_ / check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_),
+        coef_ = units::kIntensityPerAtm / trot_ / check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_),
                                                     InputPlace::file("control"));
         both("('Abundance: ',F9.4)", fp::fp.abund);
         both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
@@ -270,10 +269,10 @@ private:
         if (fmin_ > t.freq || t.freq > fmax_) return;
         const double b0 = fp::fp.b0;
         const double erot_l = b0 * static_cast<double>(std::int64_t(t.jl) * (t.jl + 1));
-        const double w = spin_[t.cl - 1] * std::exp(-kC2 * ((t.el - erot_l) / tvib_ + erot_l / trot_));
+        const double w = spin_[t.cl - 1] * std::exp(-units::kC2 * ((t.el - erot_l) / tvib_ + erot_l / trot_));
         const double pop = static_cast<double>(2 * std::int64_t(t.jl) + 1) * w / fp::fpart(trot_, tvib_);
         const double derot = b0 * static_cast<double>(std::int64_t(t.ju) * (t.ju + 1)) - erot_l;
-        const double x = std::exp(-kC2 * ((t.freq - derot) / tvib_ + derot / trot_));
+        const double x = std::exp(-units::kC2 * ((t.freq - derot) / tvib_ + derot / trot_));
         if (x >= 1.0) return;
         double inten = t.s * w;
         if (idip_ != 0) inten = inten * t.freq * coef_ * (1.0 - x);

@@ -23,6 +23,7 @@
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
 #include "common/param/param_block.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Tolvan/prog/mod/mod_com_fp.hpp"
 #include "packages/Tolvan/prog/mod/mod_com_sy.hpp"
 #include "packages/Tolvan/prog/mod/mod_main_bandh.hpp"
@@ -34,12 +35,6 @@ using namespace vorn::tolvan;
 using fio::ReadStatus;
 namespace fp = vorn::tolvan::mod_com_fp;
 
-constexpr double kC2 = 1.43883;
-// 8 pi^3 10^-36 / (hc), 64 pi^4 10^-36 / (3h), and the conversion to intensity per unit pressure.
-constexpr double kCoefficient = 1.2487139133339499e-18;
-constexpr double kEinstein = 3.1361892266291544e-07;
-constexpr double kLoschmidt = 2.686754e19;
-constexpr double kT0 = 273.15;
 
 constexpr int kHeaderWidth = 112;
 constexpr int kStateWidth = 100;
@@ -103,7 +98,7 @@ public:
         settings();
         options();
         // A vibrational temperature too high for the product of the modes gives no partition function.
-        coef_ = kCoefficient /
+        coef_ = units::kIntensityPerMolecule /
                 check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_), InputPlace::file("control"));
         log_then_console("('Abundance: ',F9.4)", fp::fp.abund);
         log_then_console("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
@@ -377,9 +372,9 @@ private:
 
     void line(const Transition& t) {
         if (fmin_ > t.freq || t.freq > fmax_) return;
-        const double x = std::exp(-kC2 * t.freq / trot_);
+        const double x = std::exp(-units::kC2 * t.freq / trot_);
         if (x >= 1.0) return;
-        double inten = spin_[static_cast<std::size_t>(t.cl - 1)] * std::exp(-kC2 * t.el / trot_) * t.s;
+        double inten = spin_[static_cast<std::size_t>(t.cl - 1)] * std::exp(-units::kC2 * t.el / trot_) * t.s;
         if (idip_ != 0) inten = inten * t.freq * coef_ * (1.0 - x);
         inten = inten * fp::fp.abund;
         sum_all_ += inten;
@@ -400,8 +395,8 @@ private:
         const double gl = static_cast<double>(2 * std::int64_t(t.jl) + 1) * g * spin_[static_cast<std::size_t>(t.cl - 1)];
         const double two_jl1 = static_cast<double>(2 * std::int64_t(t.jl) + 1);
         // An upper level of weight 0 has no Einstein coefficient worth a NaN or an infinity.
-        const double a = gu == 0.0 ? 0.0 : gl * kEinstein / gu * t.freq * t.freq * t.freq * (3.0 * t.s / two_jl1);
-        const double per_pressure = inten * kLoschmidt * kT0 / trot_;
+        const double a = gu == 0.0 ? 0.0 : gl * units::kEinsteinA / gu * t.freq * t.freq * t.freq * (3.0 * t.s / two_jl1);
+        const double per_pressure = inten * units::kLoschmidt * units::kT0 / trot_;
 
         const auto& b = m_.bandh;
         const std::int32_t u = t.isvu, d = t.isvl;
