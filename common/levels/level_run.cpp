@@ -18,6 +18,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/levels/block_matrix.hpp"
 #include "common/param/param_file.hpp"
 
 namespace vorn::levels {
@@ -298,11 +299,9 @@ private:
                 if (s < 1 || s > nsv_) bad("NVCOD", e.NVCOD(i));
             }
         }
-        for (std::int32_t k = 1; k <= nfb; ++k)
-            for (std::int32_t i = 1; i <= nfb; ++i) g.H(i, k) = 0.0;
-
         operators_fit();
-        operators(nfb);
+        Elements elements{*this, nfb};
+        assemble_block(g, elements, nfb, nboph_, mark_elmd_);
 
         if (p_.matrix_file) {
             for (std::int32_t j = 1; j <= nfb; ++j)
@@ -322,50 +321,36 @@ private:
         write_block(twice, c, nfb);
     }
 
-    // The operator records of a block: elements kept (for the derivatives) and summed into H.
-    void operators(std::int32_t nfb) {
-        mod_com_egvc& e = m_.egvc;
-        mod_com_pgdh& g = m_.pgdh;
-        g.NUMI(1) = 1;
-        for (std::int32_t p = 1; p <= nboph_; ++p) {
-            fio::Record& r = next();
-            if (half())
-                r.f64();
-            else
-                r.i32();
-            r.i32();  // C
-            r.i32();  // NELMA
-            const std::int32_t nfb_again = r.i32();
-            r.i32();  // operator number: the operator is known by its position
-            const std::int32_t nbelm = r.i32();
-            if (nfb_again != nfb) bad("NFB", nfb_again);
-            if (nbelm < 0) bad("NBELM", nbelm);
-            // The elements follow in one record of 16 bytes each; their running count stays an int32.
-            within("NUMBER OF ELEMENTS", nbelm, ha_.file_bytes() / 16, InputPlace::record(ha_));
-            const std::int64_t end = static_cast<std::int64_t>(g.NUMI(p)) + nbelm;
-            if (end > std::numeric_limits<std::int32_t>::max()) bad("NBELM", nbelm);
-            g.NUMI(p + 1) = static_cast<std::int32_t>(end);
-            const std::int32_t held = g.NUMI(p + 1) - 1;
-            mark_elmd_.reach(held);
-            if (nbelm == 0) continue;
-            fio::Record& el = next();
-            need(el, 16LL * nbelm);
-            m_.growth.grow_to(Limit::MXELMD, held);
-            const double value = e.PARA(p);
-            for (std::int32_t k = g.NUMI(p); k < g.NUMI(p + 1); ++k) {
-                const std::int32_t li = el.i32();
-                const std::int32_t ko = el.i32();
-                const double x = el.f64();
-                if (li < 1 || li > nfb) bad("LI", li);
-                if (ko < 1 || ko > li) bad("KO", ko);
-                g.LI(k) = li;
-                g.KO(k) = ko;
-                g.EL(k) = x;
-                g.H(li, ko) += x * value;
-                if (li != ko) g.H(ko, li) += x * value;
-            }
-        }
+    // The header of an operator's records in a block of NFB functions: the count NFB again and the
+    // number of elements NBELM, held against what the rest of HA_ can hold (16 bytes an element).
+    std::int32_t operator_header(std::int32_t nfb) {
+        fio::Record& r = next();
+        if (half())
+            r.f64();
+        else
+            r.i32();
+        r.i32();  // C
+        r.i32();  // NELMA
+        const std::int32_t nfb_again = r.i32();
+        r.i32();  // operator number: the operator is known by its position
+        const std::int32_t nbelm = r.i32();
+        if (nfb_again != nfb) bad("NFB", nfb_again);
+        if (nbelm < 0) bad("NBELM", nbelm);
+        within("NUMBER OF ELEMENTS", nbelm, ha_.file_bytes() / 16, InputPlace::record(ha_));
+        return nbelm;
     }
+
+    // HA_ as the block assembly reads it: this layout's operator headers, this run's stops and arrays.
+    struct Elements {
+        LevelRun& r;
+        std::int32_t nfb;
+        std::int32_t operator_header(std::int32_t) { return r.operator_header(nfb); }
+        fio::Record& next() { return r.next(); }
+        static void need(const fio::Record& rec, std::int64_t bytes) { LevelRun::need(rec, bytes); }
+        [[noreturn]] void bad(std::string_view item, std::int64_t value) { r.bad(item, value); }
+        void grow_elements(std::int32_t held) { r.m_.growth.grow_to(Limit::MXELMD, held); }
+        double value(std::int32_t p) const { return r.m_.egvc.PARA(p); }
+    };
 
     // VP_ block header, energy-file block header, VP_ energies and basis rows, the level records.
     void write_block(int twice, std::int32_t c, std::int32_t nfb) {

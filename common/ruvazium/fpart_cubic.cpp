@@ -1,13 +1,11 @@
 #include "common/ruvazium/fpart_cubic.hpp"
+#include "common/units/constants.hpp"
 
 #include <cmath>
 
 namespace vorn::ruvazium {
 
 namespace {
-constexpr double kC2 = 1.4387751601679206;           // hc/k, cm K
-constexpr double kHc = 1.9864455003959037e-16;       // erg cm
-constexpr double kBoltzmann = 1.3806504e-16;         // erg/K
 constexpr double kPiSquared = 9.869604401089358;
 constexpr double kPi = 3.141592653589793;
 constexpr double kSixteenRoot3Over9 = 3.079201435678004;
@@ -18,14 +16,14 @@ constexpr double kRootPi = 1.7724538509055159;
 double fpart_cubic(FpCubic& fp, double sigma, double trot, double tvib) {
     if (fp.fpvib == 0.0) {
         double one[6];
-        for (int i = 0; i < 6; ++i) one[i] = 1.0 - std::exp(-(fp.vibnu[i] * kC2 / tvib));
+        for (int i = 0; i < 6; ++i) one[i] = 1.0 - std::exp(-(fp.vibnu[i] * units::kC2Partition / tvib));
         // 1/(1-e1) / (1-e2)**2 / (1-e3)**3 / ... with the integer powers as products
         double q = 1.0 / one[0];
         q = q / (one[1] * one[1]);
         for (int i = 2; i < 6; ++i) q = q / (one[i] * one[i] * one[i]);
         fp.fpvib = q;
     }
-    const double x = kHc * fp.b0 / kBoltzmann / trot;
+    const double x = units::kHc * fp.b0 / units::kBoltzmann / trot;
     const double e = -(kPiSquared / x);
     const double b = 2.0 * fp.spiny + 1.0;
     const double f1 = 1.0 + (kSixteenRoot3Over9 * std::exp(e / 9.0) - kThreeOverRoot2 * b * std::exp(e / 16.0) +

@@ -311,60 +311,9 @@ void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl)
     const int q = jl - jk + dj_ + 1;
     const int s = form_.slot(jl - jk + dj_, lo.c, lo.p);
     const std::int32_t nl = mc_.JDIM[s];
-    for (std::int32_t p = 1; p <= pa_.NBOPT; ++p)
-        for (std::int32_t b = 1; b <= mod_par_qzr.mxdimi; ++b)
-            for (std::int32_t a = 1; a <= mod_par_qzr.mxdims; ++a) mc_.DIP(a, b, q, p) = 0.0;
-
-    const int nints = form_.operator_ints[pol_ ? 1 : 0];
-    for (std::int32_t p = 1; p <= pa_.NBOPT; ++p) {
-        while (true) {
-            fio::Record op = matrix_.record(kMatrixEof);
-            std::array<std::int32_t, 12> v{};
-            matrix_.fields([&] {
-                for (int k = 0; k < nints; ++k) v[static_cast<std::size_t>(k)] = op.i32();
-                return 0;
-            });
-            // J, C [, P], N of the upper block; J'', C'' [, P''], N''; IOP, NBELM [, ILG].
-            const int base = parity ? 8 : 6;
-            const std::int32_t js = v[0], cs = v[1], ps = parity ? v[2] : 1, jr = v[parity ? 4 : 3];
-            const std::int32_t iop = v[static_cast<std::size_t>(base)];
-            const std::int32_t nbelm = v[static_cast<std::size_t>(base + 1)];
-            const std::int32_t ilg = pol_ ? v[static_cast<std::size_t>(base + 2)] : 0;
-            if (nbelm < 0)
-                stop(fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' : ',I0)", matrix_.shown, nbelm));
-            // Each element (row, column, value) takes 16 bytes of the element record that follows.
-            check_fits(run_.stopper(), "NUMBER OF ELEMENTS", nbelm, matrix_.file, 16);
-            growth_.grow_to(Limit::MXELMT, nbelm);
-            const bool match = jr == jl && js == jk && cs == up.c && ps == up.p && iop == p;
-            if (nbelm == 0) {
-                if (match) break;
-                continue;
-            }
-            fio::Record el = matrix_.record(kMatrixEof);
-            if (!match) continue;
-            if (pol_) mc_.ICOEFI(p) = ilg == 2 ? 2 : 1;
-            matrix_.fields([&] {
-                for (std::int32_t k = 1; k <= nbelm; ++k) {
-                    mc_.LITR(k) = el.i32();
-                    mc_.KOTR(k) = el.i32();
-                    mc_.HTR(k) = el.f64();
-                }
-                return 0;
-            });
-            // Elements of a lower block that is not cached are never used.
-            if (nl > 0) {
-                for (std::int32_t k = 1; k <= nbelm; ++k) {
-                    const std::int32_t ko = mc_.KOTR(k), li = mc_.LITR(k);
-                    if (ko < 1 || ko > up.n || li < 1 || li > nl)
-                        stop(fio::format("(' !!! ELEMENT BEYOND ITS BLOCK IN ',A,' : OPERATOR ',I0,"
-                                         "' UPPER ',I0,'/',I0,' LOWER ',I0,'/',I0)",
-                                         matrix_.shown, p, ko, up.n, li, nl));
-                    mc_.DIP(ko, li, q, p) = mc_.HTR(k);
-                }
-            }
-            break;
-        }
-    }
+    const OperatorRecords records{parity, form_.operator_ints[pol_ ? 1 : 0], pol_};
+    read_pair_elements(matrix_, run_.stopper(), growth_, records, up, jl, nl, q, pa_.NBOPT,
+                       {mc_.DIP, mc_.LITR, mc_.KOTR, mc_.HTR, pol_ ? &mc_.ICOEFI : nullptr});
     if (nl == 0) return;
 
     for (std::int32_t i = 1; i <= nl; ++i) {
@@ -407,60 +356,18 @@ void MomentRun::moments(const BlockKey& up, const BlockKey& lo, int q) {
 // --- record reading ---------------------------------------------------------------------------------
 
 bool MomentRun::block_header(RecordInput& in, BlockKey& b) {
-    fio::Record rec;
-    if (!in.next(rec)) return false;
-    in.fields([&] {
-        b.j = rec.i32();
-        b.c = rec.i32();
-        b.p = form_.parities > 1 ? rec.i32() : 1;
-        b.n = rec.i32();
-        return 0;
-    });
-    check_block(in, b);
-    return true;
-}
-
-void MomentRun::check_block(const RecordInput& in, const BlockKey& b) {
-    if (b.c < 1 || b.c > form_.species || b.p < 1 || b.p > form_.parities || b.n < 0) {
-        if (form_.parities > 1)
-            stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", in.shown, b.j, b.c, b.p, b.n));
-        stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C N =',3(1X,I0))", in.shown, b.j, b.c, b.n));
-    }
-    // A block of dimension N takes N coefficient records of at least 8 N bytes each (the scratch copy
-    // holds blocks already checked in the upper file).
-    if (!in.in_memory)
-        check_fits(run_.stopper(), "BLOCK DIMENSION", b.n, in.file, 8LL * std::max<std::int32_t>(b.n, 1) + 8);
+    return read_block_header(in, form_.blocks(), run_.stopper(), b);
 }
 
 // The energy record and the N coefficient records of a block, into HDK, NRCODS, TK (upper) or HDL,
-// NRCODI, TL (lower); coefficient record a fills row a.
+// NRCODI, TL (lower).
 void MomentRun::read_block(RecordInput& in, const BlockKey& b, bool upper, std::string_view eof) {
-    fio::Record e = in.record(eof);
-    in.fields([&] {
-        for (std::int32_t i = 1; i <= b.n; ++i) {
-            const double v = e.f64();
-            const std::int32_t code = form_.level_codes ? e.i32() : 0;
-            if (upper) {
-                mc_.HDK(i) = v;
-                if (form_.level_codes) (*mc_.NRCODS)(i) = code;
-            } else {
-                mc_.HDL(i) = v;
-                if (form_.level_codes) (*mc_.NRCODI)(i) = code;
-            }
-        }
-        return 0;
-    });
-    for (std::int32_t a = 1; a <= b.n; ++a) {
-        fio::Record c = in.record(eof);
-        in.fields([&] {
-            for (int k = 0; k < form_.coefficient_codes; ++k) {
-                const std::int32_t v = c.i32();
-                if (k == 1) (upper ? mc_.ICKRO : mc_.ICLRO) = v;
-            }
-            for (std::int32_t i = 1; i <= b.n; ++i) (upper ? mc_.TK(a, i) : mc_.TL(a, i)) = c.f64();
-            return 0;
-        });
-    }
+    if (upper)
+        transition::read_block(in, form_.blocks(), b, eof,
+                               {mc_.HDK, mc_.TK, mc_.ICKRO, mc_.NRCODS ? &*mc_.NRCODS : nullptr});
+    else
+        transition::read_block(in, form_.blocks(), b, eof,
+                               {mc_.HDL, mc_.TL, mc_.ICLRO, mc_.NRCODI ? &*mc_.NRCODI : nullptr});
 }
 
 void MomentRun::stop(const std::string& message) { run_.stop({message}); }

@@ -34,6 +34,7 @@
 #include "common/frame/module.hpp"
 #include "common/frame/run.hpp"
 #include "common/param/copiers.hpp"
+#include "common/transition/blocks.hpp"
 #include "common/transition/mod_com_momc.hpp"
 #include "common/transition/record_input.hpp"
 
@@ -48,12 +49,6 @@ struct Polarization {
 
 // The three states "R111", "R110", "R001"; nullptr for any other 4-character text.
 const Polarization* polarization(std::string_view state);
-
-// A symmetry block of an eigenvector or matrix-element file: J, species C, parity P (1 when the
-// package has none) and dimension N.
-struct BlockKey {
-    std::int32_t j = 0, c = 0, p = 1, n = 0;
-};
 
 struct MomentForm {
     std::string_view name;            // upper-case program name: banner, stop line, J line
@@ -73,6 +68,8 @@ struct MomentForm {
 
     // Integers of a block header (J, C [, P], N).
     int header_ints() const { return parities > 1 ? 4 : 3; }
+    // The blocks of the eigenvector files.
+    BlockLayout blocks() const { return {species, parities, level_codes, coefficient_codes}; }
 };
 
 // The moment of one level pair: the operator moments X_p (unweighted, p = 1..NBOPT), the isotropic and
@@ -160,7 +157,6 @@ private:
 
     // Record reading.
     bool block_header(RecordInput& in, BlockKey& b);
-    void check_block(const RecordInput& in, const BlockKey& b);
     void read_block(RecordInput& in, const BlockKey& b, bool upper, std::string_view eof);
     [[noreturn]] void stop(const std::string& message);
 

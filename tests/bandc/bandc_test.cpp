@@ -238,6 +238,12 @@ TEST_F(Bandc, EveryStop) {
         tl.records = records;
         return tl;
     };
+    auto header = [](const std::string& spins, const std::string& constants) {
+        TransList tl;
+        tl.spins = spins;
+        tl.constants = constants;
+        return tl;
+    };
     auto bad = [](std::function<void(merl::TransitionRecord&)> f) {
         TransList tl;
         f(tl.lines[0]);
@@ -263,6 +269,14 @@ TEST_F(Bandc, EveryStop) {
         {"empty option line", with(ctl + "\n"), head + settings + " !!! BAD OPTION IN CONTROL FILE\n" + kStop},
         {"bad number", with(std::string(kStamp) + "\nlow\n"),
          head + header_lines + " !!! ERROR READING control LINE 2\n" + kStop},
+        {"spin weight not a number", with(ctl, header(" 1 1 x 1 1 0.5", TransList{}.constants)),
+         head + " !!! ERROR READING trans.t RECORD 2\n" + kStop},
+        {"spin missing", with(ctl, header(" 1 1 1 1 1", TransList{}.constants)),
+         head + " !!! ERROR READING trans.t RECORD 2\n" + kStop},
+        {"D0 missing", with(ctl, header(TransList{}.spins, " 1000 1000 1000 1000 1000 1000 0.1")),
+         head + " !!! ERROR READING trans.t RECORD 4\n" + kStop},
+        {"B0 not a number", with(ctl, header(TransList{}.spins, " 1000 1000 1000 1000 1000 1000 B0 0")),
+         head + " !!! ERROR READING trans.t RECORD 4\n" + kStop},
         {"eof in the first block", with(ctl, truncated(3)), head + " !!! UNEXPECTED EOF IN IOPBA0\n" + kStop + "\n"},
         {"eof in the second block", with(ctl, truncated(12)), head + " !!! UNEXPECTED EOF IN IOPBA0\n" + kStop + "\n"},
         {"eof among the states", with(ctl, truncated(20)),

@@ -540,6 +540,8 @@ TEST_F(FitLevels, EveryStop) {
          " !!! BAD KO IN " + ha + " RECORD 26 : 5"},
         {"column 0", [](HaFile& f, std::vector<double>&) { f.blocks[at(0, 1, 2)].op(2, {{2, 0, 0.5}}); },
          " !!! BAD KO IN " + ha + " RECORD 26 : 0"},
+        {"column above its row", [](HaFile& f, std::vector<double>&) { f.blocks[at(0, 1, 2)].op(2, {{1, 2, 0.5}}); },
+         " !!! BAD KO IN " + ha + " RECORD 26 : 2"},
         {"negative dimension", [](HaFile& f, std::vector<double>&) { f.blocks[at(0, 2, 1)].nfb = -1; },
          " !!! BAD N IN " + ha + " RECORD 27 : -1"},
         {"negative NSV", [](HaFile& f, std::vector<double>&) { f.nsv = -2; },

@@ -34,6 +34,7 @@
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
 #include "common/param/param_block.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_bandsz.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
@@ -45,8 +46,6 @@ using namespace vorn::fenrik;
 using fio::ReadStatus;
 namespace fp = vorn::fenrik::mod_com_fp;
 
-constexpr double kC2 = 1.43883;
-constexpr double kCoefficient = 9164.147267762664;  // 33.54987101505643 * 273.15
 constexpr std::int32_t kMxmst = 25;                 // largest JMAX
 constexpr std::int32_t kMaxJ = 55;
 constexpr std::int32_t kMaxK = 28;
@@ -330,7 +329,7 @@ private:
         // A vibrational temperature too high for the product of the modes gives no partition function.
         const double q =
             check_finite(stop_, "PARTITION FUNCTION", fp::fpart(b_.trot, tvib_), InputPlace::file("control"));
-        b_.coef = kCoefficient / b_.trot / q;
+        b_.coef = units::kIntensityPerAtm / b_.trot / q;
         both("('Abundance: ',F9.4)", fp::fp.abund);
         both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
     }
@@ -552,8 +551,8 @@ private:
             const double el = low.e[static_cast<std::size_t>(l)];
             const double nu = b_.esup - el;
             if (b_.fmin > nu || nu > b_.fmax) continue;
-            const double pop = std::exp(-(kC2 * el / b_.trot)) * mod_com_spin::spin[static_cast<std::size_t>(low.h.c - 1)];
-            const double x = kC2 * nu / b_.trot;
+            const double pop = std::exp(-(units::kC2 * el / b_.trot)) * mod_com_spin::spin[static_cast<std::size_t>(low.h.c - 1)];
+            const double x = units::kC2 * nu / b_.trot;
             const std::size_t sl = static_cast<std::size_t>(l);
             for (std::int32_t j = 0; j < low.h.n; ++j) {
                 const std::size_t at = low.at(l, j);

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "common/units/constants.hpp"
+
 namespace vorn::kalt::mod_com_fp {
 
 namespace {
-constexpr double kC2 = 1.4387751601679206;       // second radiation constant hc/k, cm K
-constexpr double kHc = 1.9864455003959037e-16;   // h c, erg cm
-constexpr double kBoltzmann = 1.3806504e-16;     // k, erg/K
 constexpr double kPi2 = 9.869604401089358;       // pi^2
 constexpr double kSqrtPi = 1.7724538509055159;
 constexpr double k3Pi = 9.42477796076938;
@@ -17,14 +16,14 @@ constexpr double kSqrt3 = 1.7320508075688772;
 
 double fpart(double tr, double tv) {
     if (FPVIB == 0.0) {
-        const double e1 = std::exp(-kC2 * VIBNU[0] / tv);
-        const double e2 = std::exp(-kC2 * VIBNU[1] / tv);
-        const double e3 = std::exp(-kC2 * VIBNU[2] / tv);
-        const double e4 = std::exp(-kC2 * VIBNU[3] / tv);
+        const double e1 = std::exp(-units::kC2Partition * VIBNU[0] / tv);
+        const double e2 = std::exp(-units::kC2Partition * VIBNU[1] / tv);
+        const double e3 = std::exp(-units::kC2Partition * VIBNU[2] / tv);
+        const double e4 = std::exp(-units::kC2Partition * VIBNU[3] / tv);
         const double d2 = 1.0 - e2, d3 = 1.0 - e3, d4 = 1.0 - e4;
         FPVIB = 1.0 / ((1.0 - e1) * (d2 * d2) * (d3 * d3 * d3) * (d4 * d4 * d4));
     }
-    const double beta = (kHc * B0 / kBoltzmann) / tr;
+    const double beta = (units::kHc * B0 / units::kBoltzmann) / tr;
     const double x = -kPi2 / beta;
     const double g = 2.0 * SPINY + 1.0;
     const double q0 = (g * g) * (g * g) / 12.0 * kSqrtPi * std::exp(beta / 4.0) * std::pow(beta, -1.5);

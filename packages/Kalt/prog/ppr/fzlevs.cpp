@@ -25,6 +25,7 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/copiers.hpp"
+#include "common/transition/blocks.hpp"
 #include "common/transition/record_input.hpp"
 #include "packages/Kalt/prog/mod/mod_main_fzlevs.hpp"
 
@@ -53,9 +54,12 @@ constexpr std::string_view kMatrixEof = " !!! DIPOLE MOMENT FILE => UNEXPECTED E
 
 std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 
-struct Block {
-    std::int32_t j = 0, c = 0, n = 0;
-};
+using transition::BlockKey;
+
+// Eigenvector blocks (J, C, N): five species, no parity, no level codes, two integers before the
+// coefficients of a row; operator records of eight integers.
+constexpr transition::BlockLayout kBlocks{kSpecies, 1, false, 2};
+constexpr transition::OperatorRecords kOperators{false, 8, false};
 
 class Fzlevs {
 public:
@@ -151,7 +155,7 @@ private:
     // Equal polyads: the blocks of the upper file with J <= JMAX + 2, as read, stand for the lower file.
     void scratch_copy() {
         auto& d = m_.fzlevs;
-        Block b;
+        BlockKey b;
         while (header(upper_, b)) {
             if (b.j > jmax_ + 2) break;
             fio::RecordBuilder h;
@@ -210,41 +214,15 @@ private:
 
     // --- main loop ------------------------------------------------------------------------------------
 
-    bool header(RecordInput& in, Block& b) {
-        fio::Record rec;
-        if (!in.next(rec)) return false;
-        in.fields([&] {
-            b.j = rec.i32();
-            b.c = rec.i32();
-            b.n = rec.i32();
-            return 0;
-        });
-        if (b.c < 1 || b.c > kSpecies || b.n < 0)
-            stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C N =',3(1X,I0))", in.shown, b.j, b.c, b.n));
-        // A block of dimension N takes N coefficient records of at least 8 N bytes each (the scratch copy
-        // holds blocks already checked in the upper file).
-        if (!in.in_memory)
-            check_fits(run_.stopper(), "BLOCK DIMENSION", b.n, in.file, 8LL * std::max<std::int32_t>(b.n, 1) + 8);
-        return true;
-    }
+    bool header(RecordInput& in, BlockKey& b) { return transition::read_block_header(in, kBlocks, run_.stopper(), b); }
 
     // Energies and rows of a block into HDK, TK (upper) or HDL, TL (lower); row k fills T(k, 1..N).
-    void read_block(RecordInput& in, const Block& b, bool upper, std::string_view eof) {
+    void read_block(RecordInput& in, const BlockKey& b, bool upper, std::string_view eof) {
         auto& d = m_.fzlevs;
-        fio::Record e = in.record(eof);
-        in.fields([&] {
-            for (std::int32_t i = 1; i <= b.n; ++i) (upper ? d.HDK(i) : d.HDL(i)) = e.f64();
-            return 0;
-        });
-        for (std::int32_t k = 1; k <= b.n; ++k) {
-            fio::Record r = in.record(eof);
-            in.fields([&] {
-                r.i32();
-                (upper ? d.ICKRO : d.ICLRO) = r.i32();
-                for (std::int32_t i = 1; i <= b.n; ++i) (upper ? d.TK(k, i) : d.TL(k, i)) = r.f64();
-                return 0;
-            });
-        }
+        if (upper)
+            transition::read_block(in, kBlocks, b, eof, {d.HDK, d.TK, d.ICKRO});
+        else
+            transition::read_block(in, kBlocks, b, eof, {d.HDL, d.TL, d.ICLRO});
     }
 
     void upper_j(std::int32_t j) {
@@ -263,7 +241,7 @@ private:
         d.JDIM.fill(0);
         for (std::int32_t jj = std::max(j - 1, 0); jj <= j + 1; ++jj) {
             for (int k = 0; k < kSpecies; ++k) {
-                Block b;
+                BlockKey b;
                 while (true) {
                     if (!header(lower_, b)) return;
                     m_.grow_to(Limit::MXDIMI, b.n);
@@ -284,7 +262,7 @@ private:
 
     void upper_block(std::int32_t j, std::int32_t c) {
         auto& d = m_.fzlevs;
-        Block up;
+        BlockKey up;
         if (!header(upper_, up)) stop(std::string(kUpperEof));
         m_.grow_to(Limit::MXDIMS, up.n);
         fio::Record rec = matrix_.record(kMatrixEof);
@@ -319,64 +297,14 @@ private:
             const int slot = 5 * (ji - j + 1) + ci;
             const std::int32_t nl = d.JDIM[static_cast<std::size_t>(slot)];
             const int s = ji - j + 2;
-            read_operators(j, c, ji, s, up.n, nl);
+            transition::read_pair_elements(matrix_, run_.stopper(), m_, kOperators, up, ji, nl, s, m_.pa.NBOPT,
+                                           {d.DIP, d.LI, d.KO, d.H});
             if (nl == 0) continue;
             for (std::int32_t i = 1; i <= nl; ++i) {
                 d.HDL(i) = d.HDLJ(i, slot);
                 for (std::int32_t r = 1; r <= nl; ++r) d.TL(r, i) = d.TLJ(r, i, slot);
             }
             if (ci == c && ji == j && c == 3 && j != 0) coefficients(j, up.n, nl);
-        }
-    }
-
-    // The matrices of operators 1..NBOPT for the lower J of slot s; elements of a lower block that is not
-    // held (nl = 0) are read and not used.
-    void read_operators(std::int32_t j, std::int32_t c, std::int32_t ji, int s, std::int32_t nk, std::int32_t nl) {
-        auto& d = m_.fzlevs;
-        for (std::int32_t op = 1; op <= m_.pa.NBOPT; ++op)
-            for (std::int32_t b = 1; b <= mod_par_qzr.mxdimi; ++b)
-                for (std::int32_t a = 1; a <= mod_par_qzr.mxdims; ++a) d.DIP(a, b, s, op) = 0.0;
-        for (std::int32_t op = 1; op <= m_.pa.NBOPT; ++op) {
-            while (true) {
-                fio::Record rec = matrix_.record(kMatrixEof);
-                std::int32_t v[8] = {};
-                matrix_.fields([&] {
-                    for (auto& x : v) x = rec.i32();
-                    return 0;
-                });
-                const std::int32_t nbelm = v[7];
-                if (nbelm < 0)
-                    stop(fio::format("(' !!! NEGATIVE ELEMENT COUNT IN ',A,' : ',I0)", matrix_.shown, nbelm));
-                // Each element (row, column, value) takes 16 bytes of the element record that follows.
-                check_fits(run_.stopper(), "NUMBER OF ELEMENTS", nbelm, matrix_.file, 16);
-                m_.grow_to(Limit::MXELMT, nbelm);
-                const bool match = v[3] == ji && v[0] == j && v[1] == c && v[6] == op;
-                if (nbelm == 0) {
-                    if (match) break;
-                    continue;
-                }
-                fio::Record el = matrix_.record(kMatrixEof);
-                if (!match) continue;
-                matrix_.fields([&] {
-                    for (std::int32_t k = 1; k <= nbelm; ++k) {
-                        d.LI(k) = el.i32();
-                        d.KO(k) = el.i32();
-                        d.H(k) = el.f64();
-                    }
-                    return 0;
-                });
-                if (nl > 0) {
-                    for (std::int32_t k = 1; k <= nbelm; ++k) {
-                        const std::int32_t ko = d.KO(k), li = d.LI(k);
-                        if (ko < 1 || ko > nk || li < 1 || li > nl)
-                            stop(fio::format("(' !!! ELEMENT BEYOND ITS BLOCK IN ',A,' : OPERATOR ',I0,"
-                                             "' UPPER ',I0,'/',I0,' LOWER ',I0,'/',I0)",
-                                             matrix_.shown, op, ko, nk, li, nl));
-                        d.DIP(ko, li, s, op) = d.H(k);
-                    }
-                }
-                break;
-            }
         }
     }
 

@@ -19,7 +19,9 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
+#include "common/transition/list_header.hpp"
 #include "common/param/param_block.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Merl/prog/mod/mod_com_fp.hpp"
 #include "packages/Merl/prog/ssp/trans_list.hpp"
 
@@ -30,8 +32,6 @@ using namespace vorn::merl;
 using fio::ReadStatus;
 namespace fp = vorn::merl::mod_com_fp;
 
-constexpr double kC2 = 1.43883;
-constexpr double kCoefficient = 9164.147267762664;
 constexpr std::string_view kBranch[5] = {"O ", "P ", "Q ", "R ", "S "};
 constexpr std::string_view kSym[5] = {"A1", "A2", "E ", "F1", "F2"};
 constexpr std::string_view kPar[2] = {"g", "u"};
@@ -62,14 +62,14 @@ public:
         echo_blocks();
         states("(/,                                               I3,' Upper Vibrational States',/)");
         states("(/,                                               I3,' Lower Vibrational States',/)");
-        jmax_ = header_integer();
-        idip_ = header_integer();
+        jmax_ = list_.integer();
+        idip_ = list_.integer();
         both("(/,                                                'Ruvazioscopic Data Calculated through J = ',I3)",
              jmax_);
         settings();
         options();
         // A vibrational temperature too high for the product of the modes gives no partition function.
-        coef_ = kCoefficient / trot_ / check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_),
+        coef_ = units::kIntensityPerAtm / trot_ / check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_),
                                                     InputPlace::file("control"));
         both("('Abundance: ',F9.4)", fp::fp.abund);
         both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
@@ -77,7 +77,7 @@ public:
         fio::write(rt_, kColumns);
         transitions();
         summary();
-        trans_.close();
+        list_.file.close();
         rt_.close();
         xy_.close();
         return run_.finish();
@@ -140,7 +140,7 @@ private:
 
     void open_files() {
         run_.input_file("trans.t");
-        if (!trans_.open("trans.t")) fail(" !!! ERROR OPENING trans.t FILE");
+        if (!list_.file.open("trans.t")) fail(" !!! ERROR OPENING trans.t FILE");
         run_.output_file("ruvazi.t");
         if (!rt_.open("ruvazi.t")) fail(" !!! ERROR OPENING ruvazi.t FILE");
         run_.output_file("ruvazi.xy");
@@ -162,80 +162,39 @@ private:
         return h;
     }
 
-    // The next record; the end of the file inside the parameter blocks is the copier's end of file, after
-    // them an end of trans.t before the transitions.
-    fio::Record record(bool in_block) {
-        fio::Record rec;
-        bool ok = false;
-        try {
-            ok = trans_.next(rec);
-        } catch (const fio::RecordError&) {
-            short_record();
-        }
-        if (!ok) {
-            if (in_block) run_.stopper()({" !!! UNEXPECTED EOF IN IOPBA0"});
-            fail(" !!! UNEXPECTED END OF trans.t BEFORE THE TRANSITIONS");
-        }
-        return rec;
-    }
-    [[noreturn]] void short_record() { fail(" !!! ERROR READING trans.t : RECORD TOO SHORT"); }
-    template <class F>
-    auto fields(F f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            short_record();
-        }
-    }
-    std::string header_text(bool in_block, int width) {
-        fio::Record rec = record(in_block);
-        return fields([&] { return rec.text(static_cast<std::size_t>(width)); });
-    }
-    std::int32_t header_integer() {
-        fio::Record rec = record(false);
-        return fields([&] { return rec.i32(); });
-    }
-
     // Step 3: spin weights and spin from header text 2, wavenumbers, B0 and D0 from header text 4.
     void read_constants() {
-        record(true);
-        const std::string h2 = header_text(true, 112);
-        record(true);
-        const std::string h4 = header_text(true, 112);
-        fio::StringSource s2(h2), s4(h4);
-        std::array<double, 5> spin{};
-        if (fio::read_list(s2, spin[0], spin[1], spin[2], spin[3], spin[4], fp::fp.spiny) != ReadStatus::Ok)
-            fail(" !!! ERROR READING trans.t RECORD 2");
-        for (int c = 0; c < 5; ++c) spin_[c] = spin[c];
-        auto& nu = fp::fp.vibnu;
-        if (fio::read_list(s4, nu[0], nu[1], nu[2], nu[3], nu[4], nu[5], fp::fp.b0, fp::fp.d0) != ReadStatus::Ok)
-            fail(" !!! ERROR READING trans.t RECORD 4");
-        trans_.rewind();
+        const transition::ListConstants k = list_.constants(112);
+        spin_ = k.spin;
+        fp::fp.spiny = k.spiny;
+        fp::fp.vibnu = k.vibnu;
+        fp::fp.b0 = k.b0;
+        fp::fp.d0 = k.d0;
     }
 
     // Steps 4 and 5: both blocks echoed to ruvazi.t, the intensity unit from text 4 of the second.
     void echo_blocks() {
         const param::Shape shape{112, 112, 112, 49, true};
         fio::write(rt_, "('Hamiltonian Parameters in Tetrahedral Formalism',/)");
-        param::iopba0_(trans_, &rt_, shape, param::Headers::Trimmed, hooks());
-        for (int k = 0; k < 3; ++k) record(true);
-        const std::string t4 = header_text(true, 112);
+        param::iopba0_(list_.file, &rt_, shape, param::Headers::Trimmed, hooks());
+        for (int k = 0; k < 3; ++k) list_.record(true);
+        const std::string t4 = list_.text(true, 112);
         std::int32_t code = 0;
         unit_.assign(30, ' ');
         if (fio::read_str(t4, "(I4,A)", code, unit_) != ReadStatus::Ok) fail(" !!! ERROR READING trans.t : UNIT CODE");
-        trans_.rewind();
-        param::iopba0_(trans_, nullptr, shape, param::Headers::Trimmed, hooks());
+        list_.file.rewind();
+        param::iopba0_(list_.file, nullptr, shape, param::Headers::Trimmed, hooks());
         fio::write(rt_,
                    "(/,                                                          'Transition Moment Parameters in "
                    "Tetrahedral Formalism',/)");
-        param::iopba0_(trans_, &rt_, shape, param::Headers::Trimmed, hooks());
+        param::iopba0_(list_.file, &rt_, shape, param::Headers::Trimmed, hooks());
     }
 
     void states(std::string_view title) {
-        const std::int32_t n = header_integer();
+        const std::int32_t n = list_.integer();
         both(title, n);
         both(kStateColumns);
-        for (std::int32_t k = 0; k < n; ++k) both("(A)", header_text(false, kSublevelTextWidth));
+        for (std::int32_t k = 0; k < n; ++k) both("(A)", list_.text(false, kSublevelTextWidth));
     }
 
     // --- transitions ----------------------------------------------------------------------------------
@@ -255,12 +214,8 @@ private:
     void transitions() {
         while (true) {
             fio::Record rec;
-            try {
-                if (!trans_.next(rec)) return;
-            } catch (const fio::RecordError&) {
-                short_record();
-            }
-            const TransitionRecord t = fields([&] { return read_transition(rec); });
+            if (!list_.next(rec)) return;
+            const TransitionRecord t = list_.fields([&] { return read_transition(rec); });
             check(t);
             line(t);
         }
@@ -270,10 +225,10 @@ private:
         if (fmin_ > t.freq || t.freq > fmax_) return;
         const double b0 = fp::fp.b0;
         const double erot_l = b0 * static_cast<double>(std::int64_t(t.jl) * (t.jl + 1));
-        const double w = spin_[t.cl - 1] * std::exp(-kC2 * ((t.el - erot_l) / tvib_ + erot_l / trot_));
+        const double w = spin_[t.cl - 1] * std::exp(-units::kC2 * ((t.el - erot_l) / tvib_ + erot_l / trot_));
         const double pop = static_cast<double>(2 * std::int64_t(t.jl) + 1) * w / fp::fpart(trot_, tvib_);
         const double derot = b0 * static_cast<double>(std::int64_t(t.ju) * (t.ju + 1)) - erot_l;
-        const double x = std::exp(-kC2 * ((t.freq - derot) / tvib_ + derot / trot_));
+        const double x = std::exp(-units::kC2 * ((t.freq - derot) / tvib_ + derot / trot_));
         if (x >= 1.0) return;
         double inten = t.s * w;
         if (idip_ != 0) inten = inten * t.freq * coef_ * (1.0 - x);
@@ -319,7 +274,7 @@ private:
 
     RunFrame run_{"BANDC"};
     const Stop bare_{"BANDC", 6, Stop::End::Bare};
-    fio::RecordReader trans_;
+    transition::ListReader list_{bare_, run_.stopper(), " !!! UNEXPECTED EOF IN IOPBA0"};
     fio::TextWriter rt_, xy_;
     std::array<double, 5> spin_{};
     std::string unit_ = std::string(30, ' ');

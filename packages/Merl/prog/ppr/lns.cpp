@@ -18,6 +18,7 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/param/copiers.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Merl/prog/mod/mod_main_lns.hpp"
 #include "packages/Merl/prog/ssp/trans_list.hpp"
 
@@ -32,8 +33,6 @@ constexpr int kNameWidth = 120;
 constexpr int kOptionWidth = 60;
 constexpr std::string_view kSpecies = "A1A2E F1F2";
 constexpr std::string_view kParities = "gu";
-constexpr double kMHz = 29979.2458;
-constexpr double kGHz = 29.9792458;
 
 constexpr std::string_view kNotFound =
     "(' !!! ',A,' LEVEL OF ',I3,1X,2A,'-',I3,1X,2A,' TRANSITION NOT FOUND IN:',/,                 A                                                                          )";
@@ -84,7 +83,7 @@ private:
                 idip_ = 0;
             } else if ((option == "MHz" || option == "GHz") && !unit_given) {
                 unit_given = true;
-                factor_ = option == "MHz" ? kMHz : kGHz;
+                factor_ = option == "MHz" ? units::kMhzPerWavenumber : units::kGhzPerWavenumber;
             } else if (option == "range") {
                 list_read(fmin_);
                 list_read(fmax_);

@@ -22,7 +22,9 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/ruvazium/partition_options.hpp"
+#include "common/transition/list_header.hpp"
 #include "common/param/param_block.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Tolvan/prog/mod/mod_com_fp.hpp"
 #include "packages/Tolvan/prog/mod/mod_com_sy.hpp"
 #include "packages/Tolvan/prog/mod/mod_main_bandh.hpp"
@@ -34,12 +36,6 @@ using namespace vorn::tolvan;
 using fio::ReadStatus;
 namespace fp = vorn::tolvan::mod_com_fp;
 
-constexpr double kC2 = 1.43883;
-// 8 pi^3 10^-36 / (hc), 64 pi^4 10^-36 / (3h), and the conversion to intensity per unit pressure.
-constexpr double kCoefficient = 1.2487139133339499e-18;
-constexpr double kEinstein = 3.1361892266291544e-07;
-constexpr double kLoschmidt = 2.686754e19;
-constexpr double kT0 = 273.15;
 
 constexpr int kHeaderWidth = 112;
 constexpr int kStateWidth = 100;
@@ -95,22 +91,22 @@ public:
         states(upper_, "(/,                                               I3,' Upper Vibrational States',/)");
         states(lower_, "(/,                                               I3,' Lower Vibrational States',/)");
         references();
-        for (std::int32_t k = 0; k < 2 + upper_.count + lower_.count; ++k) record(false);
-        jmax_ = header_integer();
-        idip_ = header_integer();
+        for (std::int32_t k = 0; k < 2 + upper_.count + lower_.count; ++k) list_.record(false);
+        jmax_ = list_.integer();
+        idip_ = list_.integer();
         fio::write(log_, "(/,                 'USER SETTINGS:')");
         log_then_console("(/,                             'Maximum J value:       ',I3)", jmax_);
         settings();
         options();
         // A vibrational temperature too high for the product of the modes gives no partition function.
-        coef_ = kCoefficient /
+        coef_ = units::kIntensityPerMolecule /
                 check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_), InputPlace::file("control"));
         log_then_console("('Abundance: ',F9.4)", fp::fp.abund);
         log_then_console("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
         transitions();
         statistics();
         advice();
-        trans_.close();
+        list_.file.close();
         rt_.close();
         log_.close();
         warn_.close();
@@ -208,7 +204,7 @@ private:
 
     void open_files() {
         run_.input_file("trans.t");
-        if (!trans_.open("trans.t")) fail(" !!! ERROR OPENING trans.t FILE");
+        if (!list_.file.open("trans.t")) fail(" !!! ERROR OPENING trans.t FILE");
         open_text(rt_, "ruvazi.t");
         open_text(log_, "pbrw.log");
         open_text(warn_, "warnings");
@@ -235,73 +231,32 @@ private:
     // The block skipper stops with the program's stop line and an empty line after it.
     param::Hooks hooks() const {
         param::Hooks h;
-        h.stop = Stop("BANDH");
+        h.stop = block_stop_;
         return h;
-    }
-
-    // The next record; the end of the file inside the parameter blocks is the skipper's end of file,
-    // after them an end of trans.t before the transitions.
-    fio::Record record(bool in_block) {
-        fio::Record rec;
-        bool ok = false;
-        try {
-            ok = trans_.next(rec);
-        } catch (const fio::RecordError&) {
-            short_record();
-        }
-        if (!ok) {
-            if (in_block) Stop("BANDH")({" !!! UNEXPECTED EOF IN IOPBAX"});
-            fail(" !!! UNEXPECTED END OF trans.t BEFORE THE TRANSITIONS");
-        }
-        return rec;
-    }
-    [[noreturn]] void short_record() { fail(" !!! ERROR READING trans.t : RECORD TOO SHORT"); }
-    template <class F>
-    auto fields(F f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            short_record();
-        }
-    }
-    std::string header_text(bool in_block, int width) {
-        fio::Record rec = record(in_block);
-        return fields([&] { return rec.text(static_cast<std::size_t>(width)); });
-    }
-    std::int32_t header_integer() {
-        fio::Record rec = record(false);
-        return fields([&] { return rec.i32(); });
     }
 
     // Step 2: spin weights and spin from header text 2, wavenumbers, B0 and D0 from header text 4; both
     // blocks read past.
     void read_constants() {
-        record(true);
-        const std::string h2 = header_text(true, kHeaderWidth);
-        record(true);
-        const std::string h4 = header_text(true, kHeaderWidth);
-        fio::StringSource s2(h2), s4(h4);
-        std::array<double, 5> spin{};
-        if (fio::read_list(s2, spin[0], spin[1], spin[2], spin[3], spin[4], fp::fp.spiny) != ReadStatus::Ok)
-            fail(" !!! ERROR READING trans.t RECORD 2");
-        spin_ = spin;
-        auto& nu = fp::fp.vibnu;
-        if (fio::read_list(s4, nu[0], nu[1], nu[2], nu[3], nu[4], nu[5], fp::fp.b0, fp::fp.d0) != ReadStatus::Ok)
-            fail(" !!! ERROR READING trans.t RECORD 4");
-        trans_.rewind();
-        param::iopbax_(trans_, nullptr, shape_, hooks());
-        param::iopbax_(trans_, nullptr, shape_, hooks());
+        const transition::ListConstants k = list_.constants(kHeaderWidth);
+        spin_ = k.spin;
+        fp::fp.spiny = k.spiny;
+        fp::fp.vibnu = k.vibnu;
+        fp::fp.b0 = k.b0;
+        fp::fp.d0 = k.d0;
+        param::iopbax_(list_.file, nullptr, shape_, hooks());
+        param::iopbax_(list_.file, nullptr, shape_, hooks());
     }
 
     // Steps 4 and 5: the state lines of one polyad, decoded into its tables. The tables grow with the
     // states as they are read, to the limit that the count asks for once every line is there.
     void states(States& st, std::string_view title) {
-        st.count = header_integer();
+        st.count = list_.integer();
         log_then_console(title, st.count);
         log_then_console(kStateColumns);
         for (std::int32_t k = 1; k <= st.count; ++k) {
             while (mod_par_qzr.mxsnv < k) m_.resize_mxsnv();
-            const std::string line = header_text(false, kStateWidth);
+            const std::string line = list_.text(false, kStateWidth);
             fio::print("(A)", line);
             decode(st, k, line);
             fio::write(log_, "(A)", line);
@@ -329,12 +284,12 @@ private:
 
     // Step 6: the reference texts of the two parameter files.
     void references() {
-        trans_.rewind();
+        list_.file.rewind();
         fio::write(warn_, "(/,                'REFERENCES:',/)");
         fio::write(warn_, "('Analysis of line positions:')");
-        param::iopbax_(trans_, &warn_, shape_, hooks());
+        param::iopbax_(list_.file, &warn_, shape_, hooks());
         fio::write(warn_, "(/,                                'Analysis of line intensities:')");
-        param::iopbax_(trans_, &warn_, shape_, hooks());
+        param::iopbax_(list_.file, &warn_, shape_, hooks());
     }
 
     // --- transitions ----------------------------------------------------------------------------------
@@ -364,12 +319,8 @@ private:
     void transitions() {
         while (true) {
             fio::Record rec;
-            try {
-                if (!trans_.next(rec)) return;
-            } catch (const fio::RecordError&) {
-                short_record();
-            }
-            const Transition t = fields([&] { return read_transition(rec); });
+            if (!list_.next(rec)) return;
+            const Transition t = list_.fields([&] { return read_transition(rec); });
             check(t);
             line(t);
         }
@@ -377,9 +328,9 @@ private:
 
     void line(const Transition& t) {
         if (fmin_ > t.freq || t.freq > fmax_) return;
-        const double x = std::exp(-kC2 * t.freq / trot_);
+        const double x = std::exp(-units::kC2 * t.freq / trot_);
         if (x >= 1.0) return;
-        double inten = spin_[static_cast<std::size_t>(t.cl - 1)] * std::exp(-kC2 * t.el / trot_) * t.s;
+        double inten = spin_[static_cast<std::size_t>(t.cl - 1)] * std::exp(-units::kC2 * t.el / trot_) * t.s;
         if (idip_ != 0) inten = inten * t.freq * coef_ * (1.0 - x);
         inten = inten * fp::fp.abund;
         sum_all_ += inten;
@@ -400,8 +351,8 @@ private:
         const double gl = static_cast<double>(2 * std::int64_t(t.jl) + 1) * g * spin_[static_cast<std::size_t>(t.cl - 1)];
         const double two_jl1 = static_cast<double>(2 * std::int64_t(t.jl) + 1);
         // An upper level of weight 0 has no Einstein coefficient worth a NaN or an infinity.
-        const double a = gu == 0.0 ? 0.0 : gl * kEinstein / gu * t.freq * t.freq * t.freq * (3.0 * t.s / two_jl1);
-        const double per_pressure = inten * kLoschmidt * kT0 / trot_;
+        const double a = gu == 0.0 ? 0.0 : gl * units::kEinsteinA / gu * t.freq * t.freq * t.freq * (3.0 * t.s / two_jl1);
+        const double per_pressure = inten * units::kLoschmidt * units::kT0 / trot_;
 
         const auto& b = m_.bandh;
         const std::int32_t u = t.isvu, d = t.isvl;
@@ -465,8 +416,9 @@ private:
     States lower_{m_.bandh.IVIBI, m_.bandh.IVIBNI, m_.bandh.VIBIC, m_.bandh.PARIC, m_.bandh.VIBICT};
     RunFrame run_{"BANDH"};
     const Stop bare_{"BANDH", 6, Stop::End::Bare};
+    const Stop block_stop_{"BANDH"};  // the parameter-block reader's stop: an empty line after it
     const param::Shape shape_ = param::Shape::of(param::Layout::of(Package::Tolvan));
-    fio::RecordReader trans_;
+    transition::ListReader list_{bare_, block_stop_, " !!! UNEXPECTED EOF IN IOPBAX"};
     fio::TextWriter rt_, log_, warn_, xy_;
     fio::RecordWriter rs_;
     std::array<double, 5> spin_{};

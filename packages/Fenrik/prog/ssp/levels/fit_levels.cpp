@@ -1,7 +1,6 @@
 #include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/levels/block_matrix.hpp"
 
 namespace vorn::fenrik {
 
@@ -143,7 +143,8 @@ private:
             return;
         }
         basis(n);
-        operators(n);
+        Elements elements{*this};
+        levels::assemble_block(d_.pgdh, elements, n, nboph_, mark_elmd_);
         if (const JacobiOutcome o = diago_(d_.pgdh, n); !o) fail(refused_block(o, fio::format(kBlock, j, c, par), ha_));
         mod_com_xegvc& x = d_.xegvc;
         for (std::int32_t i = 1; i <= n; ++i) x.HD(i) = d_.pgdh.H(i, i);
@@ -169,44 +170,29 @@ private:
             const std::int32_t s = x.NVCOD(i) / divisor_;
             if (s < 1 || s > nsv_) bad("NVCOD", x.NVCOD(i));
         }
-        for (std::int32_t k = 1; k <= n; ++k)
-            for (std::int32_t i = 1; i <= n; ++i) d_.pgdh.H(i, k) = 0.0;
     }
 
-    // Operator after operator: the elements kept for the derivatives and summed into H with the
-    // operator's parameter value.
-    void operators(std::int32_t n) {
-        mod_com_pgdh& g = d_.pgdh;
-        g.NUMI(1) = 1;
-        for (std::int32_t op = 1; op <= nboph_; ++op) {
-            fio::Record& h = next();
-            h.skip(24);  // J, C, P, a count, N, operator number
-            const std::int32_t nbelm = h.i32();
-            if (nbelm < 0) bad("NBELM", nbelm);
-            const std::int64_t end = static_cast<std::int64_t>(g.NUMI(op)) + nbelm;
-            if (end - 1 > std::numeric_limits<std::int32_t>::max()) bad("NBELM", nbelm);
-            g.NUMI(op + 1) = static_cast<std::int32_t>(end);
-            const std::int32_t held = g.NUMI(op + 1) - 1;
-            mark_elmd_.reach(held);
-            if (nbelm == 0) continue;
-            fio::Record& e = next();
-            need(e, 16LL * nbelm);
-            d_.grow_to(Limit::MXELMD, held);
-            const double value = d_.para[static_cast<std::size_t>(op - 1)];
-            for (std::int32_t k = g.NUMI(op); k <= held; ++k) {
-                const std::int32_t li = e.i32();
-                const std::int32_t ko = e.i32();
-                const double el = e.f64();
-                if (li < 1 || li > n) bad("LI", li);
-                if (ko < 1 || ko > n) bad("KO", ko);
-                g.LI(k) = li;
-                g.KO(k) = ko;
-                g.EL(k) = el;
-                g.H(li, ko) += el * value;
-                if (li != ko) g.H(ko, li) += el * value;
-            }
-        }
+    // The header of an operator's records (J, C, P, a count, N, operator number, NBELM): its count of
+    // elements.
+    std::int32_t operator_header() {
+        fio::Record& h = next();
+        h.skip(24);
+        const std::int32_t nbelm = h.i32();
+        if (nbelm < 0) bad("NBELM", nbelm);
+        return nbelm;
     }
+
+    // HA_ as the block assembly reads it: this layout's operator headers, the fit's stops, arrays and
+    // parameter values.
+    struct Elements {
+        FitLevels& f;
+        std::int32_t operator_header(std::int32_t) { return f.operator_header(); }
+        fio::Record& next() { return f.next(); }
+        void need(const fio::Record& r, std::int64_t bytes) const { f.need(r, bytes); }
+        [[noreturn]] void bad(std::string_view item, std::int64_t value) const { f.bad(item, value); }
+        void grow_elements(std::int32_t held) const { f.d_.grow_to(Limit::MXELMD, held); }
+        double value(std::int32_t p) const { return f.d_.para[static_cast<std::size_t>(p - 1)]; }
+    };
 
     // XVP_: the header, the ordered energies, one row per basis function.
     void eigenvectors(const fio::RecordBuilder& head, std::int32_t n) {

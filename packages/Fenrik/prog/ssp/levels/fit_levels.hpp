@@ -23,8 +23,9 @@
 // Stops (the " !!! " lines, " !!! XEIGVL : STOP ON ERROR" or " !!! XEGV   : STOP ON ERROR", an empty
 // line; the level files keep their earlier bytes): NBOPH above MXOPH, and NBOPH above the number of
 // Hamiltonian parameters (the extra operators would take transition parameters as their values); a
-// vibrational code whose sublevel (code / 100) lies outside 1..NSV, an element row or column outside 1..N,
-// a negative count; a missing, short or broken HA_; a level file that cannot be written.
+// vibrational code whose sublevel (code / 100) lies outside 1..NSV, an element outside the lower triangle
+// of its block (row LI in 1..N, column KO in 1..LI), a negative count or element counts past int32; a
+// missing, short or broken HA_; a level file that cannot be written.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,87 @@
+// The blocks a transition program reads, each into the program's own arrays: the symmetry blocks of an
+// eigenvector file (header J, C [, P], N; one energy record; N coefficient records) and the operator
+// records of one block pair of a matrix-element file (per operator a record of integers, then, when it
+// holds NBELM > 0 elements, a record of NBELM triples LI, KO, value).
+//
+//     const transition::BlockLayout layout{5, 1, false, 2};                // species, parities, ...
+//     transition::BlockKey b;
+//     while (transition::read_block_header(upper, layout, run.stopper(), b)) {
+//         transition::read_block(upper, layout, b, kUpperEof, {m.HDK, m.TK, m.ICKRO});
+//         ...
+//     }
+//     transition::read_pair_elements(matrix, run.stopper(), m, {false, 8, false}, up, jl, nl, q, nbopt,
+//                                    {m.DIP, m.LI, m.KO, m.H});
+//
+// Every count and index read is checked before it sizes or indexes an array; the messages are the
+// program's stop lines.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/frame/garray.hpp"
+#include "common/frame/module.hpp"
+#include "common/frame/stop.hpp"
+#include "common/transition/record_input.hpp"
+
+namespace vorn::transition {
+
+// A symmetry block of an eigenvector or matrix-element file: J, species C, parity P (1 when the
+// package has none) and dimension N.
+struct BlockKey {
+    std::int32_t j = 0, c = 0, p = 1, n = 0;
+};
+
+// The blocks of an eigenvector file.
+struct BlockLayout {
+    int species;            // symmetry species per J (C = 1..species)
+    int parities;           // parities per species (P = 1..parities); 1: no parity index
+    bool level_codes;       // an energy record holds (energy, level code) pairs
+    int coefficient_codes;  // integers that open a coefficient record
+};
+
+// The next block header of `in`; false at the end of the file. A species, parity or dimension out of
+// range, or a dimension the rest of the file cannot hold, stops the run.
+bool read_block_header(RecordInput& in, const BlockLayout& layout, const Stop& stop, BlockKey& b);
+
+// Where the energies and coefficients of one block go: hd(i) the energy of level i, t(a, i) basis
+// function a in level i, ro the second integer of the last coefficient record, codes(i) the level codes
+// (kept only when the layout has them and codes is given).
+struct BlockArrays {
+    GArray<double, 1>& hd;
+    GArray<double, 2>& t;
+    std::int32_t& ro;
+    GArray<std::int32_t, 1>* codes = nullptr;
+};
+
+// The energy record and the N coefficient records of block b (coefficient record a fills row a); the
+// end of the file stops the run with the message `eof`.
+void read_block(RecordInput& in, const BlockLayout& layout, const BlockKey& b, std::string_view eof,
+                const BlockArrays& a);
+
+// The operator records of a matrix-element file.
+struct OperatorRecords {
+    bool parity;  // block keys carry a parity index
+    int ints;     // integers of an operator record
+    bool ranked;  // the record carries the rank code ILG after NBELM (polarizability)
+};
+
+// Where the elements of one block pair go: dip(KO, LI, q, p) the element of operator p, li, ko, h the
+// buffers of one element record, rank(p) 1 (isotropic) or 2 (anisotropic) when the records are ranked.
+struct ElementArrays {
+    GArray<double, 4>& dip;
+    GArray<std::int32_t, 1>& li;
+    GArray<std::int32_t, 1>& ko;
+    GArray<double, 1>& h;
+    GArray<std::int32_t, 1>* rank = nullptr;
+};
+
+// The elements of operators 1..nbopt between the upper block `up` and the lower block of J = jl held
+// with dimension nl (0: not held, its elements are read and dropped), into the window position q of dip
+// (cleared first). For each operator, records of other block pairs or operators before its own are
+// passed over. The end of the file stops with " !!! DIPOLE MOMENT FILE => UNEXPECTED EOF".
+void read_pair_elements(RecordInput& matrix, const Stop& stop, GrowthModule& growth, const OperatorRecords& form,
+                        const BlockKey& up, std::int32_t jl, std::int32_t nl, int q, std::int32_t nbopt,
+                        const ElementArrays& a);
+
+}  // namespace vorn::transition
