@@ -220,7 +220,8 @@ void troic_with(TroikFn troik, VkcsFn vkcs, int s1, int s2, int s3, int c1, int 
 
 namespace {
 
-void kiv3c_computed(double k1, double k2, double k3, int s1, int s2, int s3, double& v, int& flag) {
+// Half-integer variant: the double group's 3C symbol can be imaginary too, so its flag joins F's (1 / i = -i).
+void kiv3c_half_integer_computed(double k1, double k2, double k3, int s1, int s2, int s3, double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!kictr_(k1, s1) || !kictr_(k2, s2) || !kictr_(k3, s3)) return;
@@ -264,7 +265,8 @@ void kiv3c_(double k1, double k2, double k3, int s1, int s2, int s3, double& v, 
     coupling::Key key;
     for (double k : {k1, k2, k3}) key.twice(k, 7);
     for (int s : {s1, s2, s3}) key.index(s, 3);
-    coupling::tabled(table, key, v, flag, [&](double& rv, int& rf) { kiv3c_computed(k1, k2, k3, s1, s2, s3, rv, rf); });
+    coupling::tabled(table, key, v, flag,
+                     [&](double& rv, int& rf) { kiv3c_half_integer_computed(k1, k2, k3, s1, s2, s3, rv, rf); });
 }
 
 }  // namespace vorn

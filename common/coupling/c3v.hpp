@@ -20,12 +20,14 @@
 #include <string_view>
 
 #include "common/coupling/o2.hpp"
+#include "common/coupling/species.hpp"
 
 namespace vorn {
 
 // Constants of the half-integer C3v package.
 namespace mod_com_sy {
-inline constexpr std::array<std::string_view, 3> SYM = {"A1", "A2", "E "};
+inline constexpr std::array<std::string_view, 3> SYM = {species::kC3v.label(1), species::kC3v.label(2),
+                                                        species::kC3v.label(3)};
 inline constexpr std::array<int, 3> PC = {1, -1, 1};
 // Texts of the integer O(2) label codes 1..9 and of the half-integer codes 51..58.
 inline constexpr std::array<std::string_view, 9> LKC = {"S- ", "S+ ", "P  ", "D  ", "F  ",

@@ -11,10 +11,10 @@ namespace vorn::cubic {
 
 using mod_com_sy::DC;
 using mod_com_sy::PC;
+using species::kO;
+using species::species_ok;
 
 namespace {
-
-bool species_ok(int c) { return c >= 1 && c <= 5; }
 
 // Dimension of a valid species as an integer.
 int dim(int c) { return static_cast<int>(DC[c]); }
@@ -22,7 +22,7 @@ int dim(int c) { return static_cast<int>(DC[c]); }
 }  // namespace
 
 bool ctr_(int a, int b, int c) {
-    if (!species_ok(a) || !species_ok(b) || !species_ok(c)) return false;
+    if (!species_ok(kO, a) || !species_ok(kO, b) || !species_ok(kO, c)) return false;
     std::array<int, 3> v = {a, b, c};
     int s = 1;
     renge_(v, 3, 1, s);
@@ -40,7 +40,7 @@ bool ctr_(int a, int b, int c) {
 void multd_(int a, int b, int& n, std::array<int, 4>& l) {
     n = 0;
     l = {0, 0, 0, 0};
-    if (!species_ok(a) || !species_ok(b)) return;
+    if (!species_ok(kO, a) || !species_ok(kO, b)) return;
     if (a < b) std::swap(a, b);
     auto set = [&](std::initializer_list<int> s) {
         for (int x : s) l[n++] = x;
@@ -130,8 +130,8 @@ double troic_(int c1, int c2, int c3, int s1, int s2, int s3) {
 }
 
 double sxc1_(int i, int j, int k, int l, int m, int n) {
-    if (!species_ok(i) || !species_ok(j) || !species_ok(k) || !species_ok(l) || !species_ok(m) ||
-        !species_ok(n))
+    if (!species_ok(kO, i) || !species_ok(kO, j) || !species_ok(kO, k) || !species_ok(kO, l) ||
+        !species_ok(kO, m) || !species_ok(kO, n))
         return 0.0;
     // First component triple of (i, j, k) with a non-zero 3C symbol.
     int al = 0, be = 0, ga = 0;
@@ -187,8 +187,8 @@ void cal6c_() {
 
 double sxc_(int i, int j, int k, int l, int m, int n) {
     using namespace mod_com_com6c;
-    if (!species_ok(i) || !species_ok(j) || !species_ok(k) || !species_ok(l) || !species_ok(m) ||
-        !species_ok(n))
+    if (!species_ok(kO, i) || !species_ok(kO, j) || !species_ok(kO, k) || !species_ok(kO, l) ||
+        !species_ok(kO, m) || !species_ok(kO, n))
         return 0.0;
     if (I6C.empty()) return 0.0;
     const int key = i * 100000 + j * 10000 + k * 1000 + l * 100 + m * 10 + n;

@@ -15,12 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/coupling/species.hpp"
+
 namespace vorn::cubic {
 
 // Constant tables of the package.
 namespace mod_com_sy {
-inline constexpr std::string_view SYM = "A1A2E F1F2";  // two characters per species
-inline constexpr std::string_view PAR = "gu";          // parity labels, 1 = g, 2 = u
+inline constexpr std::string_view SYM = species::kO.sym;  // two characters per species
+inline constexpr std::string_view PAR = species::kO.par;  // parity labels, 1 = g, 2 = u
 inline constexpr std::array<double, 6> DC = {0.0, 1.0, 1.0, 2.0, 3.0, 3.0};   // dimensions
 inline constexpr std::array<double, 6> PC = {0.0, 1.0, -1.0, 1.0, -1.0, 1.0};  // parity characters
 // Integer tables of the E x F x F 3C symbols, indexed by the component 1..3 of the F species.

@@ -43,7 +43,6 @@ constexpr int kTagLength = 8;
 constexpr int kTitleLength = 67;    // title record of HA_ (not used)
 constexpr int kBlocksPerJ = 3;      // C = 1, 2, 3
 
-std::string trimmed(const std::string& s) { return std::string(fio::trim(s)); }
 
 // A record too short for the items it should hold.
 struct ShortRecord {};
@@ -131,8 +130,8 @@ private:
     }
 
     void names() {
-        const std::string w1 = trimmed(w1_);
-        ha_name_ = "HA_" + w1 + "_" + trimmed(w3_) + "_";
+        const std::string w1 = fio::trimmed(w1_);
+        ha_name_ = "HA_" + w1 + "_" + fio::trimmed(w3_) + "_";
         en_name_ = std::string(p_.energy_prefix) + w1 + "_";
         vp_name_ = "VP_" + w1 + "_";
         me_name_ = "ME_" + w1 + "_";
@@ -166,7 +165,7 @@ private:
     // replace an input.
     void open_files() {
         if (!ha_.open(ha_name_)) fail({fio::format(kOpening, ha_name_)});
-        const std::string pname = trimmed(param_name_);
+        const std::string pname = fio::trimmed(param_name_);
         if (!pa_.open(pname)) fail({fio::format(kOpening, pname)});
         for (const std::string* out : {&en_name_, &vp_name_, &me_name_}) {
             if (out == &me_name_ && !p_.matrix_file) continue;

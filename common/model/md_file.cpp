@@ -1,6 +1,7 @@
 #include "common/model/md_file.hpp"
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/model/model_text.hpp"
 
 namespace vorn::model {
@@ -78,7 +79,7 @@ bool read_levels(LineSource& src, std::string_view prefix, std::vector<LevelQuan
     std::string line;
     for (;;) {
         if (!src.next(line, "THE SUBLEVEL COUNT")) return false;
-        if (!text::starts(line, prefix)) {
+        if (!line.starts_with(prefix)) {
             src.back();
             return true;
         }
@@ -108,7 +109,8 @@ bool read_md(const std::string& path, MdFile& out, std::string& error) {
     if (!read_title(src, out.head, out.stamp)) return false;
     if (!src.expect_empty("THE POLYAD LINE")) return false;
     if (!src.next(line, "THE POLYAD LINE")) return false;
-    if (!starts(line, " POLYAD ") || !contains(line, "  MINUS POLYAD ")) return src.fail("POLYAD LINE EXPECTED");
+    if (!line.starts_with(" POLYAD ") || !fio::contains(line, "  MINUS POLYAD "))
+        return src.fail("POLYAD LINE EXPECTED");
     if (!src.read(line, "(8X,I2,15X,I2)", "THE POLYAD LINE", out.upper, out.lower)) return false;
     if (out.upper < 0 || out.upper > 9 || out.lower < 0 || out.lower > 9) return src.fail("POLYAD OUT OF RANGE 0-9");
     if (!src.expect_empty("THE LEVELS")) return false;
@@ -129,7 +131,7 @@ bool read_md(const std::string& path, MdFile& out, std::string& error) {
         }
         if (k >= 9) col = 2 * static_cast<std::size_t>(k - 9);
         std::int32_t o = 0;
-        if (!src.read(pad(line, col + 2).substr(col, 2), "(I2)", "AN ORDER", o)) return false;
+        if (!src.read(fio::widen_to(line, col + 2).substr(col, 2), "(I2)", "AN ORDER", o)) return false;
         out.orders.push_back(o);
     }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/coupling/irder.hpp"
 #include "common/model/model_text.hpp"
 
@@ -204,17 +205,17 @@ bool read_mh(const std::string& path, MhFile& out, std::string& error) {
     if (!read_title(src, out.head, out.stamp)) return false;
     if (!src.expect_empty("THE POLYAD NUMBER")) return false;
     if (!src.next(line, "THE POLYAD NUMBER")) return false;
-    if (!contains(line, "POLYAD NUMBER :")) return src.fail("POLYAD NUMBER LINE EXPECTED");
+    if (!fio::contains(line, "POLYAD NUMBER :")) return src.fail("POLYAD NUMBER LINE EXPECTED");
     if (!src.read(line, "(17X,I2)", "THE POLYAD NUMBER", out.polyad)) return false;
     if (!src.expect_empty("THE LEVELS")) return false;
     for (;;) {
         if (!src.next(line, "THE SUBLEVEL COUNT")) return false;
-        if (!starts(line, kLevelPrefix)) break;
+        if (!line.starts_with(kLevelPrefix)) break;
         LevelQuanta q{};
         if (!src.read(line, "(28X,6(I2,1X))", "A LEVEL LINE", q)) return false;
         out.levels.push_back(q);
     }
-    if (!blank(line)) return src.fail("EMPTY LINE EXPECTED AFTER THE LEVELS");
+    if (!fio::blank(line)) return src.fail("EMPTY LINE EXPECTED AFTER THE LEVELS");
     if (!read_sublevels(src, "VIBRATIONIC SUBLEVEL(S) :", "THE SUBLEVEL COUNT", out.sublevel_count,
                         out.sublevel_lines))
         return false;

@@ -1,5 +1,7 @@
 #include "common/model/model_text.hpp"
 
+#include "common/fio/text.hpp"
+
 namespace vorn::model::text {
 
 void write_band_levels(fio::TextWriter& w, const std::vector<std::array<std::int32_t, 6>>& upper,
@@ -13,15 +15,6 @@ void write_band_levels(fio::TextWriter& w, const std::vector<std::array<std::int
 std::string field_overflow(std::string_view what, long long value, long long max) {
     return fio::format("(' !!! ',A,' ',I0,' EXCEEDS ITS FIELD IN THE MODEL FILE (AT MOST ',I0,')')", what, value,
                        max);
-}
-
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-bool starts(const std::string& s, std::string_view t) { return s.compare(0, t.size(), t) == 0; }
-bool contains(const std::string& s, std::string_view t) { return s.find(t) != std::string::npos; }
-
-std::string pad(std::string s, std::size_t w) {
-    if (s.size() < w) s.resize(w, ' ');
-    return s;
 }
 
 bool LineSource::open(const std::string& path) {
@@ -43,7 +36,7 @@ bool LineSource::fail(const std::string& what, long line) {
 bool LineSource::expect_empty(std::string_view what) {
     std::string line;
     if (!next(line, what)) return false;
-    if (!blank(line)) return fail("EMPTY LINE EXPECTED BEFORE " + std::string(what));
+    if (!fio::blank(line)) return fail("EMPTY LINE EXPECTED BEFORE " + std::string(what));
     return true;
 }
 
@@ -62,13 +55,13 @@ bool read_sublevels(LineSource& src, std::string_view text, std::string_view wha
                     std::vector<std::string>& lines) {
     std::string line;
     if (!src.next(line, what)) return false;
-    if (!contains(line, text)) return src.fail("SUBLEVEL COUNT LINE EXPECTED");
+    if (!fio::contains(line, text)) return src.fail("SUBLEVEL COUNT LINE EXPECTED");
     if (!src.read(line, "(I4)", what, count)) return false;
     if (count < 0) return src.fail("NEGATIVE SUBLEVEL COUNT");
     if (!src.expect_empty("THE SUBLEVELS")) return false;
     for (std::int32_t k = 0; k < count; ++k) {
         if (!src.next(line, "THE LAST SUBLEVEL LINE")) return false;
-        lines.push_back(pad(line, 122));
+        lines.push_back(fio::widen_to(line, 122));
     }
     return true;
 }
@@ -76,7 +69,7 @@ bool read_sublevels(LineSource& src, std::string_view text, std::string_view wha
 bool read_order_record(LineSource& src, std::string_view text, std::string& line) {
     if (!src.expect_empty("THE ORDER LINE")) return false;
     if (!src.next(line, "THE ORDER LINE")) return false;
-    if (!starts(line, text)) return src.fail("ORDER LINE EXPECTED");
+    if (!line.starts_with(text)) return src.fail("ORDER LINE EXPECTED");
     return true;
 }
 
@@ -85,12 +78,12 @@ bool read_blocks(LineSource& src, const BlockWording& wording, std::vector<MhBlo
     for (;;) {
         do {
             if (!src.next(line, "THE OPERATOR LIST")) return false;
-        } while (blank(line));
-        if (contains(line, wording.operator_count)) return true;
-        if (!starts(line, " ---")) return src.fail("VIBRONIC OPERATOR BLOCK EXPECTED");
+        } while (fio::blank(line));
+        if (fio::contains(line, wording.operator_count)) return true;
+        if (!line.starts_with(" ---")) return src.fail("VIBRONIC OPERATOR BLOCK EXPECTED");
         MhBlock b;
         if (!src.next(line, "A VIBRONIC OPERATOR NUMBER")) return false;
-        if (!wording.number_text.empty() && !contains(line, wording.number_text))
+        if (!wording.number_text.empty() && !fio::contains(line, wording.number_text))
             return src.fail("VIBRONIC OPERATOR NUMBER EXPECTED");
         if (!src.read(line, "(I4)", "A VIBRONIC OPERATOR NUMBER", b.number)) return false;
         if (!src.expect_empty("A CREATION LINE")) return false;
@@ -99,7 +92,7 @@ bool read_blocks(LineSource& src, const BlockWording& wording, std::vector<MhBlo
         b.sign = b.creation_line.empty() ? ' ' : b.creation_line[0];
         if (!src.expect_empty("AN " + el + " COUNT")) return false;
         if (!src.next(line, "AN " + el + " COUNT")) return false;
-        if (!contains(line, " NON ZERO RME")) return src.fail(el + " COUNT LINE EXPECTED");
+        if (!fio::contains(line, " NON ZERO RME")) return src.fail(el + " COUNT LINE EXPECTED");
         std::int32_t n = 0;
         if (!src.read(line, "(I5)", "AN " + el + " COUNT", n)) return false;
         if (n < 0) return src.fail("NEGATIVE " + el + " COUNT");
@@ -115,14 +108,14 @@ bool read_blocks(LineSource& src, const BlockWording& wording, std::vector<MhBlo
         }
         if (!src.expect_empty("A ROTATIONAL COUNT")) return false;
         if (!src.next(line, "A ROTATIONAL COUNT")) return false;
-        if (!contains(line, " ROTATIONAL OPERATOR(S)")) return src.fail("ROTATIONAL COUNT LINE EXPECTED");
+        if (!fio::contains(line, " ROTATIONAL OPERATOR(S)")) return src.fail("ROTATIONAL COUNT LINE EXPECTED");
         if (!src.read(line, "(I4)", "A ROTATIONAL COUNT", b.rotational_count)) return false;
         blocks.push_back(std::move(b));
     }
 }
 
 bool read_operator_line(LineSource& src, const std::string& line, OmegaV omega_v, OperatorCodes& out) {
-    const std::string p = pad(line, 104);
+    const std::string p = fio::widen_to(line, 104);
     std::array<std::int32_t, 6> c{}, a{};
     if (!src.read(p, "(I4,68X,4I8)", "AN OPERATOR LINE", out.number, out.rot, out.vib, out.spin, out.orb))
         return false;

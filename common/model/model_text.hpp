@@ -45,12 +45,6 @@ std::string field_overflow(std::string_view what, long long value, long long max
 
 // ---- Reading --------------------------------------------------------------------------------------------
 
-bool blank(const std::string& s);
-bool starts(const std::string& s, std::string_view t);
-bool contains(const std::string& s, std::string_view t);
-// s blank-extended to at least w characters.
-std::string pad(std::string s, std::size_t w);
-
 // The records of a model file one by one, with the position of a failure: every failing call sets the
 // error text "<file> LINE <n>: <what>" and returns false, so that a reader can stop at the first fault.
 class LineSource {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/coupling/species.hpp"
 #include "common/fio/format.hpp"
 #include "common/model/model_text.hpp"
 
@@ -61,13 +62,8 @@ std::string fmt_of(std::string_view head, std::string_view groups, std::string_v
     return f;
 }
 
-int species_of(std::string_view t) {
-    static constexpr std::string_view kSym = "A1A2E F1F2";
-    for (int c = 1; c <= 5; ++c)
-        if (t == kSym.substr(static_cast<std::size_t>(2 * (c - 1)), 2)) return c;
-    return 0;
-}
-int parity_of(char c) { return c == 'g' ? 1 : c == 'u' ? 2 : 0; }
+int species_of(std::string_view t) { return species::species_of(species::kO, t); }
+int parity_of(char c) { return species::parity_of(species::kO, std::string_view(&c, 1)); }
 
 }  // namespace
 
@@ -78,12 +74,12 @@ std::string mp_file_name(int upper, int lower, const std::vector<int>& orders) {
 }
 
 std::string species_label(int c) {
-    static constexpr std::string_view kSym = "A1A2E F1F2";
-    if (c < 1 || c > 5) return "??";
-    return std::string(kSym.substr(static_cast<std::size_t>(2 * (c - 1)), 2));
+    return species::species_ok(species::kO, c) ? std::string(species::kO.label(c)) : "??";
 }
 
-std::string parity_label(int p) { return p == 1 ? "g" : p == 2 ? "u" : "?"; }
+std::string parity_label(int p) {
+    return species::parity_ok(species::kO, p) ? std::string(species::kO.parity(p)) : "?";
+}
 
 std::string mp_sublevel_line(int index, const MpSublevel& s) {
     std::vector<fio::Item> items;

@@ -8,10 +8,8 @@ LevelLabel level_label(const SpeciesLabels& labels, std::int32_t j, std::int32_t
     LevelLabel l;
     l.j = j;
     l.n = n;
-    if (c >= 1 && static_cast<std::size_t>(c) * 2 <= labels.sym.size())
-        l.sym = std::string(labels.sym.substr(static_cast<std::size_t>(c - 1) * 2, 2));
-    if (p >= 1 && static_cast<std::size_t>(p) <= labels.par.size())
-        l.par = std::string(1, labels.par[static_cast<std::size_t>(p - 1)]);
+    if (species::species_ok(labels, c)) l.sym = std::string(labels.label(c));
+    if (species::parity_ok(labels, p)) l.par = std::string(labels.parity(p));
     return l;
 }
 

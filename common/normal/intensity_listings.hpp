@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coupling/species.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/normal/frequency_listings.hpp"
 
@@ -44,12 +45,10 @@ inline constexpr std::string_view kIntensityStatisticsLineFmt = "(I3,I8,F15.6,6X
 
 // The species labels of a package, two characters each, and its parity labels, one character each; a
 // package without parity has an empty parity list and labels every level with a blank.
-struct SpeciesLabels {
-    std::string_view sym;
-    std::string_view par;
-};
-inline constexpr SpeciesLabels kFenrikSpecies{"A B1B2B3", "gu"};
-inline constexpr SpeciesLabels kKaltSpecies{"A1A2E F1F2", ""};
+using SpeciesLabels = species::Table;
+inline constexpr SpeciesLabels kFenrikSpecies = species::kD2h;
+// The spherical-top listings label the O species and leave the parity blank.
+inline constexpr SpeciesLabels kKaltSpecies{species::kO.sym, ""};
 
 // The label of level (J, species c, parity p, rank n), c and p counted from 1; a species or parity number
 // outside the package's lists gives blanks.

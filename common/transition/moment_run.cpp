@@ -28,7 +28,6 @@ constexpr Polarization kStates[] = {
     {"R001", 0.0, 0.31622776601683794},
 };
 
-std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 
 }  // namespace
 
@@ -96,7 +95,7 @@ void MomentRun::read_control() {
 }
 
 void MomentRun::name_files() {
-    const std::string up = trimmed(w1_), lo = trimmed(w3_), order = trimmed(w5_);
+    const std::string up = fio::trimmed(w1_), lo = fio::trimmed(w3_), order = fio::trimmed(w5_);
     const std::string pair = up + "m" + lo + "_" + order + "_";
     lower_name_ = fio::pad("VP_" + lo + "_", kNameWidth);
     upper_name_ = fio::pad("VP_" + up + "_", kNameWidth);
@@ -107,7 +106,7 @@ void MomentRun::name_files() {
     run_.input_file(upper_name_);
     run_.input_file(param_name_);
     run_.input_file(matrix_name_);
-    run_.output_file(trimmed(output_name_));
+    run_.output_file(fio::trimmed(output_name_));
     // The level counts of the upper and the lower polyad, characters 2 and 3 of the second and fourth
     // words: they only size the header of the matrix-element file.
     if (fio::read_str(w2_.substr(1, 2), "(I2)", nlev_up_) != fio::ReadStatus::Ok) run_.stop_read_error("control", 3);
@@ -115,22 +114,22 @@ void MomentRun::name_files() {
 }
 
 void MomentRun::open_files() {
-    lower_.shown = trimmed(lower_name_);
-    upper_.shown = trimmed(upper_name_);
-    matrix_.shown = trimmed(matrix_name_);
+    lower_.shown = fio::trimmed(lower_name_);
+    upper_.shown = fio::trimmed(upper_name_);
+    matrix_.shown = fio::trimmed(matrix_name_);
     if (!intra_ && !lower_.file.open(lower_.shown))
         stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_));
     lower_.in_memory = intra_;
     if (!upper_.file.open(upper_.shown))
         stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_));
-    if (!param_.open(trimmed(param_name_)))
+    if (!param_.open(fio::trimmed(param_name_)))
         stop(fio::format("(' !!! ERROR OPENING TRANSITION MOMENT PARAMETER FILE: ',A)", param_name_));
     if (!matrix_.file.open(matrix_.shown))
         stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_));
     // The output is created last: a run that fails at an input leaves an earlier output as it was.
-    run_.check_output_name(trimmed(output_name_),
-                           {lower_.shown, upper_.shown, trimmed(param_name_), matrix_.shown});
-    if (!out_.open(trimmed(output_name_)))
+    run_.check_output_name(fio::trimmed(output_name_),
+                           {lower_.shown, upper_.shown, fio::trimmed(param_name_), matrix_.shown});
+    if (!out_.open(fio::trimmed(output_name_)))
         stop(fio::format("(' !!! ERROR OPENING OUTPUT FILE: ',A)", output_name_));
 }
 

@@ -11,21 +11,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/coupling/species.hpp"
+
 namespace vorn::fenrik {
 
 namespace mod_com_sy {
 
-inline constexpr std::string_view SYM = "A B1B2B3";
-inline constexpr std::string_view PAR = "gu";
+inline constexpr std::string_view SYM = species::kD2h.sym;
+inline constexpr std::string_view PAR = species::kD2h.par;
 
-inline constexpr bool species_ok(int c) { return c >= 1 && c <= 4; }
-inline constexpr bool parity_ok(int p) { return p >= 1 && p <= 2; }
-inline constexpr std::string_view sym(int c) {
-    return species_ok(c) ? SYM.substr(2 * static_cast<std::size_t>(c - 1), 2) : std::string_view("  ");
-}
-inline constexpr std::string_view par(int p) {
-    return parity_ok(p) ? PAR.substr(static_cast<std::size_t>(p - 1), 1) : std::string_view(" ");
-}
+inline constexpr std::string_view sym(int c) { return species::label_or_blanks(species::kD2h, c); }
+inline constexpr std::string_view par(int p) { return species::parity_or_blank(species::kD2h, p); }
 
 }  // namespace mod_com_sy
 

@@ -369,7 +369,7 @@ private:
             }
             if (n <= 0) continue;
             if (j > jmax_) return;
-            if (!mod_com_sy::species_ok(c) || !mod_com_sy::parity_ok(p))
+            if (!species::species_ok(species::kD2h, c) || !species::parity_ok(species::kD2h, p))
                 run_.stop({fio::format("(' !!! BAD BLOCK ',I0,1X,I0,1X,I0,' IN ',A)", j, c, p, ed_name_)});
             for (std::int32_t k = 1; k <= n; ++k) list_level(need_ed(ed_name_), nsv, nboph, j, c, p, k);
         }

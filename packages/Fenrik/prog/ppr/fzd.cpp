@@ -34,7 +34,6 @@ constexpr int kMaxJ = 55;      // MXJST
 constexpr int kMaxM = 25;      // MXMST
 constexpr int kMaxDim = 700;   // largest (s1, s2, M) block
 
-std::string trimmed(const std::string& s) { return std::string(fio::trim(s)); }
 
 // One field-free block (J, s1, s2): its dimension and its upper triangle, H(i, j) for i <= j.
 struct FreeBlock {
@@ -72,7 +71,7 @@ public:
 private:
     void read_control() {
         const std::string word = fio::pad(run_.control_line(), kWordWidth);
-        const std::string w = trimmed(word);
+        const std::string w = fio::trimmed(word);
         me_name_ = "ME_" + w + "_";
         vps_name_ = "VPS_" + w;
         pp_name_ = "P" + w + "_st";

@@ -6,11 +6,13 @@
 
 #include <string_view>
 
+#include "common/coupling/species.hpp"
+
 namespace vorn::kalt::mod_com_sy {
 
-inline constexpr std::string_view SYM = "A1A2E F1F2";
+inline constexpr std::string_view SYM = species::kO.sym;
 
-inline constexpr bool species_ok(int c) { return c >= 1 && c <= 5; }
-inline constexpr std::string_view sym(int c) { return SYM.substr(2 * static_cast<std::size_t>(c - 1), 2); }
+// Label of species c, which must be in 1..5 (species::species_ok(species::kO, c)).
+inline constexpr std::string_view sym(int c) { return species::kO.label(c); }
 
 }  // namespace vorn::kalt::mod_com_sy

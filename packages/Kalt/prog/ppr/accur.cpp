@@ -198,7 +198,7 @@ private:
             while (next(r)) {
                 const levels::EdBlockHeader h = levels::read_ed_block_header(r, levels::kEdKalt);
                 jlast = h.j;
-                if (h.n > 0 && !mod_com_sy::species_ok(h.c))
+                if (h.n > 0 && !species::species_ok(species::kO, h.c))
                     run_.stop({fio::format("(' !!! BAD SYMMETRY INDEX ',I0,' IN ',A)", h.c, name)});
                 for (std::int32_t k = 1; k <= h.n; ++k) {
                     if (!next(r)) run_.stop({eof});

@@ -52,7 +52,6 @@ constexpr std::string_view kLowerEof = " !!! LOWER LEVEL FILE => UNEXPECTED EOF"
 constexpr std::string_view kUpperEof = " !!! UPPER LEVEL FILE => UNEXPECTED EOF";
 constexpr std::string_view kMatrixEof = " !!! DIPOLE MOMENT FILE => UNEXPECTED EOF";
 
-std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 
 using transition::BlockKey;
 
@@ -107,10 +106,10 @@ private:
     }
 
     void name_files() {
-        const std::string up = trimmed(w1_), lo = trimmed(w3_);
+        const std::string up = fio::trimmed(w1_), lo = fio::trimmed(w3_);
         lower_name_ = fio::pad("VP_" + lo + "_", kNameWidth);
         upper_name_ = fio::pad("VP_" + up + "_", kNameWidth);
-        matrix_name_ = fio::pad("DI_" + up + "m" + lo + "_" + trimmed(w5_) + "_", kNameWidth);
+        matrix_name_ = fio::pad("DI_" + up + "m" + lo + "_" + fio::trimmed(w5_) + "_", kNameWidth);
         intra_ = lower_name_ == upper_name_;
         run_.input_file(lower_name_);
         run_.input_file(upper_name_);
@@ -124,20 +123,20 @@ private:
     }
 
     void open_files() {
-        lower_.shown = trimmed(lower_name_);
-        upper_.shown = trimmed(upper_name_);
-        matrix_.shown = trimmed(matrix_name_);
+        lower_.shown = fio::trimmed(lower_name_);
+        upper_.shown = fio::trimmed(upper_name_);
+        matrix_.shown = fio::trimmed(matrix_name_);
         lower_.in_memory = intra_;
         if (!intra_ && !lower_.file.open(lower_.shown))
             stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_));
         if (!upper_.file.open(upper_.shown))
             stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_));
-        if (!param_.open(trimmed(param_name_)))
+        if (!param_.open(fio::trimmed(param_name_)))
             stop(fio::format("(' !!! ERROR OPENING EXPERIMENTAL FILE: ',A)", param_name_));
         if (!matrix_.file.open(matrix_.shown))
             stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_));
         // The listing is created only once every input is open: a failed run leaves an earlier one.
-        run_.check_output_name(kOutput, {lower_.shown, upper_.shown, trimmed(param_name_), matrix_.shown});
+        run_.check_output_name(kOutput, {lower_.shown, upper_.shown, fio::trimmed(param_name_), matrix_.shown});
         if (!out_.open(std::string(kOutput)))
             stop(fio::format("(' !!! ERROR OPENING FILE: ',A)", fio::pad(kOutput, kNameWidth)));
     }
@@ -195,7 +194,7 @@ private:
                 caption = rec.text(kCaptionWidth);
                 return 0;
             });
-            fio::write(out_, kSublevelCount, nsv, trimmed(caption));
+            fio::write(out_, kSublevelCount, nsv, fio::trimmed(caption));
             for (std::int32_t k = 0; k < nsv; ++k) {
                 fio::Record t = matrix_.record(kMatrixEof);
                 fio::write(out_, "(A)", matrix_.fields([&] { return t.text(kSublevelWidth); }));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "packages/Kalt/prog/mod/mod_com_fp.hpp"
@@ -25,18 +26,13 @@ constexpr int kPathWidth = 120;   // skeleton path and parameter file name
 constexpr int kMdlmax = 100;      // skeleton directory
 constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-std::string_view trimmed(std::string_view s) {
-    const auto end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
 
 // One polyad as the scheme line describes it, with the values derived from it.
 struct Polyad {
-    std::string label = blanks(3);   // "P2 "
-    std::string order = blanks(12);  // Hamiltonian order label, "D" and one digit per polyad
-    std::array<std::string, 4> max_text{blanks(2), blanks(2), blanks(2), blanks(2)};
+    std::string label = fio::blanks(3);   // "P2 "
+    std::string order = fio::blanks(12);  // Hamiltonian order label, "D" and one digit per polyad
+    std::array<std::string, 4> max_text{fio::blanks(2), fio::blanks(2), fio::blanks(2), fio::blanks(2)};
     int number = 0;                  // column 2 of the label
     std::array<int, 4> vmax{};       // mode maxima
     std::string count_label;         // level-count label of the polyad
@@ -44,24 +40,24 @@ struct Polyad {
 
 // What the job description and the scheme line give.
 struct Job {
-    std::string skeleton_path = blanks(kPathWidth);
-    std::string param_file = blanks(kPathWidth);
+    std::string skeleton_path = fio::blanks(kPathWidth);
+    std::string param_file = fio::blanks(kPathWidth);
     std::int32_t jmax = 0;
     long jmax_line = 0;                  // its line in control_argu
     std::int64_t jext = 0;               // extended J limit
     bool short_form = true;              // NBARG2 = 1
     std::array<double, 5> reals{};       // frequency limits, temperatures, intensity lower limit
     bool defps = false;
-    std::string pol_state = blanks(4);
+    std::string pol_state = fio::blanks(4);
     bool deffpv = false;
     bool defabu = false;
     std::int32_t molecule = 0;
     std::int32_t isotope = 0;
     double spin = 0.0;
-    std::string skeleton_dir = blanks(kMdlmax);
+    std::string skeleton_dir = fio::blanks(kMdlmax);
     Polyad upper, lower;
-    std::string moment_order = blanks(12);
-    std::string kind = blanks(3);
+    std::string moment_order = fio::blanks(12);
+    std::string kind = fio::blanks(3);
     bool niv = false;                    // levels-only mode
 };
 
@@ -80,9 +76,9 @@ bool read_number(RunFrame& run, T& v) {
 // An optional keyword item: a line whose first 10 characters are the keyword followed by blanks, then
 // its value line. A line that is not the keyword is stepped back over. False at end of file.
 bool keyword_item(RunFrame& run, std::string_view keyword, bool& present, double& value) {
-    std::string word = blanks(10);
+    std::string word = fio::blanks(10);
     if (fio::read(run.control(), "(20A)", word) != fio::ReadStatus::Ok) return false;
-    if (word == std::string(keyword) + blanks(10 - static_cast<int>(keyword.size()))) {
+    if (word == std::string(keyword) + fio::blanks(10 - static_cast<int>(keyword.size()))) {
         present = true;
         if (!read_number(run, value)) run.stop({kIncomplete});
     } else {
@@ -109,7 +105,7 @@ void read_job_description(RunFrame& run, ChainEnd end, Job& job) {
     if (job.pol_state[0] == 'R') {
         job.defps = true;
     } else {
-        job.pol_state = blanks(4);
+        job.pol_state = fio::blanks(4);
         run.control().backspace();
     }
     if (!keyword_item(run, "fpvib", job.deffpv, mod_com_fp::FPVIB)) return;
@@ -130,12 +126,12 @@ void derive_skeleton_dir(RunFrame& run, Job& job) {
                    length, kMdlmax);
         run.stop();
     }
-    job.skeleton_dir = job.skeleton_path.substr(0, slash) + blanks(kMdlmax - length);
+    job.skeleton_dir = job.skeleton_path.substr(0, slash) + fio::blanks(kMdlmax - length);
 }
 
 // The scheme line (line 3) of the parameter file, then the model kind and the polyad numbers and maxima.
 void read_scheme_line(RunFrame& run, Job& job) {
-    const std::string name(trimmed(job.param_file));
+    const std::string name(fio::trim(job.param_file));
     fio::TextReader in;
     std::string skip;
     Polyad& up = job.upper;
@@ -382,7 +378,7 @@ int run_job_chain(ChainEnd end) {
     std::vector<std::string> plan;
     ChainTarget dry{run, &plan};
     write_chain(dry, m, end, job);
-    for (const std::string& name : plan) run.check_output_name(name, {std::string(trimmed(job.param_file))});
+    for (const std::string& name : plan) run.check_output_name(name, {std::string(fio::trim(job.param_file))});
 
     ChainTarget files{run};
     write_chain(files, m, end, job);

@@ -43,7 +43,6 @@ bool same_file(const std::string& a, const std::string& b) {
     return !ea && !eb && pa == pb;
 }
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 class Rdux {
 public:
@@ -136,12 +135,12 @@ private:
     // empty and the count is not negative. Anything else means the groups of the file are not where the
     // level count and the counts before it place them.
     Group read_group(std::string_view count_format) {
-        if (!blank(read_line())) run_.stop_read_error(model_name_, mh_.line_number());
+        if (!fio::blank(read_line())) run_.stop_read_error(model_name_, mh_.line_number());
         Group g;
         g.text.assign(kLine, ' ');
         check_model(fio::read(mh_, count_format, g.count, g.text));
         if (g.count < 0) run_.stop_read_error(model_name_, mh_.line_number());
-        if (!blank(read_line())) run_.stop_read_error(model_name_, mh_.line_number());
+        if (!fio::blank(read_line())) run_.stop_read_error(model_name_, mh_.line_number());
         return g;
     }
     void copy_group(std::string_view group_format, std::string_view count_format, Group& g) {
@@ -172,7 +171,7 @@ private:
         for (;;) {
             const std::string first = read_line();
             head_.emplace_back(trim(first));
-            if (blank(std::string_view(first).substr(0, 3))) break;
+            if (fio::blank(std::string_view(first).substr(0, 3))) break;
             copy(4);
             copy_group(kGroupI5, "(I5,A)", g);
             copy(g.count);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coupling/species.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
@@ -33,8 +34,6 @@ using fio::ReadStatus;
 namespace fp = vorn::merl::mod_com_fp;
 
 constexpr std::string_view kBranch[5] = {"O ", "P ", "Q ", "R ", "S "};
-constexpr std::string_view kSym[5] = {"A1", "A2", "E ", "F1", "F2"};
-constexpr std::string_view kPar[2] = {"g", "u"};
 
 constexpr std::string_view kLineFormat =
     "(F15.6,1PE9.2,0P,2X,A,2(I3,1X,2A,2I3,I4,'% '),                F15.6,1X,E15.6)";
@@ -238,15 +237,17 @@ private:
         ++count_;
         sum_kept_ += inten;
         const std::string_view branch = kBranch[t.ju - t.jl + 2];
-        const Line l{t.freq, inten, std::string(branch), t.jl, std::string(kSym[t.cl - 1]), std::string(kPar[t.pl - 1])};
+        const Line l{t.freq, inten, std::string(branch), t.jl, std::string(species::kO.label(t.cl)),
+                     std::string(species::kO.parity(t.pl))};
         if (t.freq < first_.freq) first_ = l;
         if (t.freq > last_.freq) last_ = l;
         if (inten > strongest_.inten) strongest_ = l;
         if (t.jl < jmin_) jmin_ = t.jl;
         if (t.jl > jmax_l_) jmax_l_ = t.jl;
         if (t.ju == jmax_ && inten > at_jmax_.inten) at_jmax_ = l;
-        fio::write(rt_, kLineFormat, t.freq, inten, branch, t.jl, kSym[t.cl - 1], kPar[t.pl - 1], t.nl, t.isvl,
-                   t.pctl, t.ju, kSym[t.cu - 1], kPar[t.pu - 1], t.nu, t.isvu, t.pctu, t.el, pop);
+        fio::write(rt_, kLineFormat, t.freq, inten, branch, t.jl, species::kO.label(t.cl), species::kO.parity(t.pl),
+                   t.nl, t.isvl, t.pctl, t.ju, species::kO.label(t.cu), species::kO.parity(t.pu), t.nu, t.isvu, t.pctu,
+                   t.el, pop);
         fio::write(xy_, "(F12.6,1PE9.2)", t.freq, inten);
     }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coupling/species.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/records.hpp"
@@ -31,8 +32,6 @@ using fio::ReadStatus;
 constexpr int kLabelWidth = 11;
 constexpr int kNameWidth = 120;
 constexpr int kOptionWidth = 60;
-constexpr std::string_view kSpecies = "A1A2E F1F2";
-constexpr std::string_view kParities = "gu";
 
 constexpr std::string_view kNotFound =
     "(' !!! ',A,' LEVEL OF ',I3,1X,2A,'-',I3,1X,2A,' TRANSITION NOT FOUND IN:',/,                 A                                                                          )";
@@ -43,9 +42,9 @@ constexpr std::string_view kInconsistent =
 struct Block {
     std::int32_t j = 0, c = 0, p = 0, n = 0;
     std::int32_t code() const { return j * 100 + c * 10 + p; }
-    bool labelled() const { return c >= 1 && c <= 5 && p >= 1 && p <= 2; }
-    std::string species() const { return std::string(kSpecies.substr(2 * (c - 1), 2)); }
-    std::string parity() const { return std::string(kParities.substr(p - 1, 1)); }
+    bool labelled() const { return species::species_ok(species::kO, c) && species::parity_ok(species::kO, p); }
+    std::string species() const { return std::string(species::kO.label(c)); }
+    std::string parity() const { return std::string(species::kO.parity(p)); }
 };
 
 class Lns {

@@ -12,18 +12,18 @@ namespace {
 
 using cubic::mod_com_sy::DC;
 using cubic::mod_com_sy::PC;
+using species::kO;
+using species::species_ok;
 
 constexpr int A1 = 1, A2 = 2, E = 3, F1 = 4;
 
 KcoefLookup g_kcoef = nullptr;
 
-bool species_ok(int c) { return c >= 1 && c <= 5; }
-
 double sign_of(int n) { return (n % 2 == 0) ? 1.0 : -1.0; }
 
 // Species c times A2 (A1 <-> A2, F1 <-> F2, E stays E); c unchanged outside 1..5.
 int times_a2(int c) {
-    if (!species_ok(c)) return c;
+    if (!species_ok(kO, c)) return c;
     int n = 0;
     std::array<int, 4> l{};
     cubic::multd_(c, A2, n, l);
@@ -85,7 +85,7 @@ int nsym1_(int j, int p, int c) {
                                                                    {1, 1, 2, 2, 3},
                                                                    {0, 1, 2, 3, 3}}};
     static constexpr std::array<int, 5> kPerTwelve = {1, 1, 2, 3, 3};
-    if (j < 0 || !species_ok(c)) return 0;
+    if (j < 0 || !species_ok(kO, c)) return 0;
     int cc = c;
     if (p > 1) {  // the other parity variant: A1 <-> A2, F1 <-> F2
         static constexpr std::array<int, 6> kSwap = {0, 2, 1, 3, 5, 4};
@@ -433,7 +433,7 @@ double mode_element(int k, int s, const ModeFn& b, const ModeFn& o, const ModeFn
 // sqrt(DC(Qb) DC(Qo) DC(Qt)) 9C{Pb Cb Qb; Po Co Qo; Pt Ct Qt}; 0 when a species is outside 1..5.
 double recoupling(int pb, int cb, int qb, int po, int co, int qo, int pt, int ct, int qt) {
     for (const int c : {pb, cb, qb, po, co, qo, pt, ct, qt})
-        if (!species_ok(c)) return 0.0;
+        if (!species_ok(kO, c)) return 0.0;
     return std::sqrt(DC[qb] * DC[qo] * DC[qt]) * cubic::eufc_(pb, cb, qb, po, co, qo, pt, ct, qt);
 }
 

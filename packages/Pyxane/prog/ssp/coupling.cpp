@@ -167,7 +167,8 @@ void troic_(int c1, int c2, int c3, int m1, int m2, int m3, double& value, int& 
 
 namespace {
 
-void kiv3c_computed(double k1, double k2, double k3, int c1, int c2, int c3, double& value, int& flag) {
+// Integer-label variant: F / T carries the F coefficient's flag alone, as alelem's element formula takes it.
+void kiv3c_integer_computed(double k1, double k2, double k3, int c1, int c2, int c3, double& value, int& flag) {
     value = 0.0;
     flag = 0;
     if (!kictr_(k1, c1) || !kictr_(k2, c2) || !kictr_(k3, c3)) return;
@@ -197,11 +198,11 @@ void kiv3c_(double k1, double k2, double k3, int c1, int c2, int c3, double& val
     for (double k : {k1, k2, k3}) key.twice(k, 12);
     for (int c : {c1, c2, c3}) key.index(c, 3);
     if (!key.ok()) {
-        kiv3c_computed(k1, k2, k3, c1, c2, c3, value, flag);
+        kiv3c_integer_computed(k1, k2, k3, c1, c2, c3, value, flag);
         return;
     }
     auto [it, fresh] = caches().kiv3c.try_emplace(key.value());
-    if (fresh) kiv3c_computed(k1, k2, k3, c1, c2, c3, it->second.value, it->second.flag);
+    if (fresh) kiv3c_integer_computed(k1, k2, k3, c1, c2, c3, it->second.value, it->second.flag);
     value = it->second.value;
     flag = it->second.flag;
 }

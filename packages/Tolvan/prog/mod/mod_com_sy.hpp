@@ -9,22 +9,21 @@
 #include <array>
 #include <string_view>
 
+#include "common/coupling/species.hpp"
+
 namespace vorn::tolvan::mod_com_sy {
 
 inline constexpr std::array<double, 6> DC4 = {0.0, 1.0, 1.0, 1.0, 1.0, 2.0};
 inline constexpr std::array<double, 6> PC4V = {0.0, 1.0, -1.0, 1.0, 1.0, 1.0};
 inline constexpr std::array<double, 6> DC = {0.0, 1.0, 1.0, 2.0, 3.0, 3.0};
 inline constexpr std::array<double, 6> PC = {0.0, 1.0, -1.0, 1.0, -1.0, 1.0};
-inline constexpr std::string_view SYM = "a1a2b1b2e ";  // two characters per C4v species
-inline constexpr std::string_view KC = "A1A2E F1F2";   // two characters per cubic species
+inline constexpr std::string_view SYM = species::kC4v.sym;  // two characters per C4v species
+inline constexpr std::string_view KC = species::kO.sym;     // two characters per cubic species
 
 // C4v species contained in each O_h species (cubic species G, parity P: 1 g, 2 u): the first at
 // IC4VV[5 (P - 1) + G], the second (E and F species only) ten positions further; 0 where there is none.
 inline constexpr std::array<int, 21> IC4VV = {0,                          //
                                               1, 3, 1, 2, 4, 2, 4, 2, 1, 3,  // first species
                                               0, 0, 3, 5, 5, 0, 0, 4, 5, 5};  // second species
-
-// True when s is a species number 1..5 (of either group), the range every table above is indexed by.
-inline constexpr bool species_ok(int s) { return s >= 1 && s <= 5; }
 
 }  // namespace vorn::tolvan::mod_com_sy

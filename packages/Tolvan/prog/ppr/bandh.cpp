@@ -68,7 +68,7 @@ struct Line {
     std::string sym = "  ", par = " ";
 };
 
-std::string_view sym(std::int32_t c) { return mod_com_sy::SYM.substr(2 * static_cast<std::size_t>(c - 1), 2); }
+std::string_view sym(std::int32_t c) { return species::kC4v.label(c); }
 
 // The state tables of one polyad: views on the upper or the lower arrays of mod_com_bandh.
 struct States {
@@ -309,7 +309,7 @@ private:
             fail(fio::format("(' !!! ',A,' IN trans.t : ',I0)", what, v));
         };
         for (auto c : {t.cl, t.cu})
-            if (!mod_com_sy::species_ok(c)) bad("BAD SYMMETRY INDEX", c);
+            if (!species::species_ok(species::kC4v, c)) bad("BAD SYMMETRY INDEX", c);
         if (t.isvl < 1 || t.isvl > lower_.count) bad("BAD LOWER STATE INDEX", t.isvl);
         if (t.isvu < 1 || t.isvu > upper_.count) bad("BAD UPPER STATE INDEX", t.isvu);
         const std::int64_t dj = std::int64_t(t.ju) - t.jl;

@@ -209,8 +209,9 @@ private:
             const int igav = q / 100, igvv = (q - 100 * igav) / 10, igp = q - 100 * igav - 10 * igvv;
             // The digits that index the species tables, and the vibrational operator named.
             const int K = (icodr / 1000) % 10, G = (icodr / 100) % 10, gam = icodr % 10;
-            if (icodr < 0 || !mod_com_sy::species_ok(G) || !mod_com_sy::species_ok(gam)) bad_operator("ICODR", icodr);
-            if (icodv < 0 || icodv / 1000 < 1 || icodv / 1000 > nvib_ || (K == 0 && !mod_com_sy::species_ok(igav)))
+            if (icodr < 0 || !species::species_ok(species::kO, G) || !species::species_ok(species::kC4v, gam))
+                bad_operator("ICODR", icodr);
+            if (icodv < 0 || icodv / 1000 < 1 || icodv / 1000 > nvib_ || (K == 0 && !species::species_ok(species::kO, igav)))
                 bad_operator("ICODV", icodv);
             e.ICODR(o) = icodr;
             e.ICODV(o) = icodv;
@@ -261,12 +262,13 @@ private:
             run_.stop({fio::format("(' !!! INVALID ',A,' IN ',A,' : J =',I4,' C =',I2,' FUNCTION ',I0,' : ',I0)", what,
                                    fn_name_, j, ic, k, v)});
         };
-        if (nv < 0 || !mod_com_sy::species_ok(nv % 10)) bad("NVCOD", nv);
+        if (nv < 0 || !species::species_ok(species::kC4v, nv % 10)) bad("NVCOD", nv);
         if (nv / 1000 < 1 || nv / 1000 > nsv_)
             run_.stop({fio::format("(' !!! SUBLEVEL ',I0,' BEYOND NSV =',I0,' IN ',A,' : J =',I4,' C =',I2,"
                                    "' FUNCTION ',I0)",
                                    nv / 1000, nsv_, fn_name_, j, ic, k)});
-        if (nr < 0 || !mod_com_sy::species_ok((nr / 10) % 10) || !mod_com_sy::species_ok(nr % 10)) bad("NRCOD", nr);
+        if (nr < 0 || !species::species_ok(species::kO, (nr / 10) % 10) || !species::species_ok(species::kC4v, nr % 10))
+            bad("NRCOD", nr);
     }
 
     // Step 14.2.5.1: EMRD of the vibrational operator v, only the listed positions set.

@@ -12,12 +12,14 @@ namespace vorn::tolvan {
 namespace {
 
 using mod_com_sy::PC4V;
-using mod_com_sy::species_ok;
+using species::kC4v;
+using species::kO;
+using species::species_ok;
 
 // Dimensions of the C4v species.
 constexpr std::array<int, 6> kDim4 = {0, 1, 1, 1, 1, 2};
 
-int dim4(int s) { return species_ok(s) ? kDim4[static_cast<std::size_t>(s)] : 0; }
+int dim4(int s) { return species_ok(kC4v, s) ? kDim4[static_cast<std::size_t>(s)] : 0; }
 
 // Non-zero subduction coefficients, keyed P*10000 + G*1000 + b*100 + g*10 + c, ascending.
 constexpr std::array<int, 20> kIcode = {11111, 12131, 13111, 13231, 14152, 14251, 14321, 15152, 15251, 15341,
@@ -88,7 +90,7 @@ void ordc4v_(int& s1, int& c1, int& s2, int& c2, int& s3, int& c3, double& sign)
         s1 = sp[p], c1 = cp[p], s2 = sp[q], c2 = cp[q], s3 = sp[r], c3 = cp[r];
     };
     auto flip = [&]() {
-        auto pc = [](int s) { return species_ok(s) ? PC4V[static_cast<std::size_t>(s)] : 1.0; };
+        auto pc = [](int s) { return species_ok(kC4v, s) ? PC4V[static_cast<std::size_t>(s)] : 1.0; };
         sign = pc(a1) * pc(a2) * pc(a3);
     };
     if (y < x) {
@@ -126,7 +128,7 @@ double cgc4v_(int g_cubic, int p, int b, int g, int c) {
 }
 
 bool isctc_(int g_cubic, int p, int g) {
-    if (!species_ok(g_cubic) || (p != 1 && p != 2)) return false;
+    if (!species_ok(kO, g_cubic) || (p != 1 && p != 2)) return false;
     const std::size_t at = static_cast<std::size_t>(5 * (p - 1) + g_cubic);
     if (g == mod_com_sy::IC4VV[at]) return true;
     return g_cubic >= 3 && g == mod_com_sy::IC4VV[at + 10];
@@ -155,7 +157,7 @@ double trco4_(int G1, int G2, int G3, int P1, int P2, int P3, int g1, int g2, in
 double trcc4v_(int a, int b, int c, int alpha, int beta, int gamma) {
     double sigma = 1.0;
     ordc4v_(a, alpha, b, beta, c, gamma, sigma);
-    if (!species_ok(a) || !species_ok(b) || !species_ok(c)) return 0.0;
+    if (!species_ok(kC4v, a) || !species_ok(kC4v, b) || !species_ok(kC4v, c)) return 0.0;
     const auto& la = kContaining[static_cast<std::size_t>(a)];
     const auto& lb = kContaining[static_cast<std::size_t>(b)];
     const auto& lc = kContaining[static_cast<std::size_t>(c)];

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/coupling/species.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/par_qzr.hpp"
@@ -25,19 +26,15 @@ constexpr double kMhz = 29979.2458;  // MHz per cm-1
 constexpr double kGhz = 29.9792458;  // GHz per cm-1
 constexpr double kIntensityFactor = 9164.147267762664;
 
-// Symmetry and parity labels of the D2h build.
-constexpr std::string_view kSym[] = {"A ", "B1", "B2", "B3"};
-constexpr std::string_view kPar[] = {"g", "u"};
-
+// The D2h species and parity numbers of an assignment's labels; a label of neither table gets the number
+// just past its table (5, 3).
 std::int32_t sym_index(std::string_view s) {
-    for (int i = 0; i < 4; ++i)
-        if (s == kSym[i]) return i + 1;
-    return 5;
+    const int c = species::species_of(species::kD2h, s);
+    return c != 0 ? c : species::kD2h.count() + 1;
 }
 std::int32_t par_index(std::string_view s) {
-    for (int i = 0; i < 2; ++i)
-        if (s == kPar[i]) return i + 1;
-    return 3;
+    const int p = species::parity_of(species::kD2h, s);
+    return p != 0 ? p : species::kD2h.parities() + 1;
 }
 
 // One line of assignments.t as read.

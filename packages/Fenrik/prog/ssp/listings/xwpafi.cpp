@@ -28,8 +28,6 @@ constexpr std::string_view kCount = "(I4,A)";
 constexpr std::string_view kColumns = "(A,19X,'Hmn  Frdm         Value/cm-1  St.Dev./cm-1')";
 constexpr std::string_view kOperator = "(A,2X,I4,1X,E18.11,E14.7)";
 
-// A line without its trailing blanks, as a 140-character variable holds it.
-std::string trimmed(const std::string& line) { return std::string(fio::trim(fio::pad(line, kLine))); }
 
 class Adjusted {
 public:
@@ -80,7 +78,8 @@ private:
         if (fio::read_str(line, fmt, t...) != fio::ReadStatus::Ok) fail(kRead, fio::trim(name_), in_.line_number());
     }
 
-    void copy(const std::string& line) { fio::write(out_, "(A)", trimmed(line)); }
+    // The line as a 140-character variable holds it, without its trailing blanks.
+    void copy(const std::string& line) { fio::write(out_, "(A)", fio::trimmed(fio::pad(line, kLine))); }
 
     // Line 5: the operator count and the rest of the line, rewritten; returns the count.
     std::int32_t count_line() {

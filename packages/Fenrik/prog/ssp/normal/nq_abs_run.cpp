@@ -65,7 +65,6 @@ constexpr std::int32_t kMaxJ = 9999999;
 
 const levels::EdLayout& kLay = levels::kEdFenrik;
 
-std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 
 // One line of assignments.t as taken by the merge (observations converted: position and its precision
 // divided by the unit factor, strength divided by the abundance).
@@ -171,7 +170,7 @@ private:
             } else if (is(key, "para")) {
                 std::string name;
                 if (!run_.control().next_record(name)) fail({kIncomplete});
-                para_name_ = trimmed(fio::pad(name, kName));
+                para_name_ = fio::trimmed(fio::pad(name, kName));
                 para_ = true;
             } else if (is(key, "thres")) {
                 control_list(thres_);
@@ -191,8 +190,8 @@ private:
     // ---- 5. names of the level and transition files
     void names() {
         level_names();
-        td_.name = std::string(pol_ ? "TA_" : "TD_") + without_blanks(upper_token_) + "m" +
-                   without_blanks(lower_token_) + "_" + without_blanks(order_token_) + "_";
+        td_.name = std::string(pol_ ? "TA_" : "TD_") + fio::without_blanks(upper_token_) + "m" +
+                   fio::without_blanks(lower_token_) + "_" + fio::without_blanks(order_token_) + "_";
     }
 
     // ---- 6. the para file

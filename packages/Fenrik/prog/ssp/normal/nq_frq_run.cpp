@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/coupling/species.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
@@ -38,8 +39,6 @@ constexpr std::string_view kFittedCountFmt = "(' NQ_FRQ -> NB ASG+ =',I6)";
 
 constexpr std::string_view kList = "CL_nqfrq";
 
-constexpr std::string_view kSym[] = {"A ", "B1", "B2", "B3"};
-constexpr std::string_view kPar[] = {"g", "u"};
 
 const levels::EdLayout& kLay = levels::kEdFenrik;
 
@@ -350,7 +349,7 @@ private:
                 double e = 0;
                 levels::read_ed_level(lv, nbophl_, nsvl_, &e, &m_.eqfc.DERIN(1), &nq_.ICENT(1));
                 const std::int32_t dom = dominant_band(nsvl_, nbl_, nq_.NCODNI, " !!! WRONG NUMBER OF LOWER BANDS");
-                const auto it = wanted.find({h.j, std::string(kSym[h.c - 1]), std::string(kPar[h.p - 1]), k});
+                const auto it = wanted.find({h.j, std::string(species::kD2h.label(h.c)), std::string(species::kD2h.parity(h.p)), k});
                 if (it == wanted.end()) continue;
                 for (std::int32_t o : it->second) {
                     nq_.FOUND(o) = 1;
@@ -405,7 +404,7 @@ private:
                 double e = 0;
                 levels::read_ed_level(lv, nbophu_, nsvu_, &e, &m_.eqfc.DERSU(1), &nq_.ICENT(1));
                 const std::int32_t dom = dominant_band(nsvu_, nbu_, nq_.NCODNS, " !!! WRONG NUMBER OF UPPER BANDS");
-                const auto it = wanted.find({h.j, std::string(kSym[h.c - 1]), std::string(kPar[h.p - 1]), k});
+                const auto it = wanted.find({h.j, std::string(species::kD2h.label(h.c)), std::string(species::kD2h.parity(h.p)), k});
                 if (it == wanted.end() || it->second.front() > lim) continue;
                 largest_percentages(nq_.ICENT, nsvu_, mix_, top_);
                 for (std::int32_t o : it->second) {

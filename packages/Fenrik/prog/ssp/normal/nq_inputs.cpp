@@ -33,7 +33,6 @@ constexpr double kMhz = 29979.2458;
 constexpr double kGhz = 29.9792458;
 const levels::EdLayout& kLay = levels::kEdFenrik;
 
-std::string trimmed(std::string_view s) { return std::string(fio::trim(s)); }
 }  // namespace
 
 NqScratch::~NqScratch() {
@@ -47,14 +46,8 @@ void NqScratch::name(const std::string& program) {
     path = (std::filesystem::temp_directory_path() / (program + "_lower_" + std::to_string(::getpid()))).string();
 }
 
-std::string without_blanks(const std::string& token) {
-    std::string t;
-    for (char c : token)
-        if (c != ' ') t += c;
-    return t;
-}
 
-std::string ed_name(const std::string& token) { return "ED_" + without_blanks(token) + "_"; }
+std::string ed_name(const std::string& token) { return "ED_" + fio::without_blanks(token) + "_"; }
 
 void NqRun::bad(const NqSource& s, std::string_view item, std::int64_t value) {
     fail({fio::format(kBadItemFmt, item, s.name, s.record, value)});
@@ -117,15 +110,15 @@ void NqRun::read_level_tokens() {
 }
 
 void NqRun::read_parameter_names() {
-    param_name_ = trimmed(fio::pad(run_.control_line(), kName));
-    pcf_name_ = trimmed(fio::pad(run_.control_line(), kName));
+    param_name_ = fio::trimmed(fio::pad(run_.control_line(), kName));
+    pcf_name_ = fio::trimmed(fio::pad(run_.control_line(), kName));
 }
 
 void NqRun::check_control(std::initializer_list<const std::string*> tokens) {
     // The per-J statistics hold upper J from 0 to 198.
     if (jmax_ > kStatfMaxJ) fail({fio::format(kJmaxTooLargeFmt, kStatfMaxJ, jmax_)});
     for (const std::string* t : tokens)
-        if (fio::leaves_directory(*t)) fail({" !!! INVALID LABEL IN A FILE NAME : " + trimmed(*t)});
+        if (fio::leaves_directory(*t)) fail({" !!! INVALID LABEL IN A FILE NAME : " + fio::trimmed(*t)});
 }
 
 bool NqRun::common_option(const std::string& line) {

@@ -66,9 +66,6 @@ struct NqScratch {
     void name(const std::string& program);
 };
 
-// The token without its blanks.
-std::string without_blanks(const std::string& token);
-
 // "ED_" + the token without its blanks + "_".
 std::string ed_name(const std::string& token);
 

@@ -9,6 +9,7 @@
 
 #include "common/diag/order.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
@@ -30,16 +31,7 @@ constexpr int kNameWidth = 100;
 constexpr const char* kXyName = "profl.xy";
 constexpr const char* kLogName = "profl.log";
 
-std::string first(const std::string& line, std::size_t n) {
-    std::string s = line.substr(0, n);
-    s.resize(n, ' ');
-    return s;
-}
 
-std::string trim_right(std::string_view s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
 // True when a line file would be one of the outputs.
 bool names_an_output(const std::string& name) {
@@ -101,7 +93,7 @@ private:
     }
 
     void read_control() {
-        const std::string type = first(run_.control_line(), 5);
+        const std::string type = fio::pad(run_.control_line(), 5);
         if (type == "trans") p_.trans = 1;
         else if (type == "raman") p_.raman = 1;
         else if (type == "absor") p_.absor = 1;
@@ -117,7 +109,7 @@ private:
         for (;;) {
             if (++p_.nf > mod_par_qzr.mxnlf) m_.resize_mxnlf();
             const std::int32_t i = p_.nf;
-            p_.NOM(i) = first(run_.control_line(), kNameWidth);
+            p_.NOM(i) = fio::pad(run_.control_line(), kNameWidth);
             p_.CDAE(i) = number();
             p_.RM(i) = number();
             p_.UK(i) = non_negative("INTENSITY SCALING FACTOR");
@@ -129,10 +121,10 @@ private:
             }
             if (p_.trans != 0 || p_.absor != 0) p_.CLEN(i) = non_negative("PATH LENGTH");
             p_.CMGHZ(i) = 1.0;
-            std::string tag = first(run_.control_line(), 10);
+            std::string tag = fio::pad(run_.control_line(), 10);
             if (tag == "MHz       " || tag == "GHz       ") {
                 p_.CMGHZ(i) = tag[0] == 'M' ? kMHz : kGHz;
-                tag = first(run_.control_line(), 10);
+                tag = fio::pad(run_.control_line(), 10);
             }
             if (tag == "end       ") break;
             if (tag != "more      ") run_.stop({" !!! WRONG TAG ON COMMAND LINE: " + tag});
@@ -140,7 +132,7 @@ private:
         if (p_.coabs != 0) {
             apparatus_ = Apparatus::dirac;
         } else {
-            const std::string a = first(run_.control_line(), 5);
+            const std::string a = fio::pad(run_.control_line(), 5);
             if (a == "dirac") apparatus_ = Apparatus::dirac;
             else if (a == "sinc ") apparatus_ = Apparatus::sinc;
             else if (a == "sinc2") apparatus_ = Apparatus::sinc2;
@@ -149,7 +141,7 @@ private:
         }
         std::string line;
         if (run_.control().next_record(line)) {
-            const std::string unit = first(line, 10);
+            const std::string unit = fio::pad(line, 10);
             if (unit == "MHz       ") {
                 outfac_ = kMHz;
                 unit_ = "MHz ";
@@ -160,8 +152,8 @@ private:
         }
         run_.close_control();
         for (std::int32_t i = 1; i <= p_.nf; ++i)
-            if (names_an_output(trim_right(p_.NOM(i).view())))
-                run_.stop({" !!! LINE FILE NAMED LIKE AN OUTPUT : " + trim_right(p_.NOM(i).view())});
+            if (names_an_output(fio::trimmed(p_.NOM(i).view())))
+                run_.stop({" !!! LINE FILE NAMED LIKE AN OUTPUT : " + fio::trimmed(p_.NOM(i).view())});
         fmin_ = fmin_ / outfac_;
         fmax_ = fmax_ / outfac_;
         res_ = res_ / outfac_;
@@ -184,7 +176,7 @@ private:
 
     void read_line_files() {
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
-            const std::string name = trim_right(p_.NOM(i).view());
+            const std::string name = fio::trimmed(p_.NOM(i).view());
             fio::TextReader in;
             if (!in.open(name)) run_.stop({" !!! ERROR OPENING LINE FILE : " + name});
             std::string rec;
@@ -248,7 +240,7 @@ private:
     void profile_extents() {
         npvmax_ = 0;
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
-            const std::string name = trim_right(p_.NOM(i).view());
+            const std::string name = fio::trimmed(p_.NOM(i).view());
             fio::print("(' LINE FILE : ',A)", name);
             // A Doppler width needs a positive temperature, molar mass and window centre; the profile a
             // pressure width that is not negative.
@@ -316,7 +308,7 @@ private:
         fio::write(log, "('Drawing Steps Size     :',F12.5,8X,' cm-1')", step_);
         fio::write(log, "('Intensity Threshold    :',F11.4,9X,' cm-2/atm',/)", thresh_);
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
-            fio::write(log, "(' LINE FILE : ',A)", trim_right(p_.NOM(i).view()));
+            fio::write(log, "(' LINE FILE : ',A)", fio::trimmed(p_.NOM(i).view()));
             fio::write(log, "('  Press Broadening Coeff   :',F10.3,6X,' cm-1.atm-1')", p_.CDAE(i));
             fio::write(log, "('  Molar Mass               :',F8.1)", p_.RM(i));
             fio::write(log, "('  Intensity scaling factor :',E15.4)", p_.UK(i));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/coupling/species.hpp"
 #include "common/cubic/octahedral.hpp"
 #include "common/frame/run.hpp"
 #include "common/reduced/oscillator.hpp"
@@ -13,7 +14,8 @@ namespace vorn::fenrik {
 namespace {
 constexpr double kHalfRoot2 = 0.7071067811865475;
 
-bool species_ok(int c) { return c >= 1 && c <= 4; }
+using species::kD2h;
+using species::species_ok;
 
 int product(int a, int b) {
     int mult = 0, p = 0;
@@ -27,7 +29,7 @@ double sign_of(int e) { return (e % 2 == 0) ? 1.0 : -1.0; }
 void muld2h_(int a, int b, int& multiplicity, int& prod) {
     multiplicity = 1;
     prod = 0;
-    if (!species_ok(a) || !species_ok(b)) return;
+    if (!species_ok(kD2h, a) || !species_ok(kD2h, b)) return;
     if (a == b) {
         prod = 1;
     } else if (a == 1) {
@@ -44,7 +46,7 @@ void muld2h_(int a, int b, int& multiplicity, int& prod) {
     }
 }
 
-bool ctr_(int a, int b, int c) { return species_ok(c) && product(a, b) == c; }
+bool ctr_(int a, int b, int c) { return species_ok(kD2h, c) && product(a, b) == c; }
 
 void nbjc_(int j, std::array<int, 4>& n) {
     const int odd = j % 2;
@@ -53,7 +55,7 @@ void nbjc_(int j, std::array<int, 4>& n) {
 }
 
 int nsym1_(int j, int c) {
-    if (!species_ok(c)) return 0;
+    if (!species_ok(kD2h, c)) return 0;
     std::array<int, 4> n{};
     nbjc_(j, n);
     return n[static_cast<std::size_t>(c - 1)];

@@ -17,7 +17,6 @@ int level_count(RunFrame& run, const std::string& word) {
     return n;
 }
 
-std::string trimmed(const std::string& s) { return std::string(fio::trim(s)); }
 
 }  // namespace
 
@@ -39,10 +38,10 @@ PairControl read_pair_control(RunFrame& run, JmaxError jmax_error) {
     for (const std::string* label : {&w[0], &w[2], &w[4]})
         if (fio::leaves_directory(*label))
             run.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
-    c.upper = trimmed(w[0]);
-    c.lower = trimmed(w[2]);
-    c.order = trimmed(w[4]);
-    c.parameters = trimmed(pa);
+    c.upper = fio::trimmed(w[0]);
+    c.lower = fio::trimmed(w[2]);
+    c.order = fio::trimmed(w[4]);
+    c.parameters = fio::trimmed(pa);
     return c;
 }
 
