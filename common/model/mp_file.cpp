@@ -71,12 +71,6 @@ int parity_of(char c) { return c == 'g' ? 1 : c == 'u' ? 2 : 0; }
 
 }  // namespace
 
-std::string mp_file_name(int upper, int lower, const std::vector<int>& orders) {
-    std::string name = "MP_P" + std::to_string(upper) + "mP" + std::to_string(lower) + "_D";
-    for (int d : orders) name += std::to_string(d);
-    return name;
-}
-
 std::string species_label(int c) {
     static constexpr std::string_view kSym = "A1A2E F1F2";
     if (c < 1 || c > 5) return "??";
