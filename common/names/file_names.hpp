@@ -7,12 +7,15 @@
 // "_" and the order label. Matrix-element, level and transition-moment files and the fit's level files
 // end in a further "_"; model files, field eigenvector and energy files and the fit's transition files do
 // not. The labels are the words of a control file ("P2", "D024"): every function drops their trailing
-// blanks; a caller that takes more off a word (inner blanks) does so before the call.
+// blanks; a caller that takes more off a word (inner blanks) does so before the call. Programs that take
+// the polyad number from one column of its word (the fit, the level listing) name the polyad by that
+// character: the overloads taking a char put "P" before it and keep it as it is.
 //
 //     names::hamiltonian_model("P2", "D024")                            // "MH_P2_D024"
 //     names::hamiltonian_model(names::polyad_label(2), names::order_label({0, 2, 4}))   // the same
 //     names::moment_elements(names::Operator::dipole, "P1", "P0", "D4")  // "DI_P1mP0_D4_"
 //     names::energy_derivatives("P2   ")                               // "ED_P2_"
+//     names::energy_derivatives('2')                                   // "ED_P2_"
 #pragma once
 
 #include <string>
@@ -47,9 +50,11 @@ std::string basis(std::string_view polyad);
 
 // Hamiltonian matrix elements of a polyad: hamiltonian_elements("P2", "D024") is "HA_P2_D024_".
 std::string hamiltonian_elements(std::string_view polyad, std::string_view order);
+std::string hamiltonian_elements(char polyad_number, std::string_view order);
 // Dipole or polarizability matrix elements of a pair of polyads: "DI_P1mP0_D4_" (dipole),
 // "PO_P2mP2_D002_" (polarizability).
 std::string moment_elements(Operator op, std::string_view upper, std::string_view lower, std::string_view order);
+std::string moment_elements(Operator op, char upper_number, char lower_number, std::string_view order);
 // Field dipole codes of a polyad (Stark ruvazium): field_dipole_codes("P1") is "DISN_P1_".
 std::string field_dipole_codes(std::string_view polyad);
 // Field dipole elements of a pair of polyads: field_dipole_elements("P1", "P0", "D44") is "DIS_P1mP0_D44_".
@@ -62,6 +67,7 @@ std::string field_polarizability_matrix(std::string_view polyad);
 
 // Energies with their derivatives and sublevel compositions: energy_derivatives("P2") is "ED_P2_".
 std::string energy_derivatives(std::string_view polyad);
+std::string energy_derivatives(char polyad_number);
 // Energies with sublevel percentages (half-integer J): energies("P2") is "EN_P2_".
 std::string energies(std::string_view polyad);
 // Eigenvectors and basis codes of every block: eigenvectors("P2") is "VP_P2_".
@@ -84,11 +90,11 @@ std::string moment_derivatives(Operator op, std::string_view upper, std::string_
 
 // --- the fit's own files -----------------------------------------------------------------------------------
 
-// Level files of a polyad written at every evaluation of the fit: fit_energy_derivatives("P2") is
-// "XED_P2_", fit_energies("P2") "XEN_P2_", fit_eigenvectors("P2") "XVP_P2_".
-std::string fit_energy_derivatives(std::string_view polyad);
-std::string fit_energies(std::string_view polyad);
-std::string fit_eigenvectors(std::string_view polyad);
+// Level files of a polyad written at every evaluation of the fit, named by the polyad number:
+// fit_energy_derivatives('2') is "XED_P2_", fit_energies('2') "XEN_P2_", fit_eigenvectors('2') "XVP_P2_".
+std::string fit_energy_derivatives(char polyad_number);
+std::string fit_energies(char polyad_number);
+std::string fit_eigenvectors(char polyad_number);
 // Transition files of the fit, named by the three-character transition label taken as it is (blanks
 // included): fit_moments("1a ") is "XMOMC_1a ", fit_moment_derivatives("12b") "XTRO_12b".
 std::string fit_moments(std::string_view transition);

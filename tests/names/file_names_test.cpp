@@ -88,12 +88,25 @@ TEST(FileNames, TransitionFiles) {
 
 TEST(FileNames, FitFiles) {
     expect_all({
-        {fit_energy_derivatives("P2"), "XED_P2_"},
-        {fit_energies("P0"), "XEN_P0_"},
-        {fit_eigenvectors("P9"), "XVP_P9_"},
+        {fit_energy_derivatives('2'), "XED_P2_"},
+        {fit_energies('0'), "XEN_P0_"},
+        {fit_eigenvectors('9'), "XVP_P9_"},
         // The transition label keeps its blanks: it is a fixed three-character field.
         {fit_moments("1a "), "XMOMC_1a "},
         {fit_moment_derivatives("12b"), "XTRO_12b"},
+    });
+}
+
+// A polyad named by the character of its number column keeps that character as it is, even a blank.
+TEST(FileNames, PolyadByItsNumberColumn) {
+    expect_all({
+        {energy_derivatives('3'), "ED_P3_"},
+        {energy_derivatives(' '), "ED_P _"},
+        {hamiltonian_elements('1', "D01  "), "HA_P1_D01_"},
+        {hamiltonian_elements(' ', "D"), "HA_P _D_"},
+        {moment_elements(Operator::dipole, '1', '0', "D44 "), "DI_P1mP0_D44_"},
+        {moment_elements(Operator::polarizability, '2', '2', "D002"), "PO_P2mP2_D002_"},
+        {fit_eigenvectors(' '), "XVP_P _"},
     });
 }
 
