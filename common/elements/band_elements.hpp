@@ -37,14 +37,14 @@
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 
 namespace vorn::elements {
 
 // What sets one band-system element program apart in the parts read in common.
 struct BandLayout {
     std::string_view program;        // run name, and the name on its high-water lines in debug.t
-    std::string_view model_prefix;   // model file <prefix><upper>m<lower>_<order>
-    std::string_view output_prefix;  // element file <prefix><upper>m<lower>_<order>_
+    names::Operator op;              // the model (MD_, MP_) read and the elements (DI_, PO_) written
     int header_width;                // text width of the model's header lines
     int sublevel_width;              // text width of its sublevel lines
     std::int32_t sublevel_divisor;   // a basis function's sublevel: its vibrational code / divisor
@@ -95,11 +95,10 @@ protected:
         for (const std::string* label : {&upper, &lower, &order})
             if (fio::leaves_directory(*label))
                 run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
-        const std::string up(fio::trim(upper)), lo(fio::trim(lower)), ord(fio::trim(order));
-        model_name_ = std::string(lay_.model_prefix) + up + "m" + lo + "_" + ord;
-        fns_name_ = "FN_" + up + "_";
-        fni_name_ = "FN_" + lo + "_";
-        out_name_ = std::string(lay_.output_prefix) + up + "m" + lo + "_" + ord + "_";
+        model_name_ = names::moment_model(lay_.op, upper, lower, order);
+        fns_name_ = names::basis(upper);
+        fni_name_ = names::basis(lower);
+        out_name_ = names::moment_elements(lay_.op, upper, lower, order);
         same_basis_ = fio::pad(fns_name_, 120) == fio::pad(fni_name_, 120);
         run_.input_file(model_name_);
         run_.input_file(fns_name_);

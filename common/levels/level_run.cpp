@@ -130,11 +130,10 @@ private:
     }
 
     void names() {
-        const std::string w1 = fio::trimmed(w1_);
-        ha_name_ = "HA_" + w1 + "_" + fio::trimmed(w3_) + "_";
-        en_name_ = std::string(p_.energy_prefix) + w1 + "_";
-        vp_name_ = "VP_" + w1 + "_";
-        me_name_ = "ME_" + w1 + "_";
+        ha_name_ = names::hamiltonian_elements(w1_, w3_);
+        en_name_ = p_.energy_file(w1_);
+        vp_name_ = names::eigenvectors(w1_);
+        me_name_ = names::hamiltonian_matrix(w1_);
         run_.input_file(ha_name_);
         run_.input_file(param_name_);
         run_.output_file(en_name_);

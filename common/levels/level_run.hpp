@@ -37,6 +37,7 @@
 #include "common/diag/mod_com_pgdh.hpp"
 #include "common/frame/module.hpp"
 #include "common/frame/profile.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/copiers.hpp"
 
 namespace vorn::levels {
@@ -45,14 +46,14 @@ struct LevelProgram {
     std::string_view name;           // upper-case program name, "EIGVL"
     Package package;                 // widths, kind of J, sublevel divisor
     param::Member copier;            // the program's parameter-block copier
-    std::string_view energy_prefix;  // "ED_" or "EN_"
+    std::string (*energy_file)(std::string_view polyad);  // names::energy_derivatives or names::energies
     bool derivatives;                // level records carry DERI(1..NBOPH)
     bool tag_line;                   // control line 7: "database" for fractions
     bool matrix_file;                // ME_: the assembled matrix of every block
 };
 
-inline constexpr LevelProgram kEigvl{"EIGVL", Package::Pyxane, param::Member::eigvl_iopab, "ED_", true, true, false};
-inline constexpr LevelProgram kEgv{"EGV", Package::Brunzel, param::Member::egv_iopab, "EN_", false, false, true};
+inline constexpr LevelProgram kEigvl{"EIGVL", Package::Pyxane, param::Member::eigvl_iopab, names::energy_derivatives, true, true, false};
+inline constexpr LevelProgram kEgv{"EGV", Package::Brunzel, param::Member::egv_iopab, names::energies, false, false, true};
 
 // The arrays of the program's growth module.
 struct LevelModules {

@@ -23,12 +23,6 @@ constexpr std::string_view kOrderText = " DIPOLE MOMENT DEVELOPMENT ORDER :  ";
 
 }  // namespace
 
-std::string md_file_name(int upper, int lower, const std::vector<int>& orders) {
-    std::string name = "MD_P" + fio::format("(I1)", upper) + "mP" + fio::format("(I1)", lower) + "_D";
-    for (int o : orders) name += fio::format("(I1)", o);
-    return name;
-}
-
 std::string md_operator_line(int number, const MdOperator& op) {
     const int omega = op.rot / 10000, rank = (op.rot / 1000) % 10;
     const std::string comp = label3((op.rot / 100) % 10), kel = label3(op.rot % 10);

@@ -10,7 +10,8 @@
 //
 // Writing (the dipole model builder):
 //
-//     fio::TextWriter w; w.open(vorn::model::md_file_name(u, l, orders));
+//     fio::TextWriter w; w.open(vorn::names::moment_model(names::Operator::dipole, names::polyad_label(u),
+//                                                        names::polyad_label(l), names::order_label(orders)));
 //     vorn::model::MdWriter md(w, [&](const std::string& msg) { run.stop({msg}); });
 //     md.head(FDATE, u, l, upper_levels, lower_levels);
 //     md.sublevel_count(true, nsevs);  md.sublevel_line(b, iffs_code, ke, k);   // upper polyad
@@ -38,9 +39,6 @@
 #include "common/model/mh_file.hpp"
 
 namespace vorn::model {
-
-// "MD_P" u "mP" l "_D" and one digit per development order of P0..Pl.
-std::string md_file_name(int upper, int lower, const std::vector<int>& orders);
 
 // The seven codes of a rovibronic dipole operator, with
 //   rot = 10000 Omega + 1000 K + 100 (k + 2) + 10 (Kve + 2) + (Kel + 2),

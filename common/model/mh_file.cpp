@@ -61,12 +61,6 @@ std::vector<fio::Item> mode_items(const SublevelCode& s, std::vector<std::string
 
 }  // namespace
 
-std::string mh_file_name(int polyad, const std::vector<int>& orders) {
-    std::string name = "MH_P" + fio::format("(I1)", polyad) + "_D";
-    for (int o : orders) name += fio::format("(I1)", o);
-    return name;
-}
-
 std::string label3(int code) { return kc_(code); }
 std::string label5(int code) { return kce_(code); }
 

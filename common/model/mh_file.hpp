@@ -7,7 +7,8 @@
 //
 // Writing (the model builder):
 //
-//     fio::TextWriter w; w.open(vorn::model::mh_file_name(n, orders));
+//     fio::TextWriter w; w.open(vorn::names::hamiltonian_model(names::polyad_label(n), names::order_label(orders)));
+//                                                                      (common/names/file_names.hpp)
 //     vorn::model::MhWriter mh(w, run.stopper());
 //     mh.head(FDATE, n, levels);
 //     mh.sublevel_count(nse);
@@ -40,9 +41,6 @@ namespace vorn::model {
 using SublevelCode = std::array<std::int32_t, 7>;
 // Quantum numbers v1..v6 of a vibrational level.
 using LevelQuanta = std::array<std::int32_t, 6>;
-
-// "MH_P" n "_D" and one digit per polyad order (orders of P0..Pn).
-std::string mh_file_name(int polyad, const std::vector<int>& orders);
 
 // Texts of O(2) label codes as the model files print them: 3 characters for codes 1..50, 5 characters
 // for codes 1..100 (half-integer labels from 51).

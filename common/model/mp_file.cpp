@@ -67,12 +67,6 @@ int parity_of(char c) { return species::parity_of(species::kO, std::string_view(
 
 }  // namespace
 
-std::string mp_file_name(int upper, int lower, const std::vector<int>& orders) {
-    std::string name = "MP_P" + std::to_string(upper) + "mP" + std::to_string(lower) + "_D";
-    for (int d : orders) name += std::to_string(d);
-    return name;
-}
-
 std::string species_label(int c) {
     return species::species_ok(species::kO, c) ? std::string(species::kO.label(c)) : "??";
 }

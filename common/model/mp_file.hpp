@@ -7,7 +7,8 @@
 //
 // Writing (alform):
 //
-//     fio::TextWriter w; w.open(vorn::model::mp_file_name(u, l, orders));
+//     fio::TextWriter w; w.open(vorn::names::moment_model(names::Operator::polarizability, names::polyad_label(u),
+//                                                        names::polyad_label(l), names::order_label(orders)));
 //     vorn::model::MpWriter mp(w);
 //     mp.head(FDATE, u, l, upper_levels, lower_levels);
 //     mp.sublevel_count(true, nsvs);  mp.sublevel_line(i, words);    // upper polyad, then lower (false)
@@ -38,9 +39,6 @@ namespace vorn::model {
 using MpSublevel = std::array<std::int32_t, 8>;
 // Quanta v1..v6 of a level.
 using MpLevel = std::array<std::int32_t, 6>;
-
-// "MP_P" u "mP" l "_D" and one digit per order of the lower-set polyads P0..Pl.
-std::string mp_file_name(int upper, int lower, const std::vector<int>& orders);
 
 // Species label (2 characters) of species 1..5: "A1", "A2", "E ", "F1", "F2"; parity label of 1, 2:
 // "g", "u". Anything else gives "??" or "?".

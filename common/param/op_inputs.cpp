@@ -78,17 +78,8 @@ OpControl read_op_control(RunFrame& run) {
     return c;
 }
 
-std::string mh_name(std::string_view polyad, std::string_view order) {
-    return "MH_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order));
-}
-
 std::string cut_order(std::string_view order, int lower_number) {
     return fio::pad(fio::pad(order, std::clamp(lower_number + 2, 0, 12)), 12);
-}
-
-std::string moment_model_name(std::string_view prefix, const OpControl& c) {
-    return std::string(prefix) + std::string(fio::trim(c.polyad)) + "m" + std::string(fio::trim(c.lower)) + "_" +
-           std::string(fio::trim(c.moment_order));
 }
 
 std::string op_skeleton_path(std::string_view dir) {

@@ -18,7 +18,7 @@
 //     vorn::RunFrame run("OPGEN");
 //     const auto cols = vorn::param::OpColumns::pyxane();
 //     vorn::param::OpControl c = vorn::param::read_op_control(run);
-//     fio::TextReader mh(vorn::param::mh_name(c.polyad, c.order));
+//     fio::TextReader mh(vorn::names::hamiltonian_model(c.polyad, c.order));
 //     std::vector<int> vmax;
 //     std::int32_t n;
 //     vorn::param::level_maxima(mh, cols, vmax);   // then operator_count(mh, n), skip_lines(mh, 1),
@@ -76,13 +76,8 @@ struct OpControl {
 // lower polyad label whose column 2 is neither a digit nor a blank is a read error of the control file.
 OpControl read_op_control(RunFrame& run);
 
-// "MH_" + polyad + "_" + order, both without trailing blanks.
-std::string mh_name(std::string_view polyad, std::string_view order);
 // The order label cut to the lower polyad: its first n+2 characters of the 12-character field.
 std::string cut_order(std::string_view order, int lower_number);
-// The name of the transition-moment model file: prefix ("MD_" or "MP_") + upper polyad + "m" + lower
-// polyad + "_" + moment order (each trimmed).
-std::string moment_model_name(std::string_view prefix, const OpControl& c);
 // The skeleton: the trimmed directory + "/Pa_skel"; a blank directory is the working directory.
 std::string op_skeleton_path(std::string_view dir);
 // The first three characters of the model kind.

@@ -95,12 +95,11 @@ void MomentRun::read_control() {
 }
 
 void MomentRun::name_files() {
-    const std::string up = fio::trimmed(w1_), lo = fio::trimmed(w3_), order = fio::trimmed(w5_);
-    const std::string pair = up + "m" + lo + "_" + order + "_";
-    lower_name_ = fio::pad("VP_" + lo + "_", kNameWidth);
-    upper_name_ = fio::pad("VP_" + up + "_", kNameWidth);
-    matrix_name_ = fio::pad((pol_ ? "PO_" : "DI_") + pair, kNameWidth);
-    output_name_ = fio::pad(std::string(form_.output_prefix[pol_ ? 1 : 0]) + pair, kNameWidth);
+    const names::Operator op = pol_ ? names::Operator::polarizability : names::Operator::dipole;
+    lower_name_ = fio::pad(names::eigenvectors(w3_), kNameWidth);
+    upper_name_ = fio::pad(names::eigenvectors(w1_), kNameWidth);
+    matrix_name_ = fio::pad(names::moment_elements(op, w1_, w3_, w5_), kNameWidth);
+    output_name_ = fio::pad(form_.output_file(op, w1_, w3_, w5_), kNameWidth);
     intra_ = lower_name_ == upper_name_;
     run_.input_file(lower_name_);
     run_.input_file(upper_name_);

@@ -33,6 +33,7 @@
 #include "common/fio/records.hpp"
 #include "common/frame/module.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/copiers.hpp"
 #include "common/transition/blocks.hpp"
 #include "common/transition/mod_com_momc.hpp"
@@ -60,7 +61,9 @@ struct MomentForm {
     int sublevel_width;               // sublevel texts
     std::array<int, 2> operator_ints; // integers of an operator record: dipole, polarizability
     std::array<int, 2> cleared_slots; // cache slots cleared per upper J: dipole, polarizability
-    std::array<std::string_view, 2> output_prefix;  // "TR_", "TP_"
+    // The file written: names::transition_moments (TR_, TP_) or names::moment_derivatives (TD_, TA_).
+    std::string (*output_file)(names::Operator op, std::string_view upper, std::string_view lower,
+                               std::string_view order);
     std::string_view jc_error;        // " !!! J,C ERROR"
     param::Member iopbb0, iopab, iopba0;
     // Cache slot of a lower block: w = J'' - J' + dJ (0..2 dJ), species c, parity p; 1..slots.

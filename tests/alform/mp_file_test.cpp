@@ -75,11 +75,6 @@ TEST(MpLayout, OperatorLineColumns) {
     EXPECT_EQ(l.substr(54, 4), "  23");
 }
 
-TEST(MpLayout, FileName) {
-    EXPECT_EQ(model::mp_file_name(2, 0, {6}), "MP_P2mP0_D6");
-    EXPECT_EQ(model::mp_file_name(3, 2, {0, 4, 9}), "MP_P3mP2_D049");
-}
-
 class MpRoundTrip : public ::testing::Test {
 protected:
     std::string path(const std::string& name) const { return dir_.path(name); }

@@ -27,12 +27,6 @@ protected:
     std::string path_ = dir_.path("mh_test");
 };
 
-TEST(MhFileName, DigitsOfPolyadAndOrders) {
-    EXPECT_EQ(mh_file_name(0, {0}), "MH_P0_D0");
-    EXPECT_EQ(mh_file_name(2, {6, 4, 4}), "MH_P2_D644");
-    EXPECT_EQ(mh_file_name(9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), "MH_P9_D0123456789");
-}
-
 TEST(MhOperatorLine, ColumnsDecodeFromTheCodes) {
     // Omega 2, K 2, component 0+ (code 2), Kel 0+; vibronic operator 12, KC 1, Kve 1, Omega_v 0-,
     // invariant label 3 (code 5); spin 1(0-) code 111, orbital 2(2) code 224; quanta 000100 / 000001.

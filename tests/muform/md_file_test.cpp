@@ -22,12 +22,6 @@ protected:
 
 const Stop no_overflow("TEST");  // a stop fails the test
 
-TEST(MdFileName, PolyadAndOrderDigits) {
-    EXPECT_EQ(md_file_name(1, 0, {4}), "MD_P1mP0_D4");
-    EXPECT_EQ(md_file_name(2, 1, {4, 3}), "MD_P2mP1_D43");
-    EXPECT_EQ(md_file_name(9, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), "MD_P9mP9_D0123456789");
-}
-
 // Columns as the layout table gives them, built by hand.
 TEST(MdOperatorLine, Columns) {
     MdOperator op;

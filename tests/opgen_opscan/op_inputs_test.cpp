@@ -15,16 +15,10 @@ TEST(OpInputs, LevelLineBeginnings) {
 }
 
 TEST(OpInputs, FileNames) {
-    EXPECT_EQ(param::mh_name("P2         ", "D446       "), "MH_P2_D446");
     // The order label cut to the lower polyad: n + 2 characters of the 12-character field.
     EXPECT_EQ(param::cut_order("D4466      ", 2), "D446        ");
     EXPECT_EQ(param::cut_order("D4466      ", 0), "D4          ");
     EXPECT_EQ(param::cut_order("D4466778899", 9), "D4466778899 ");
-    param::OpControl c;
-    c.polyad = "P3         ";
-    c.lower = "P2         ";
-    c.moment_order = "D122       ";
-    EXPECT_EQ(param::moment_model_name("MP_", c), "MP_P3mP2_D122");
     // A blank skeleton directory is the working directory, never the root.
     EXPECT_EQ(param::op_skeleton_path(std::string(100, ' ')), "Pa_skel");
     EXPECT_EQ(param::op_skeleton_path(""), "Pa_skel");

@@ -17,6 +17,7 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/model/mh_file.hpp"
+#include "common/names/file_names.hpp"
 #include "packages/Brunzel/prog/mod/mod_main_enform.hpp"
 #include "packages/Brunzel/prog/ssp/hamiltonian_model.hpp"
 #include "packages/Brunzel/prog/ssp/sublevel_lists.hpp"
@@ -63,7 +64,7 @@ int body() {
     }
     run.close_control();
 
-    const std::string name = model::mh_file_name(po.n, orders);
+    const std::string name = names::hamiltonian_model(names::polyad_label(po.n), names::order_label(orders));
     run.output_file(name);
     facto_();
     fio::TextWriter out;

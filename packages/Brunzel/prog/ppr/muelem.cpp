@@ -24,7 +24,7 @@ namespace {
 using namespace vorn;
 using namespace vorn::brunzel;
 
-constexpr elements::BandLayout kLayout{"MUELEM", "MD_", "DI_", 140, 122, 1000000, false};
+constexpr elements::BandLayout kLayout{"MUELEM", names::Operator::dipole, 140, 122, 1000000, false};
 
 class Muelem : elements::BandElements<double, mod_main_muelem> {
 public:

@@ -17,6 +17,7 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/model/md_file.hpp"
+#include "common/names/file_names.hpp"
 #include "packages/Brunzel/prog/mod/mod_main_muform.hpp"
 #include "packages/Brunzel/prog/ssp/dipole_model.hpp"
 #include "packages/Brunzel/prog/ssp/hamiltonian_model.hpp"
@@ -154,7 +155,8 @@ int body() {
         orders.push_back(d);
     }
 
-    const std::string name = model::md_file_name(sets.u, sets.l, orders);
+    const std::string name = names::moment_model(names::Operator::dipole, names::polyad_label(sets.u),
+                                                 names::polyad_label(sets.l), names::order_label(orders));
     run.close_control();
     run.output_file(name);
     facto_();

@@ -17,6 +17,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/model/fn_file.hpp"
 #include "packages/Brunzel/prog/mod/mod_main_qnsets.hpp"
 #include "packages/Brunzel/prog/ssp/basis_functions.hpp"
@@ -60,8 +61,8 @@ int body() {
     if (nlev < 0)
         run.stop({fio::format("(' !!! BAD NUMBER OF LEVELS IN CONTROL LINE ',I0,' : ',I0)", nlev_line, nlev)});
 
-    const std::string mh_name = "MH_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order));
-    const std::string fn_name = "FN_" + std::string(fio::trim(polyad)) + "_";
+    const std::string mh_name = names::hamiltonian_model(polyad, order);
+    const std::string fn_name = names::basis(polyad);
     run.close_control();
     run.input_file(mh_name);
     run.output_file(fn_name);

@@ -32,6 +32,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/ruvazium/partition_options.hpp"
 #include "common/param/param_block.hpp"
 #include "common/units/constants.hpp"
@@ -165,12 +166,11 @@ private:
         for (const std::string* label : {&up, &low, &order})
             if (fio::leaves_directory(*label))
                 fail(" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label)));
-        const std::string u(fio::trim(up)), l(fio::trim(low)), d(fio::trim(order));
-        vps_up_name_ = "VPS_" + u;
-        vps_low_name_ = "VPS_" + l;
-        disn_up_name_ = "DISN_" + u + "_";
-        disn_low_name_ = "DISN_" + l + "_";
-        dis_name_ = "DIS_" + u + "m" + l + "_" + d + "_";
+        vps_up_name_ = names::field_eigenvectors(up);
+        vps_low_name_ = names::field_eigenvectors(low);
+        disn_up_name_ = names::field_dipole_codes(up);
+        disn_low_name_ = names::field_dipole_codes(low);
+        dis_name_ = names::field_dipole_elements(up, low, order);
     }
 
     void options() {

@@ -32,6 +32,7 @@
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
 #include "common/model/model_text.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/param_block.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
@@ -103,7 +104,7 @@ private:
         run_.read_control("(A)", polyad);
         c_ = std::string(1, polyad[1]);
         if (fio::leaves_directory(c_)) run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(trim(polyad))});
-        ed_name_ = "ED_P" + c_ + "_";
+        ed_name_ = names::energy_derivatives(c_[0]);
         run_.input_file(ed_name_);
         if (!ed_.open(ed_name_)) run_.stop({" !!! ERROR OPENING UPPER EIGENVALUES AND EIGENVECTORS FILE"});
         inbgp_();

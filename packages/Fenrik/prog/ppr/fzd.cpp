@@ -23,6 +23,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr int kWordWidth = 11;
 constexpr int kMaxJ = 55;      // MXJST
 constexpr int kMaxM = 25;      // MXMST
 constexpr int kMaxDim = 700;   // largest (s1, s2, M) block
-
 
 // One field-free block (J, s1, s2): its dimension and its upper triangle, H(i, j) for i <= j.
 struct FreeBlock {
@@ -71,11 +71,10 @@ public:
 private:
     void read_control() {
         const std::string word = fio::pad(run_.control_line(), kWordWidth);
-        const std::string w = fio::trimmed(word);
-        me_name_ = "ME_" + w + "_";
-        vps_name_ = "VPS_" + w;
-        pp_name_ = "P" + w + "_st";
-        es_name_ = "ES_" + w;
+        me_name_ = names::hamiltonian_matrix(word);
+        vps_name_ = names::field_eigenvectors(word);
+        pp_name_ = names::field_polarizability_matrix(word);
+        es_name_ = names::field_energies(word);
         run_.input_file(me_name_);
         run_.input_file(pp_name_);
         run_.output_file(vps_name_);

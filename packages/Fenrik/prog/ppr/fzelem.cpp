@@ -19,6 +19,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_fzelem.hpp"
 #include "packages/Fenrik/prog/ssp/stark/pair_control.hpp"
@@ -62,11 +63,10 @@ private:
         nu_ = c.nu;
         nl_ = c.nl;
         jmax_ = c.jmax;
-        const std::string& up = c.upper;
-        po_name_ = "PO_" + up + "m" + c.lower + "_" + c.order + "_";
+        po_name_ = names::moment_elements(names::Operator::polarizability, c.upper, c.lower, c.order);
         pa_name_ = c.parameters;
-        fn_name_ = "FN_" + up + "_";
-        out_name_ = "P" + up + "_st";
+        fn_name_ = names::basis(c.upper);
+        out_name_ = names::field_polarizability_matrix(c.upper);
         run_.input_file(po_name_);
         run_.input_file(pa_name_);
         run_.input_file(fn_name_);

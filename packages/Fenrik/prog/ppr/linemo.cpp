@@ -27,7 +27,7 @@ using namespace vorn;
 int slot(int w, int c, int p) { return p + 2 * ((c - 1) + 4 * w); }
 
 constexpr transition::MomentForm kForm{
-    "LINEMO", 4, 2, false, 2, 140, 99, {10, 12}, {40, 40}, {"TD_", "TA_"}, " !!! J,C,P ERROR",
+    "LINEMO", 4, 2, false, 2, 140, 99, {10, 12}, {40, 40}, names::moment_derivatives, " !!! J,C,P ERROR",
     param::Member::linemo_iopbb0, param::Member::linemo_iopab, param::Member::linemo_iopba0, slot,
 };
 

@@ -22,6 +22,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/copiers.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_muelems.hpp"
 #include "packages/Fenrik/prog/ssp/stark/d2h.hpp"
@@ -87,9 +88,9 @@ private:
         low_ = c.lower;
         order_ = c.order;
         pa_name_ = c.parameters;
-        md_name_ = "MD_" + up_ + "m" + low_ + "_" + order_;
-        fn_up_name_ = "FN_" + up_ + "_";
-        fn_low_name_ = "FN_" + low_ + "_";
+        md_name_ = names::moment_model(names::Operator::dipole, up_, low_, order_);
+        fn_up_name_ = names::basis(up_);
+        fn_low_name_ = names::basis(low_);
         run_.input_file(md_name_);
         run_.input_file(fn_up_name_);
         run_.input_file(fn_low_name_);
@@ -125,9 +126,9 @@ private:
     }
 
     void open_outputs() {
-        disn_up_name_ = "DISN_" + up_ + "_";
-        disn_low_name_ = "DISN_" + low_ + "_";
-        dis_name_ = "DIS_" + up_ + "m" + low_ + "_" + order_ + "_";
+        disn_up_name_ = names::field_dipole_codes(up_);
+        disn_low_name_ = names::field_dipole_codes(low_);
+        dis_name_ = names::field_dipole_elements(up_, low_, order_);
         if (!disn_up_.open(disn_up_name_)) run_.stop({" !!! ERROR OPENING " + disn_up_name_});
         if (!disn_low_.open(disn_low_name_, kDirectLength))
             run_.stop({" !!! ERROR OPENING " + disn_low_name_});

@@ -23,6 +23,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
+#include "common/names/file_names.hpp"
 #include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 #include "packages/Kalt/prog/mod/mod_com_sy.hpp"
@@ -80,8 +81,8 @@ private:
         run_.close_control();
         for (const std::string& l : {upper, lower})
             if (fio::leaves_directory(l)) run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(trim(l))});
-        upper_ed_ = "ED_" + std::string(trim(upper)) + "_";
-        lower_ed_ = "ED_" + std::string(trim(lower)) + "_";
+        upper_ed_ = names::energy_derivatives(upper);
+        lower_ed_ = names::energy_derivatives(lower);
     }
 
     // CL_nqfrq: the count n of its fifth line, then the operator number (columns 1-4) of each fitted

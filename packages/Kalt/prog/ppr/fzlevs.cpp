@@ -24,6 +24,7 @@
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/copiers.hpp"
 #include "common/transition/blocks.hpp"
 #include "common/transition/record_input.hpp"
@@ -106,10 +107,9 @@ private:
     }
 
     void name_files() {
-        const std::string up = fio::trimmed(w1_), lo = fio::trimmed(w3_);
-        lower_name_ = fio::pad("VP_" + lo + "_", kNameWidth);
-        upper_name_ = fio::pad("VP_" + up + "_", kNameWidth);
-        matrix_name_ = fio::pad("DI_" + up + "m" + lo + "_" + fio::trimmed(w5_) + "_", kNameWidth);
+        lower_name_ = fio::pad(names::eigenvectors(w3_), kNameWidth);
+        upper_name_ = fio::pad(names::eigenvectors(w1_), kNameWidth);
+        matrix_name_ = fio::pad(names::moment_elements(names::Operator::dipole, w1_, w3_, w5_), kNameWidth);
         intra_ = lower_name_ == upper_name_;
         run_.input_file(lower_name_);
         run_.input_file(upper_name_);

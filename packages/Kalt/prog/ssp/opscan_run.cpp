@@ -8,6 +8,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/param_file.hpp"
 
 namespace vorn::opscan {
@@ -110,14 +111,14 @@ int run(const param::OpColumns& cols) {
     std::vector<int> lower_vmax;
     if (c.transition) {
         Input lower{{}, kReadH};
-        scan.open(lower, param::mh_name(c.lower, param::cut_order(c.order, c.lower_number)), kOpenH);
+        scan.open(lower, names::hamiltonian_model(c.lower, param::cut_order(c.order, c.lower_number)), kOpenH);
         scan.ok(lower, param::level_maxima(lower.in, cols, lower_vmax));
     }
 
     Input model{{}, kReadH};
     Input skeleton{{}, kReadSkeleton};
     Input checked{{}, kReadChecked};
-    scan.open(model, param::mh_name(c.polyad, c.order), kOpenH);
+    scan.open(model, names::hamiltonian_model(c.polyad, c.order), kOpenH);
     scan.open(skeleton, param::op_skeleton_path(c.skeleton_dir), kOpenSkeleton);
     scan.open(checked, std::string(trim(c.file)), kOpenChecked);
 
@@ -165,7 +166,8 @@ int run(const param::OpColumns& cols) {
     const std::string kind = param::kind3(c);
     if (kind != "dip" && kind != "str" && kind != "pol") frame.stop({kKind});
     Input moment{{}, kReadT};
-    scan.open(moment, param::moment_model_name(kind == "pol" ? "MP_" : "MD_", c), kOpenT);
+    scan.open(moment, names::moment_model(kind == "pol" ? names::Operator::polarizability : names::Operator::dipole, c.polyad,
+                                           c.lower, c.moment_order), kOpenT);
 
     scan.skip(checked, 3);
     const std::string t4 = scan.text(checked);

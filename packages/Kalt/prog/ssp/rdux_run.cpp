@@ -14,6 +14,7 @@
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Kalt/prog/mod/rdux_modules.hpp"
 
@@ -82,7 +83,7 @@ private:
                 fail(" !!! INVALID LABEL IN A FILE NAME : " + std::string(trim(*label)));
         }
         par_name_ = trim(par);
-        model_name_ = "MH_" + std::string(trim(polyad)) + "_" + std::string(trim(order));
+        model_name_ = names::hamiltonian_model(polyad, order);
         par_work_ = par_name_ + std::string(kWorkSuffix);
         model_work_ = model_name_ + std::string(kWorkSuffix);
 

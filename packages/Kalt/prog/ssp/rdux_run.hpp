@@ -14,7 +14,7 @@
 //     level-count label            first 11 characters; the number of levels in columns 2-3 ("N3")
 //     order label                  first 11 characters ("D446")
 //     parameter file name          first 120 characters
-// The model file is "MH_" + polyad label + "_" + order label.
+// The model file is names::hamiltonian_model of the polyad and order labels ("MH_P2_D446").
 //
 // Both inputs are read whole and checked before any output is replaced: a model file whose line groups
 // do not follow the layout, a parameter file that ends early or holds a malformed number, and a model

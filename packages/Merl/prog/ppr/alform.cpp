@@ -24,6 +24,7 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/model/mp_file.hpp"
+#include "common/names/file_names.hpp"
 #include "common/reduced/oscillator.hpp"
 #include "packages/Merl/prog/mod/mod_main_alform.hpp"
 #include "packages/Merl/prog/ssp/oscillator.hpp"
@@ -136,7 +137,8 @@ int body() {
     const int u = sets.u, l = sets.l;
     const std::size_t iu = static_cast<std::size_t>(u), il = static_cast<std::size_t>(l);
 
-    const std::string name = model::mp_file_name(u, l, sets.orders);
+    const std::string name = names::moment_model(names::Operator::polarizability, names::polyad_label(u),
+                                                 names::polyad_label(l), names::order_label(sets.orders));
     run.close_control();
     run.output_file(name);
 

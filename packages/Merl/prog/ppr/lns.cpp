@@ -18,6 +18,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/copiers.hpp"
 #include "common/units/constants.hpp"
 #include "packages/Merl/prog/mod/mod_main_lns.hpp"
@@ -108,10 +109,10 @@ private:
     [[noreturn]] void incomplete() { run_.stop({" !!! INCOMPLETE CONTROL FILE"}); }
 
     void name_files() {
-        const std::string up(fio::trim(upper_)), lo(fio::trim(lower_)), ord(fio::trim(order_));
-        up_name_ = fio::pad("EN_" + up + "_", kNameWidth);
-        lo_name_ = fio::pad("EN_" + lo + "_", kNameWidth);
-        tm_name_ = fio::pad((idip_ == 0 ? "TP_" : "TR_") + up + "m" + lo + "_" + ord + "_", kNameWidth);
+        const names::Operator op = idip_ == 0 ? names::Operator::polarizability : names::Operator::dipole;
+        up_name_ = fio::pad(names::energies(upper_), kNameWidth);
+        lo_name_ = fio::pad(names::energies(lower_), kNameWidth);
+        tm_name_ = fio::pad(names::transition_moments(op, upper_, lower_, order_), kNameWidth);
         same_file_ = up_name_ == lo_name_;
         run_.input_file(up_name_);
         run_.input_file(lo_name_);

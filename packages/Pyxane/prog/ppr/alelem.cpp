@@ -26,7 +26,7 @@ namespace {
 using namespace vorn;
 using namespace vorn::pyxane;
 
-constexpr elements::BandLayout kLayout{"ALELEM", "MP_", "PO_", 112, 80, 10, true};
+constexpr elements::BandLayout kLayout{"ALELEM", names::Operator::polarizability, 112, 80, 10, true};
 
 class Alelem : elements::BandElements<std::int32_t, mod_main_alelem> {
 public:

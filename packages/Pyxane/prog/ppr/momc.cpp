@@ -25,7 +25,7 @@ using namespace vorn;
 int slot(int w, int c, int /*p*/) { return 3 * w + c; }
 
 constexpr transition::MomentForm kForm{
-    "MOMC", 3, 1, true, 3, 112, 80, {8, 9}, {9, 15}, {"TR_", "TP_"}, " !!! J,C ERROR",
+    "MOMC", 3, 1, true, 3, 112, 80, {8, 9}, {9, 15}, names::transition_moments, " !!! J,C ERROR",
     param::Member::momc_iopbb0, param::Member::momc_iopab, param::Member::momc_iopba0, slot,
 };
 

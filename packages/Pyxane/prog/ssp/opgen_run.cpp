@@ -8,6 +8,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/param_file.hpp"
 
 namespace vorn::opgen {
@@ -58,7 +59,7 @@ int run(const param::OpColumns& cols) {
     std::vector<int> lower_vmax;
     std::vector<std::string> inputs;  // the output may replace none of them
     if (c.transition) {
-        const std::string name = param::mh_name(c.lower, param::cut_order(c.order, c.lower_number));
+        const std::string name = names::hamiltonian_model(c.lower, param::cut_order(c.order, c.lower_number));
         inputs.push_back(name);
         frame.input_file(name);
         fio::TextReader in;
@@ -70,7 +71,7 @@ int run(const param::OpColumns& cols) {
     std::vector<int> vmax;
     Operators h;
     {
-        const std::string name = param::mh_name(c.polyad, c.order);
+        const std::string name = names::hamiltonian_model(c.polyad, c.order);
         inputs.push_back(name);
         frame.input_file(name);
         fio::TextReader in;
@@ -98,7 +99,8 @@ int run(const param::OpColumns& cols) {
     if (c.transition) {
         const std::string kind = param::kind3(c);
         if (kind != "dip" && kind != "pol") frame.stop({kKind});
-        moment_name = param::moment_model_name(kind == "dip" ? "MD_" : "MP_", c);
+        moment_name = names::moment_model(kind == "dip" ? names::Operator::dipole : names::Operator::polarizability,
+                                           c.polyad, c.lower, c.moment_order);
         inputs.push_back(moment_name);
         fio::TextReader in;
         if (!in.open(moment_name)) {

@@ -22,6 +22,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "packages/Tolvan/prog/mod/mod_com_sy.hpp"
 #include "packages/Tolvan/prog/mod/mod_main_enelem.hpp"
 #include "packages/Tolvan/prog/ssp/elements.hpp"
@@ -86,9 +87,9 @@ private:
         for (const std::string* label : {&polyad, &order})
             if (fio::leaves_directory(*label))
                 run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
-        mh_name_ = "MH_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order));
-        fn_name_ = "FN_" + std::string(fio::trim(polyad)) + "_";
-        ha_name_ = "HA_" + std::string(fio::trim(polyad)) + "_" + std::string(fio::trim(order)) + "_";
+        mh_name_ = names::hamiltonian_model(polyad, order);
+        fn_name_ = names::basis(polyad);
+        ha_name_ = names::hamiltonian_elements(polyad, order);
         run_.input_file(mh_name_);
         run_.input_file(fn_name_);
         run_.output_file(ha_name_);

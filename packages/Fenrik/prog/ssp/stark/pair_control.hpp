@@ -3,7 +3,7 @@
 // development-order label, JMAX (free form) and the parameter-file name.
 //
 //     const vorn::fenrik::PairControl c = vorn::fenrik::read_pair_control(run, JmaxError::ReadError);
-//     const std::string md = "MD_" + c.upper + "m" + c.lower + "_" + c.order;
+//     const std::string md = vorn::names::moment_model(vorn::names::Operator::dipole, c.upper, c.lower, c.order);
 #pragma once
 
 #include <cstdint>
