@@ -40,7 +40,7 @@ void BM_IntensityNormalEquationSummation(benchmark::State& state) {
             for (std::int32_t l = 1; l <= nbopt; ++l) m.nq.DERS(l) = 2.0 * moment * f * dert[static_cast<std::size_t>(l)];
             for (std::int32_t k = 1; k <= nbfit; ++k) d[static_cast<std::size_t>(k)] = m.nq.DERS(m.nq.IXCL(k));
             const double s = scal * 0.05;
-            vorn::fenrik::add_datum(m.nq.AS, m.nq.YS, d.data(), nbfit, 1.0 / (s * s), 1e-2 * scal * (o % 11 - 5));
+            vorn::normal::add_datum(m.nq.AS, m.nq.YS, d.data(), nbfit, 1.0 / (s * s), 1e-2 * scal * (o % 11 - 5));
         }
         benchmark::DoNotOptimize(m.nq.AS(nbfit, 1));
     }

@@ -28,7 +28,7 @@ void BM_NormalEquationSummation(benchmark::State& state) {
             for (std::int32_t i = 1; i <= nbfit; ++i) m.nq.AS(i, k) = 0.0;
         }
         for (std::int32_t o = 0; o < nobs; ++o)
-            vorn::fenrik::add_datum(m.nq.AS, m.nq.YS, pool[static_cast<std::size_t>(o % kPool)].data(), nbfit,
+            vorn::normal::add_datum(m.nq.AS, m.nq.YS, pool[static_cast<std::size_t>(o % kPool)].data(), nbfit,
                                     1.0e6 / (1.0 + o % 7), 1e-3 * (o % 11 - 5));
         benchmark::DoNotOptimize(m.nq.AS(nbfit, 1));
     }

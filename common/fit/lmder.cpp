@@ -9,7 +9,7 @@
 #include "common/frame/stop.hpp"
 #include "common/fit/triggers.hpp"
 
-namespace vorn::fenrik {
+namespace vorn::fit {
 
 namespace {
 
@@ -239,4 +239,4 @@ void lmder1_(const LmFcn& fcn, int m, int n, double* x, double* fvec, double* fj
     if (info == 8) info = 4;
 }
 
-}  // namespace vorn::fenrik
+}  // namespace vorn::fit

@@ -12,14 +12,14 @@
 // Arrays are 0-based and column-major: fjac(i,j) is fjac[i + j*ldfjac]; ipvt holds 1-based column
 // numbers, as MINPACK's.
 //
-//     vorn::fenrik::LmFcn f = [](int m, int n, double* x, double* fvec, double* fjac, int ld, int& iflag) {
+//     vorn::fit::LmFcn f = [](int m, int n, double* x, double* fvec, double* fjac, int ld, int& iflag) {
 //         if (iflag == 1) ... residuals at x into fvec(0..m-1)
 //         else if (iflag == 2) ... Jacobian at x into fjac
 //     };
 //     std::vector<double> wa(5 * n + m);
 //     std::vector<int> ipvt(n);
 //     int info = 0;
-//     vorn::fenrik::lmder1_(f, m, n, x, fvec, fjac, m, std::sqrt(dpmpar(1)), info, ipvt.data(), wa.data(),
+//     vorn::fit::lmder1_(f, m, n, x, fvec, fjac, m, std::sqrt(dpmpar(1)), info, ipvt.data(), wa.data(),
 //                           5 * n + m, 0);
 //
 // Stops (inside the estimates hook only): lsqopt_PARESTIM that cannot be opened or deleted prints its
@@ -28,7 +28,7 @@
 
 #include <functional>
 
-namespace vorn::fenrik {
+namespace vorn::fit {
 
 // The function routine, MINPACK's convention for lmder: iflag 1 puts the functions at x into fvec,
 // iflag 2 the Jacobian at x into fjac, iflag 0 (when nprint > 0) prints. A negative iflag ends the fit.
@@ -52,4 +52,4 @@ void lmder_(const LmFcn& fcn, int m, int n, double* x, double* fvec, double* fja
 void lmder1_(const LmFcn& fcn, int m, int n, double* x, double* fvec, double* fjac, int ldfjac, double tol,
              int& info, int* ipvt, double* wa, int lwa, int maxcall, const LmEstimates& estimates = {});
 
-}  // namespace vorn::fenrik
+}  // namespace vorn::fit

@@ -6,7 +6,7 @@
 
 #include "common/fio/textfile.hpp"
 
-namespace vorn::fenrik {
+namespace vorn::fit {
 
 bool trigger_exists(const char* name, std::string_view failed_test) {
     std::error_code ec;
@@ -26,4 +26,4 @@ TriggerDelete delete_trigger(const char* name) {
     return TriggerDelete::Done;
 }
 
-}  // namespace vorn::fenrik
+}  // namespace vorn::fit

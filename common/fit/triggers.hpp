@@ -3,13 +3,13 @@
 // driver write intermediate estimates after its next successful iteration. Both are tested for existence
 // only; the main program deletes both before its first evaluation.
 //
-//     if (vorn::fenrik::trigger_exists(kBreaknowFile, "(' !!! ERROR TESTING lsqopt_BREAKNOW file')")) ...
-//     switch (vorn::fenrik::delete_trigger(kBreaknowFile)) { case TriggerDelete::OpenFailed: ... }
+//     if (vorn::fit::trigger_exists(kBreaknowFile, "(' !!! ERROR TESTING lsqopt_BREAKNOW file')")) ...
+//     switch (vorn::fit::delete_trigger(kBreaknowFile)) { case TriggerDelete::OpenFailed: ... }
 #pragma once
 
 #include <string_view>
 
-namespace vorn::fenrik {
+namespace vorn::fit {
 
 inline constexpr const char* kBreaknowFile = "lsqopt_BREAKNOW";
 
@@ -21,4 +21,4 @@ bool trigger_exists(const char* name, std::string_view failed_test);
 enum class TriggerDelete { Done, OpenFailed, DeleteFailed };
 TriggerDelete delete_trigger(const char* name);
 
-}  // namespace vorn::fenrik
+}  // namespace vorn::fit

@@ -5,14 +5,14 @@
 //
 // (the part of the symmetric matrix on and below the diagonal, column by column).
 //
-//     vorn::fenrik::add_datum(nq.AS, nq.YS, d.data(), nbfit, w, r);   // d[1..nbfit], d[0] unused
+//     vorn::normal::add_datum(nq.AS, nq.YS, d.data(), nbfit, w, r);   // d[1..nbfit], d[0] unused
 #pragma once
 
 #include <cstdint>
 
 #include "common/frame/garray.hpp"
 
-namespace vorn::fenrik {
+namespace vorn::normal {
 
 inline void add_datum(GArray<double, 2>& as, GArray<double, 1>& ys, const double* d, std::int32_t n, double w,
                       double r) {
@@ -27,4 +27,4 @@ inline void add_datum(GArray<double, 2>& as, GArray<double, 1>& ys, const double
     }
 }
 
-}  // namespace vorn::fenrik
+}  // namespace vorn::normal

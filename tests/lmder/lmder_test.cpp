@@ -18,9 +18,9 @@
 
 namespace {
 
-using vorn::fenrik::LmFcn;
-using vorn::fenrik::lmder1_;
-using vorn::fenrik::lmder_;
+using vorn::fit::LmFcn;
+using vorn::fit::lmder1_;
+using vorn::fit::lmder_;
 using vorn::test::lsq::Problem;
 namespace fs = std::filesystem;
 
@@ -190,7 +190,7 @@ TEST(Lmder1, EvaluationLimitRule) {
     const Case cases[] = {{0, 10, 1100}, {-3, 10, 1100}, {50, 10, 50},  {5000, 10, 1100},
                           {1100, 10, 1100}, {1099, 10, 1099}, {5, 3, 5}, {1000, 3, 400}, {1, 1, 1}};
     for (const Case& c : cases)
-        EXPECT_EQ(vorn::fenrik::evaluation_limit(c.maxcall, c.n), c.limit) << c.maxcall << " " << c.n;
+        EXPECT_EQ(vorn::fit::evaluation_limit(c.maxcall, c.n), c.limit) << c.maxcall << " " << c.n;
 }
 
 // f_i = exp(-x_i): every Gauss-Newton step is accepted and the fit never converges, so only the limit
@@ -275,11 +275,11 @@ protected:
             }
             p.fvec(x, fvec);
             if (++evaluations > 1) r.trials.push_back({std::vector<double>(x, x + 2), false});
-            if (evaluations == create_at) vorn::test::spill(vorn::fenrik::kParestimFile, "");
+            if (evaluations == create_at) vorn::test::spill(vorn::fit::kParestimFile, "");
         };
-        vorn::fenrik::LmEstimates e = [&](int m, int n, double* fjac, int ld) {
+        vorn::fit::LmEstimates e = [&](int m, int n, double* fjac, int ld) {
             r.estimates_at.push_back(evaluations);
-            r.file_gone.push_back(!fs::exists(vorn::fenrik::kParestimFile));
+            r.file_gone.push_back(!fs::exists(vorn::fit::kParestimFile));
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < m; ++i) fjac[i + j * ld] = -1.0;  // the next Jacobian replaces it
         };
@@ -316,7 +316,7 @@ TEST_F(Estimates, TriggerAtTheStartActsAfterTheFirstSuccessfulStep) {
     const Run r = run(1);
     ASSERT_EQ(r.estimates_at.size(), 1u);
     EXPECT_TRUE(r.file_gone[0]);
-    EXPECT_FALSE(fs::exists(vorn::fenrik::kParestimFile));
+    EXPECT_FALSE(fs::exists(vorn::fit::kParestimFile));
     // The first accepted trial is evaluation number (index + 2).
     std::size_t first = 0;
     while (first < plain.trials.size() && !plain.trials[first].accepted) ++first;
@@ -341,7 +341,7 @@ TEST_F(Estimates, TriggerMadeDuringARejectedTrialActsAfterTheNextSuccess) {
 }
 
 TEST_F(Estimates, TriggerThatCannotBeDeletedStops) {
-    fs::create_directory(vorn::fenrik::kParestimFile);  // a directory does not open as a file
+    fs::create_directory(vorn::fit::kParestimFile);  // a directory does not open as a file
     const Run r = run(0);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.estimates_at.empty());

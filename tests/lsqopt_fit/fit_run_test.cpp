@@ -352,15 +352,15 @@ TEST_F(FitWhole, EvaluationLimitOfTheControlFile) {
 // reported describes the starting point.
 TEST_F(FitWhole, BreakFileEndsTheFit) {
     rotor();
-    spill(path(fenrik::kBreaknowFile), "");  // left from an earlier run: deleted before the fit
-    const Captured r = whole(trigger_at(fenrik::kBreaknowFile, 3));
+    spill(path(vorn::fit::kBreaknowFile), "");  // left from an earlier run: deleted before the fit
+    const Captured r = whole(trigger_at(vorn::fit::kBreaknowFile, 3));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("NUMBER OF FUNCTION EVALUATIONS           1\nNUMBER OF JACOBIAN EVALUATIONS           0\n"
                          "EXIT PARAMETER                          -1\n"),
               std::string::npos)
         << r.out;
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(m().xpara.PARAR(p), rotor_.start[p - 1]);
-    EXPECT_TRUE(fs::exists(path(fenrik::kBreaknowFile)));  // the fit does not delete it
+    EXPECT_TRUE(fs::exists(path(vorn::fit::kBreaknowFile)));  // the fit does not delete it
     const auto initial = statistics(r.out, "INITIAL"), final_ = statistics(r.out, "FINAL");
     EXPECT_EQ(initial[0], final_[0]);
 }
@@ -369,7 +369,7 @@ TEST_F(FitWhole, BreakFileEndsTheFit) {
 // at the accepted (starting) parameters, and everything after the fit describes them.
 TEST_F(FitWhole, FitEndingAfterARejectedTrialReportsTheAcceptedParameters) {
     rotor();
-    const Captured r = whole(trigger_at(fenrik::kBreaknowFile, 5));
+    const Captured r = whole(trigger_at(vorn::fit::kBreaknowFile, 5));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(m().lsqopt.NFEV, 3);  // start, trial, and the evaluation at the accepted point
     EXPECT_EQ(count(r.out, "Standard deviation for current FCN function call : "), 4u);
@@ -388,20 +388,20 @@ TEST_F(FitWhole, FitEndingAfterARejectedTrialReportsTheAcceptedParameters) {
 // Intermediate estimates requested during the first trial: written once, after that successful step.
 TEST_F(FitWhole, EstimatesFileDuringTheFit) {
     rotor();
-    spill(path(fenrik::kParestimFile), "");  // left from an earlier run: deleted before the fit
-    const Captured r = whole(trigger_at(fenrik::kParestimFile, 5));
+    spill(path(vorn::fit::kParestimFile), "");  // left from an earlier run: deleted before the fit
+    const Captured r = whole(trigger_at(vorn::fit::kParestimFile, 5));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(count(r.out, "\n**** creating intermediate para_estimates.t ****" + std::string(33, '*') + "\n"), 1u);
     EXPECT_EQ(count(r.out, "\n**** intermediate para_estimates.t created  ****" + std::string(33, '*') + "\n\n"), 1u);
     EXPECT_EQ(count(r.out, " >> para_estimates.t"), 2u) << r.out;  // the intermediate and the final listing
-    EXPECT_FALSE(fs::exists(path(fenrik::kParestimFile)));
+    EXPECT_FALSE(fs::exists(path(vorn::fit::kParestimFile)));
     EXPECT_NEAR(m().xpara.PARAR(1), 0.5, 1e-10);
 }
 
 // A trigger file that cannot be made and deleted (here a directory of that name) stops the run before
 // the first evaluation.
 TEST_F(FitWhole, TriggerFileThatCannotBeDeletedStops) {
-    for (const char* name : {fenrik::kBreaknowFile, fenrik::kParestimFile}) {
+    for (const char* name : {vorn::fit::kBreaknowFile, vorn::fit::kParestimFile}) {
         rotor();
         fs::create_directory(path(name));
         const Captured r = whole();
@@ -797,11 +797,11 @@ TEST_F(Fcn, JacobianEvaluationLeavesTheTrialValues) {
 }
 
 TEST_F(Fcn, BreakFileTurnsAResidualEvaluationIntoAStop) {
-    spill(path(fenrik::kBreaknowFile), "");
+    spill(path(vorn::fit::kBreaknowFile), "");
     int iflag = 1;
     ASSERT_EQ(call({0.49, 1000.5}, iflag).status, 0);
     EXPECT_EQ(iflag, -1);
-    EXPECT_TRUE(fs::exists(path(fenrik::kBreaknowFile)));
+    EXPECT_TRUE(fs::exists(path(vorn::fit::kBreaknowFile)));
     EXPECT_NE(m().xfonc.FOMC(1), 0.0);  // the residuals are still those of the point
     iflag = 2;
     ASSERT_EQ(call({0.49, 1000.5}, iflag).status, 0);

@@ -50,7 +50,7 @@ void fcn_(FitEval& ev, int m, int n, double* x, double* fvec, double* fjac, int 
     double* fomc = &mm.xfonc.FOMC(1);
     if (fomc != fvec)
         for (int i = 0; i < m; ++i) fomc[i] = fvec[i];
-    if (trigger_exists(kBreaknowFile, "(' !!! ERROR TESTING lsqopt_BREAKNOW file')")) iflag = -1;
+    if (fit::trigger_exists(fit::kBreaknowFile, "(' !!! ERROR TESTING lsqopt_BREAKNOW file')")) iflag = -1;
 }
 
 }  // namespace vorn::fenrik

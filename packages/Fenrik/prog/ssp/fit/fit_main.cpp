@@ -58,9 +58,9 @@ public:
         run_kind();
         fio::print("(' <  ',A)", kAssignmentsFile);
         read_assignments(run_);
-        remove_trigger(kBreaknowFile, "(' !!! ERROR OPENING  lsqopt_BREAKNOW file')",
+        remove_trigger(fit::kBreaknowFile, "(' !!! ERROR OPENING  lsqopt_BREAKNOW file')",
                        "(' !!! ERROR DELETING lsqopt_BREAKNOW file')");
-        remove_trigger(kParestimFile, "(' !!! ERROR OPENING  lsqopt_PARESTIM file')",
+        remove_trigger(fit::kParestimFile, "(' !!! ERROR OPENING  lsqopt_PARESTIM file')",
                        "(' !!! ERROR DELETING lsqopt_PARESTIM file')");
         operator_summary();
         first_evaluation();
@@ -110,10 +110,10 @@ private:
 
     // A trigger file made before this point has no effect: it is created when absent, then deleted.
     void remove_trigger(const char* name, std::string_view opening, std::string_view deleting) {
-        switch (delete_trigger(name)) {
-            case TriggerDelete::OpenFailed: run_.fail(opening);
-            case TriggerDelete::DeleteFailed: run_.fail(deleting);
-            case TriggerDelete::Done: break;
+        switch (fit::delete_trigger(name)) {
+            case fit::TriggerDelete::OpenFailed: run_.fail(opening);
+            case fit::TriggerDelete::DeleteFailed: run_.fail(deleting);
+            case fit::TriggerDelete::Done: break;
         }
     }
 
@@ -204,17 +204,17 @@ private:
         const double tol = std::sqrt(dpmpar(1));
         int info = 0;
         double* x = &m_.xpara.XPARA(1);
-        LmFcn f = [this](int mm, int nn, double* xx, double* fv, double* fj, int ld, int& iflag) {
+        fit::LmFcn f = [this](int mm, int nn, double* xx, double* fv, double* fj, int ld, int& iflag) {
             fcn(mm, nn, xx, fv, fj, ld, iflag);
         };
         // Intermediate estimates are for reading while the fit goes on: they take their name at once.
-        LmEstimates estimates = [this](int mm, int nn, double* fj, int ld) {
+        fit::LmEstimates estimates = [this](int mm, int nn, double* fj, int ld) {
             xpfitc_(ev_, mm, nn, fj, ld);
             xwpaes_(m_);
             if (!fio::commit_output(std::string(kEstimatesFile)))
                 run_.fail("(' !!! ERROR WRITING ',A)", kEstimatesFile);
         };
-        lmder1_(f, m, n, x, &m_.xfonc.FOMC(1), &l.FJAC(1, 1), m_.x.MXOBZ, tol, info, &l.IPVT(1),
+        fit::lmder1_(f, m, n, x, &m_.xfonc.FOMC(1), &l.FJAC(1, 1), m_.x.MXOBZ, tol, info, &l.IPVT(1),
                               &l.WA(1), m_.x.LWA, run_.mxiter, estimates);
         if (n > 0 && std::memcmp(last_x_.data(), x, sizeof(double) * static_cast<std::size_t>(n)) != 0) {
             int iflag = 1;

@@ -607,7 +607,7 @@ private:
                 st.SPOIS(ju, slot) += w;
                 st.SPRORS(ju, slot) += w * pct * pct;
             }
-            add_datum(nq_.AS, nq_.YS, d_.data(), nbfit_, w, r);
+            normal::add_datum(nq_.AS, nq_.YS, d_.data(), nbfit_, w, r);
         }
         if (fexp == 0.0 && p.scal < cutoff_) return;
         list(p, a, fexp, sdexp, sexp, psdexp, pct);

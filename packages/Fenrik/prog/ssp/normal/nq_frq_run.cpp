@@ -468,7 +468,7 @@ private:
                     st.SPOI(js, bu, bl) += w;
                     st.SPROR(js, bu, bl) += w * r * r;
                 }
-                add_datum(nq_.AS, nq_.YS, d.data(), nbfit_, w, r);
+                normal::add_datum(nq_.AS, nq_.YS, d.data(), nbfit_, w, r);
             }
             write_listings(o, branch, ecalc, r, used ? sdexp : 0.0, sdtheo, sdcal);
         }
