@@ -38,14 +38,10 @@
 #include <vector>
 
 #include "common/frame/stop.hpp"
-#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_run.hpp"
 
 namespace vorn::fenrik {
-
-// Second radiation constant of the fit's Boltzmann factors, cm K.
-inline constexpr double kFitC2 = units::kC2;
 
 struct FitEval {
     // The default producers: xegv_ / xeigvl_ of polyad ip, xmomc_ / xtro_ of trans entry itr.
