@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/fio/records.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
 #include "tests/lsqopt/fit_files.hpp"
@@ -182,10 +183,10 @@ protected:
     double intensity(std::int32_t k, double el, double eu, double mu) const {
         const auto& a = m_->xassi;
         const double temp = a.TEMP(k);
-        double s = fenrik::mod_com_spin::spin[0] * std::exp(-fenrik::kFitC2 * el / temp) * mu * mu;
+        double s = fenrik::mod_com_spin::spin[0] * std::exp(-units::kC2 * el / temp) * mu * mu;
         if (!m_->xtran.ISRAM(a.JTR(k))) {
             const double nu = eu - el;
-            s *= a.COEF(k) * nu * (1.0 - std::exp(-fenrik::kFitC2 * nu / temp));
+            s *= a.COEF(k) * nu * (1.0 - std::exp(-units::kC2 * nu / temp));
         }
         return s;
     }

@@ -10,6 +10,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/run.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 
 namespace vorn::fenrik {
@@ -22,9 +23,6 @@ constexpr std::string_view kLineFmt =
     "(2A,F12.6,1X,A,E11.4,1X,A,F10.6,F6.1,2X,2(I3,1X,2A,I3,1X),                 1X,A,2X,A,1X,F7.2,1X,I1,1X,A,E12.4,F9.5                  )";
 constexpr std::string_view kEchoFmt =
     "(2A,F12.6,1X,A,E11.4,1X,A,F10.6,F6.1,2X,2(I3,1X,2A,I3,1X),   'P',A,'mP',A,1X,F7.2,1X,I1,1X,A                          )";
-constexpr double kMhz = 29979.2458;  // MHz per cm-1
-constexpr double kGhz = 29.9792458;  // GHz per cm-1
-constexpr double kIntensityFactor = 9164.147267762664;
 
 // The D2h species and parity numbers of an assignment's labels; a label of neither table gets the number
 // just past its table (5, 3).
@@ -59,7 +57,7 @@ struct Line {
     }
     bool polarizability() const { return idip == 0; }
     // The frequency and its precision in cm-1.
-    double factor() const { return unit == "M" ? kMhz : unit == "G" ? kGhz : 1.0; }
+    double factor() const { return unit == "M" ? units::kMhzPerWavenumber : unit == "G" ? units::kGhzPerWavenumber : 1.0; }
 };
 
 class Assignments {
@@ -215,7 +213,7 @@ private:
                 xf_.INDOBS.at(isr) = o;
                 xa_.ISOBZ.at(o) = isr;
                 xa_.TEMP.at(o) = l.temp;
-                xa_.COEF.at(o) = (kIntensityFactor / l.temp) / mod_com_fp::fpart(l.temp, l.temp);
+                xa_.COEF.at(o) = (units::kIntensityPerAtm / l.temp) / mod_com_fp::fpart(l.temp, l.temp);
             }
         }
         isr_ = isr;

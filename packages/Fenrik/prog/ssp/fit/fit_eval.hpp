@@ -43,9 +43,6 @@
 
 namespace vorn::fenrik {
 
-// Second radiation constant of the fit's Boltzmann factors, cm K.
-inline constexpr double kFitC2 = 1.43883;
-
 struct FitEval {
     // The default producers: xegv_ / xeigvl_ of polyad ip, xmomc_ / xtro_ of trans entry itr.
     explicit FitEval(FitRun& r);

@@ -12,6 +12,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
 
@@ -188,11 +189,11 @@ private:
         detail::read_moment_pairs(
             m_, t, name, stop_, count, [&](std::int32_t k, std::int32_t cl, double mu, const std::vector<double>& deri) {
                 const double el = m_.en.ENINF(k), temp = a.TEMP(k);
-                const double b = mod_com_spin::spin[static_cast<std::size_t>(cl - 1)] * std::exp(-kFitC2 * el / temp);
+                const double b = mod_com_spin::spin[static_cast<std::size_t>(cl - 1)] * std::exp(-units::kC2 * el / temp);
                 double s = 0.0, gs = 0.0;
                 if (!raman) {
                     const double nu = m_.en.ENSUP(k) - el;
-                    const double fac = a.COEF(k) * nu * (1.0 - std::exp(-kFitC2 * nu / temp));
+                    const double fac = a.COEF(k) * nu * (1.0 - std::exp(-units::kC2 * nu / temp));
                     s = mu * mu * b * fac;
                     gs = 2.0 * mu * b * fac;
                 } else {

@@ -9,6 +9,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
 
@@ -163,10 +164,10 @@ private:
     double intensity(std::int32_t k, std::int32_t cl, double mu, bool raman) const {
         const auto& a = m_.xassi;
         const double el = m_.en.ENINF(k), temp = a.TEMP(k);
-        double s = mod_com_spin::spin[static_cast<std::size_t>(cl - 1)] * std::exp(-kFitC2 * el / temp) * mu * mu;
+        double s = mod_com_spin::spin[static_cast<std::size_t>(cl - 1)] * std::exp(-units::kC2 * el / temp) * mu * mu;
         if (!raman) {
             const double nu = m_.en.ENSUP(k) - el;
-            s *= a.COEF(k) * nu * (1.0 - std::exp(-kFitC2 * nu / temp));
+            s *= a.COEF(k) * nu * (1.0 - std::exp(-units::kC2 * nu / temp));
         }
         return s;
     }

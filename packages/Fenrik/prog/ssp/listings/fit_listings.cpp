@@ -9,6 +9,7 @@
 #include "common/frame/run.hpp"
 #include "common/fit/fit_tables.hpp"
 #include "common/param/param_block.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
 #include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"
 
@@ -29,8 +30,8 @@ constexpr std::string_view kReading = "(' !!! ERROR READING ',A)";
 std::string name_field(const std::string& name) { return fio::pad(name, kName); }
 
 double unit_factor(char ispt) {
-    if (ispt == 'M') return 29979.2458;
-    if (ispt == 'G') return 29.9792458;
+    if (ispt == 'M') return units::kMhzPerWavenumber;
+    if (ispt == 'G') return units::kGhzPerWavenumber;
     return 1.0;
 }
 

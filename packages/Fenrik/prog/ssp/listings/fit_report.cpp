@@ -6,6 +6,7 @@
 
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_rms.hpp"
 
 namespace vorn::fenrik::report {
@@ -18,8 +19,6 @@ constexpr std::string_view kSummary =
 constexpr std::string_view kSummaryDeviation =
     "(28X               ,I5,'           Data ; Standard Deviation = ',F11.3)";
 
-constexpr double kMhzPerWavenumber = 29979.2458;  // cm-1 to MHz
-constexpr double kGhzPerWavenumber = 29.9792458;  // cm-1 to GHz
 
 }  // namespace
 
@@ -70,10 +69,10 @@ std::vector<std::string> data_summary(const mod_main_lsqopt& m) {
         if (xt.INPS(t) == xt.INPI(t) && nf > 0) {
             const std::string_view flag = m.cas.ISPT(f.INDOBS(freq.front())).view();
             if (flag == "M") {
-                rf *= kMhzPerWavenumber;
+                rf *= units::kMhzPerWavenumber;
                 unit = "KHz";
             } else if (flag == "G") {
-                rf *= kGhzPerWavenumber;
+                rf *= units::kGhzPerWavenumber;
                 unit = "MHz";
             }
         }

@@ -15,6 +15,7 @@
 #include "common/normal/frequency_listings.hpp"
 #include "common/fit/fit_tables.hpp"
 #include "common/param/param_block.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_fp.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
@@ -28,7 +29,7 @@ namespace {
 
 using namespace listing;
 
-constexpr double kCoefficient296 = 30.959956985684677;  // 9164.147267762664 / 296
+constexpr double kCoefficient296 = units::kIntensityPerAtm / 296.0;
 constexpr std::string_view kStrengthLine =
     "(E13.4,2X,2A,F7.3,'%',F6.3,'%',F10.3,'%',E12.4,F8.3,'%',I4,1X,2A,I3,F13.6,I3,I4,'%')";
 constexpr std::string_view kMixLine = "(2A,3F11.4,2E13.4,F6.1,'% ',A,2(I3,1X,2A,I3,1X))";
@@ -239,7 +240,7 @@ private:
     // Boltzmann factor with the spin weight of the lower block's symmetry.
     static double boltzmann(std::int32_t c, double el, double temp) {
         const double spin = c >= 1 && c <= 4 ? mod_com_spin::spin[static_cast<std::size_t>(c - 1)] : 0.0;
-        return spin * std::exp(-(kFitC2 * el) / temp);
+        return spin * std::exp(-(units::kC2 * el) / temp);
     }
 
     // The lines of one level pair; the number of assignments listed.
@@ -267,7 +268,7 @@ private:
                 }
                 const double temp = xa.TEMP(k);
                 double s = boltzmann(l.c, el, temp) * mu * mu;
-                if (!ram) s *= (1.0 - std::exp(-(nu * kFitC2) / temp)) * xa.COEF(k) * nu;
+                if (!ram) s *= (1.0 - std::exp(-(nu * units::kC2) / temp)) * xa.COEF(k) * nu;
                 const std::int32_t q = xa.ISOBZ(k);
                 const bool has_q = q >= 1 && q <= f.NBOBZ;
                 double x = kRelativeCap, y = kRelativeCap;
@@ -317,7 +318,7 @@ private:
             s = b * mu * mu;
             for (std::int32_t op = 1; op <= nbopt_; ++op) xw.DERS(op) = xw.DERT(op) * b;
         } else {
-            const double g = (1.0 - std::exp(-(nu * kFitC2) / 296.0)) * nu * b * k296_;
+            const double g = (1.0 - std::exp(-(nu * units::kC2) / 296.0)) * nu * b * k296_;
             s = mu * mu * g;
             for (std::int32_t op = 1; op <= nbopt_; ++op) xw.DERS(op) = xw.DERT(op) * 2.0 * mu * g;
         }

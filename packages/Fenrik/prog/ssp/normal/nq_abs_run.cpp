@@ -28,6 +28,7 @@
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
 #include "packages/Fenrik/prog/ssp/normal/nq_inputs.hpp"
 #include "common/normal/sums.hpp"
+#include "common/units/constants.hpp"
 
 namespace vorn::fenrik {
 
@@ -58,8 +59,6 @@ constexpr std::string_view kList = "CL_nqabs";
 constexpr int kOptionWidth = 10;
 // Second radiation constant of the Boltzmann and stimulated-emission factors, cm K, and the strength
 // constant (the partition function keeps its own value of the radiation constant).
-constexpr double kC2 = 1.43883;
-constexpr double kStrength = 9164.147267762664;
 // Largest J kept in a block code J*100 + C*10 + P.
 constexpr std::int32_t kMaxJ = 9999999;
 
@@ -283,7 +282,7 @@ private:
         // A temperature too high for the product of the modes gives no partition function.
         q_ = check_finite(run_.stopper(), "PARTITION FUNCTION", mod_com_fp::fpart(temperature_, temperature_),
                           InputPlace::file("control"));
-        coef_ = kStrength / temperature_ / q_;
+        coef_ = units::kIntensityPerAtm / temperature_ / q_;
     }
 
     // ---- 12. headers and parameter sections
@@ -524,13 +523,13 @@ private:
     void pair(const PairKeys& keys, double eu, std::int32_t k, double nu, double moment) {
         const double el = nq_.ENINF(k);
         const double g =
-            mod_com_spin::spin[static_cast<std::size_t>(keys.species - 1)] * std::exp(-std::abs(kC2 * el / temperature_));
+            mod_com_spin::spin[static_cast<std::size_t>(keys.species - 1)] * std::exp(-std::abs(units::kC2 * el / temperature_));
         double scal = 0.0;
         if (pol_) {
             scal = g * moment * moment;
             for (std::int32_t l = 1; l <= nbopt_; ++l) nq_.DERS(l) = g * nq_.DERT(l);
         } else {
-            const double f = (1.0 - std::exp(-kC2 * nu / temperature_)) * nu * g * coef_;
+            const double f = (1.0 - std::exp(-units::kC2 * nu / temperature_)) * nu * g * coef_;
             scal = moment * moment * f;
             for (std::int32_t l = 1; l <= nbopt_; ++l) nq_.DERS(l) = 2.0 * moment * f * nq_.DERT(l);
         }

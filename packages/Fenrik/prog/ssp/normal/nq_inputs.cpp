@@ -8,6 +8,7 @@
 
 #include "common/fio/text.hpp"
 #include "common/param/param_file.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
 
 namespace vorn::fenrik {
@@ -29,8 +30,6 @@ constexpr std::string_view kMix = "prediction_mix.t";
 constexpr std::string_view kNormalEq = "normal_eq.t";
 constexpr std::string_view kStatistics = "statistics.t";
 constexpr int kOptionWidth = 10;
-constexpr double kMhz = 29979.2458;
-constexpr double kGhz = 29.9792458;
 const levels::EdLayout& kLay = levels::kEdFenrik;
 
 }  // namespace
@@ -278,7 +277,7 @@ void NqRun::clear_sums(GArray<double, 2>& as, GArray<double, 1>& ys) {
         ys(k) = 0.0;
         for (std::int32_t i = 1; i <= nbfit_; ++i) as(i, k) = 0.0;
     }
-    b_ = unit_ == 1 ? kMhz : unit_ == 2 ? kGhz : 1.0;
+    b_ = unit_ == 1 ? units::kMhzPerWavenumber : unit_ == 2 ? units::kGhzPerWavenumber : 1.0;
 }
 
 void NqRun::read_variances(GArray<double, 2>& vaco) {

@@ -13,6 +13,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
+#include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
 #include "packages/Fenrik/prog/ssp/profile/profile.hpp"
 
@@ -22,8 +23,6 @@ namespace {
 
 using fio::ReadStatus;
 
-constexpr double kMHz = 29979.2458;
-constexpr double kGHz = 29.9792458;
 constexpr double kEndMarker = 1.7e38;
 // Doppler half width over line position per square root of temperature (K) over molar mass (g/mol).
 constexpr double kDopplerPerRootKelvin = 3.581097e-7;
@@ -123,7 +122,7 @@ private:
             p_.CMGHZ(i) = 1.0;
             std::string tag = fio::pad(run_.control_line(), 10);
             if (tag == "MHz       " || tag == "GHz       ") {
-                p_.CMGHZ(i) = tag[0] == 'M' ? kMHz : kGHz;
+                p_.CMGHZ(i) = tag[0] == 'M' ? units::kMhzPerWavenumber : units::kGhzPerWavenumber;
                 tag = fio::pad(run_.control_line(), 10);
             }
             if (tag == "end       ") break;
@@ -143,10 +142,10 @@ private:
         if (run_.control().next_record(line)) {
             const std::string unit = fio::pad(line, 10);
             if (unit == "MHz       ") {
-                outfac_ = kMHz;
+                outfac_ = units::kMhzPerWavenumber;
                 unit_ = "MHz ";
             } else if (unit == "GHz       ") {
-                outfac_ = kGHz;
+                outfac_ = units::kGhzPerWavenumber;
                 unit_ = "GHz ";
             }
         }
