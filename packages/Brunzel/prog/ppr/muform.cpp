@@ -13,6 +13,7 @@
 #include "common/coupling/facto.hpp"
 #include "common/coupling/o2.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -141,10 +142,8 @@ int body() {
     read_set(run, m, m.dipomod.NVIBI, sets.l, sets.nivi, mark_niv);
 
     // Development orders: "D" and one digit per lower polyad P0..Pl.
-    std::string label = run.control_line();
-    label.resize(11, ' ');
-    const std::size_t trimmed = label.find_last_not_of(' ') + 1;
-    if (trimmed != static_cast<std::size_t>(sets.l) + 2) run.stop({" !!! INCOMPATIBLE ARGUMENTS"});
+    const std::string label = fio::pad(run.control_line(), 11);
+    if (fio::len_trim(label) != sets.l + 2) run.stop({" !!! INCOMPATIBLE ARGUMENTS"});
     std::vector<int> orders;
     for (int k = 0; k <= sets.l; ++k) {
         std::int32_t d = 0;

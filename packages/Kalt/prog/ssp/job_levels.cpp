@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn::kalt {
 
 std::optional<int> mode_maximum(std::string_view field) {
-    std::string text(field.substr(0, std::min<std::size_t>(field.size(), 2)));
-    text.resize(2, ' ');
+    const std::string text = fio::pad(field, 2);
     const auto first = text.find_first_not_of(' ');
     if (first != std::string::npos && text[first] == '*' && text.find_first_not_of(' ', first + 1) == std::string::npos)
         return 10;

@@ -20,6 +20,7 @@
 #include "common/cubic/kcoef.hpp"
 #include "common/cubic/octahedral.hpp"
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
@@ -88,9 +89,7 @@ RamanSets read_control(RunFrame& run, mod_main_alform& m, HighWater& mark_niv, i
     if (sets.u < sets.l) run.stop({" !!! INCOMPATIBLE ARGUMENTS"});
     read_set(sets.l, sets.nlev_lower, dm.NVIBI);
     const std::string dline = control_text(run);
-    const auto dend = dline.find_last_not_of(' ');
-    const int dlen = dend == std::string::npos ? 0 : static_cast<int>(dend) + 1;
-    if (dlen != sets.l + 2) run.stop({" !!! INCOMPATIBLE ARGUMENTS"});
+    if (fio::len_trim(dline) != sets.l + 2) run.stop({" !!! INCOMPATIBLE ARGUMENTS"});
     for (int p = 0; p <= sets.l; ++p) sets.orders.push_back(field(run, dline, p + 2, 1));
 
     // A development order that allows Omega = 10 (order 9 for two levels without quanta) cannot be coded.
