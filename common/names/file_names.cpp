@@ -66,6 +66,12 @@ std::string order_label(const std::vector<int>& orders) {
     return s;
 }
 
+std::string order_label_from_digits(std::string_view digits) {
+    std::string s = "D";
+    s += fio::trim(digits);
+    return s;
+}
+
 std::string hamiltonian_model(std::string_view polyad, std::string_view order) {
     return ordered_file("MH_", polyad, order, "");
 }

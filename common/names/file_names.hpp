@@ -35,6 +35,9 @@ std::string polyad_label(int polyad);
 // "D" and one digit per development order, P0 first: order_label({6, 4, 4}) is "D644"; an order
 // outside 0..9 gives "*" in its place.
 std::string order_label(const std::vector<int>& orders);
+// "D" and order digits kept as text without the "D" (the fit's polyad and transition tables), trailing
+// blanks dropped: order_label_from_digits("024   ") is "D024".
+std::string order_label_from_digits(std::string_view digits);
 
 // --- model and basis files -----------------------------------------------------------------------------
 

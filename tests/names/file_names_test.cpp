@@ -31,6 +31,9 @@ TEST(FileNames, LabelsOfTheModelBuilders) {
         {order_label({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), "D0123456789"},
         {order_label({1, 10, 2}), "D1*2"},
         {order_label({}), "D"},
+        {order_label_from_digits("024   "), "D024"},
+        {order_label_from_digits("0123456789"), "D0123456789"},
+        {order_label_from_digits("   "), "D"},
     });
 }
 

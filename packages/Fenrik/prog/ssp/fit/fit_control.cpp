@@ -8,6 +8,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 
 namespace vorn::fenrik {
 
@@ -121,11 +122,7 @@ private:
         p.cdev[i] = rd_.next().substr(1, 10);
         if (fio::leaves_directory(trim(p.cdev[i])))
             run_.fail("(' !!! INVALID DEVELOPMENT ORDER : ',A)", trim(p.cdev[i]));
-        std::string ha = "HA_P";
-        ha += p.cpol[i];
-        ha += "_D";
-        ha += trim(p.cdev[i]);
-        ha += '_';
+        const std::string ha = names::hamiltonian_elements(p.cpol[i], names::order_label_from_digits(p.cdev[i]));
         fio::print("(' <  ',A)", ha);
         const char c = p.cpol[i];
         if (c < '0' || c > '9') run_.stop.read_error("control", rd_.line() - 2);

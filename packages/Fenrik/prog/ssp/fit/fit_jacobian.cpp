@@ -12,6 +12,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
@@ -73,7 +74,7 @@ private:
         for (std::int32_t ip = 1; ip <= m_.xpoly.nbpol; ++ip) {
             ev_.derivatives(ip);
             const char cpol = m_.xpoly.cpol.at(static_cast<std::size_t>(ip));
-            const std::string name = level_file_name("XED_", cpol);
+            const std::string name = names::fit_energy_derivatives(cpol);
             fio::RecordReader in;
             if (!in.open(name)) fail(kOpenEnergy, name);
             const detail::LevelMatch match(a, cpol);
@@ -176,7 +177,7 @@ private:
         const std::int32_t nbt = m_.xpara.NBOHT.at(type);
         const bool raman = xt.ISRAM(t);
         ev_.moment_derivatives(t);
-        const std::string name = "XTRO_" + xt.CTR(t).str();
+        const std::string name = names::fit_moment_derivatives(xt.CTR(t).str());
         std::vector<double> g(static_cast<std::size_t>(std::max(nbt, 1)));
         std::int32_t found = 0;
         auto count = [&](std::int32_t nbopt) {

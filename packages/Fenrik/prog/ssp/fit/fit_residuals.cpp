@@ -9,6 +9,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_spin.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_eval.hpp"
@@ -56,7 +57,7 @@ private:
         for (std::int32_t ip = 1; ip <= m_.xpoly.nbpol; ++ip) {
             ev_.energies(ip);
             const char cpol = m_.xpoly.cpol.at(static_cast<std::size_t>(ip));
-            const std::string name = level_file_name("XEN_", cpol);
+            const std::string name = names::fit_energies(cpol);
             fio::RecordReader in;
             if (!in.open(name)) fail(kOpenEnergy, name);
             const detail::LevelMatch match(a, cpol);
@@ -120,7 +121,7 @@ private:
             }
         }
         if (xt.NBSTR(t) > 0) ns = intensities(t);
-        const std::string name = "XMOMC_" + xt.CTR(t).str();
+        const std::string name = names::fit_moments(xt.CTR(t).str());
         if (m_.xvari.ionly == 0 && nf != xt.NBFTR(t)) {
             fio::print(kCount, nf, "FREQUENCY", xt.NBFTR(t), fio::pad(name, kFitRecord));
             stop_();
@@ -139,7 +140,7 @@ private:
         const std::int32_t wanted = m_.xtran.NBSTR(t);
         ev_.moments(t);
         std::int32_t ns = 0;
-        detail::read_moment_pairs(m_, t, "XMOMC_" + m_.xtran.CTR(t).str(), stop_, {},
+        detail::read_moment_pairs(m_, t, names::fit_moments(m_.xtran.CTR(t).str()), stop_, {},
                                   [&](std::int32_t k, std::int32_t cl, double mu, const std::vector<double>&) {
                                       const std::int32_t row = a.ISOBZ(k);
                                       auto mark = f.SASOZ(row - f.NBFOBZ);

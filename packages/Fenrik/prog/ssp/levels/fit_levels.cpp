@@ -15,15 +15,12 @@
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/levels/block_matrix.hpp"
+#include "common/names/file_names.hpp"
 
 namespace vorn::fenrik {
 
 std::string ha_name(const FitPolyad& p) {
-    return "HA_P" + std::string(1, p.cpol) + "_D" + std::string(fio::trim(p.cdev)) + "_";
-}
-
-std::string level_file_name(std::string_view prefix, char cpol) {
-    return std::string(prefix) + "P" + std::string(1, cpol) + "_";
+    return names::hamiltonian_elements(p.cpol, names::order_label_from_digits(p.cdev));
 }
 
 namespace detail {
@@ -75,10 +72,11 @@ private:
     void open_files() {
         ha_ = ha_name(p_);
         if (!in_.open(ha_)) fail(fio::format(kOpening, ha_));
-        const std::string name = level_file_name(derivatives_ ? "XED_" : "XEN_", p_.cpol);
+        const std::string name =
+            derivatives_ ? names::fit_energy_derivatives(p_.cpol) : names::fit_energies(p_.cpol);
         if (!levels_.open(name)) fail(fio::format(kOpening, name));
         if (d_.nbsobz != 0) {
-            const std::string vp = level_file_name("XVP_", p_.cpol);
+            const std::string vp = names::fit_eigenvectors(p_.cpol);
             if (!vp_.open(vp)) fail(fio::format(kOpening, vp));
         }
     }

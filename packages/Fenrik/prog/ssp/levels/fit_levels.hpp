@@ -60,9 +60,9 @@ struct FitDiag {
     std::int32_t nbsobz = 0;      // intensity residuals: XVP_ is written when not 0
 };
 
-// The file names of a polyad: "HA_P" + cpol + "_D" + trimmed cdev + "_", and "XED_P" + cpol + "_" etc.
+// The Hamiltonian matrix-element file of a polyad: names::hamiltonian_elements of its number column and
+// its order digits ("HA_P2_D024_").
 std::string ha_name(const FitPolyad& p);
-std::string level_file_name(std::string_view prefix, char cpol);
 
 void xeigvl_(const FitPolyad& p, const FitDiag& d);
 void xegv_(const FitPolyad& p, const FitDiag& d);

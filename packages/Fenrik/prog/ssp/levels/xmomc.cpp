@@ -10,6 +10,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/transition/moment_run.hpp"
 #include "common/transition/record_input.hpp"
 
@@ -88,8 +89,8 @@ private:
 
     void open_files() {
         const std::string output = moment_file_name(t_, derivatives_);
-        const std::string lower = level_file_name("XVP_", t_.lower.cpol);
-        const std::string upper = level_file_name("XVP_", t_.upper.cpol);
+        const std::string lower = names::fit_eigenvectors(t_.lower.cpol);
+        const std::string upper = names::fit_eigenvectors(t_.upper.cpol);
         const std::string matrix = transition_matrix_name(t_);
         same_ = lower == upper;
         if (!out_.open(output)) fail(fio::format(kOpenOutput, fio::pad(output, kNameWidth)));
@@ -395,18 +396,13 @@ private:
 }  // namespace
 
 std::string transition_matrix_name(const FitTransition& t) {
-    std::string s = t.polarizability ? "PO_" : "DI_";
-    s += pair_text(t);
-    s += "_D";
-    s += fio::trim(t.cdvo);
-    s += "_";
-    return s;
+    const names::Operator op = t.polarizability ? names::Operator::polarizability : names::Operator::dipole;
+    return names::moment_elements(op, t.upper.cpol, t.lower.cpol, names::order_label_from_digits(t.cdvo));
 }
 
 std::string moment_file_name(const FitTransition& t, bool derivatives) {
-    std::string s = derivatives ? "XTRO_" : "XMOMC_";
-    s += fio::pad(t.ctr, 3);
-    return s;
+    const std::string ctr = fio::pad(t.ctr, 3);
+    return derivatives ? names::fit_moment_derivatives(ctr) : names::fit_moments(ctr);
 }
 
 void xmomc_(const FitTransition& t, const FitMoments& m) { FitMomentRun(t, m, false).run(); }

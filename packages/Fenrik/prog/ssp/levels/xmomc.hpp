@@ -65,7 +65,8 @@ struct FitMoments {
     std::span<const double> para;  // the transition's parameter set: para(b + 1 .. b + nboht(t))
 };
 
-// "DI_P" or "PO_P" + upper + "mP" + lower + "_D" + trimmed order + "_", and "XMOMC_" / "XTRO_" + ctr.
+// The matrix-element file of the transition (names::moment_elements of the two number columns and
+// the order digits: "DI_P1mP0_D44_"), and the fit's moment file, XMOMC_ or XTRO_ + ctr.
 std::string transition_matrix_name(const FitTransition& t);
 std::string moment_file_name(const FitTransition& t, bool derivatives);
 

@@ -7,6 +7,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 #include "common/normal/frequency_listings.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
 #include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"
@@ -93,8 +94,8 @@ private:
         const std::int32_t js = std::min(m_.xpoly.jmax[static_cast<std::size_t>(xt.INPS(t))], kStatisticsJmax);
         LevelFile up(stop_, " !!! UPPER LEVEL FILE => UNEXPECTED EOF");
         LevelFile low(stop_, " !!! LOWER LEVEL FILE => UNEXPECTED EOF");
-        up.open(level_file_name("XED_", cu));
-        low.open(level_file_name("XED_", cl));
+        up.open(names::fit_energy_derivatives(cu));
+        low.open(names::fit_energy_derivatives(cl));
         const bool within = cu == cl;
 
         up.head();

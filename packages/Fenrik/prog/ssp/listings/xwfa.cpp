@@ -7,6 +7,7 @@
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_sy.hpp"
 #include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"
 #include "packages/Fenrik/prog/ssp/listings/fit_listings.hpp"
@@ -68,8 +69,8 @@ private:
         const char cl = m_.xpoly.cpol[static_cast<std::size_t>(xt.INPI(t))];
         LevelFile up(stop_, " !!! UPPER LEVEL FILE => UNEXPECTED EOF");
         LevelFile low(stop_, " !!! LOWER LEVEL FILE => UNEXPECTED EOF");
-        up.open(level_file_name("XED_", cu));
-        low.open(level_file_name("XED_", cl));
+        up.open(names::fit_energy_derivatives(cu));
+        low.open(names::fit_energy_derivatives(cl));
         up.head();
         m_.grow_to(Limit::MXSNV, up.nsv());
         const std::int32_t n = std::max(0, std::min(m_.xvari.lpcmax, up.nsv()));
@@ -87,7 +88,7 @@ private:
         xt.ISRAM(t) = isram;
         m_.xpoly.jmax[iu] = jmax;
         MomentFile mom(stop_);
-        mom.open("XMOMC_" + std::string(xt.CTR(t).view()));
+        mom.open(names::fit_moments(xt.CTR(t).view()));
 
         // Every lower level.
         auto& xa = m_.xwfa;

@@ -12,6 +12,7 @@
 #include "common/fio/text.hpp"
 #include "common/frame/profile.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 #include "common/normal/frequency_listings.hpp"
 #include "common/fit/fit_tables.hpp"
 #include "common/param/param_block.hpp"
@@ -110,8 +111,8 @@ private:
         const char cl = m_.xpoly.cpol[static_cast<std::size_t>(xt.INPI(i))];
         LevelFile up(stop_, " !!! UPPER LEVEL FILE   => UNEXPECTED EOF");
         LevelFile low(stop_, " !!! LOWER LEVEL FILE   => UNEXPECTED EOF");
-        up.open(level_file_name("XED_", cu));
-        low.open(level_file_name("XED_", cl));
+        up.open(names::fit_energy_derivatives(cu));
+        low.open(names::fit_energy_derivatives(cl));
         low.head();
         up.head();
         m_.grow_to(Limit::MXSNV, std::max(up.nsv(), low.nsv()));
@@ -124,7 +125,7 @@ private:
         }
         calls_.xtro(i);
         MomentFile mom(stop_);
-        const std::string tro = "XTRO_" + std::string(xt.CTR(i).view());
+        const std::string tro = names::fit_moment_derivatives(xt.CTR(i).view());
         nbopt_ = mom.open(tro);
         if (nbopt_ < 0) stop_({fio::format("(' !!! ERROR READING ',A)", tro)});
         while (nbopt_ > mod_par_qzr.mxopt) m_.resize_mxopt();

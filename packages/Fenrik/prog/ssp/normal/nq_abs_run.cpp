@@ -17,6 +17,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
+#include "common/names/file_names.hpp"
 #include "common/normal/frequency_listings.hpp"
 #include "common/normal/intensity_listings.hpp"
 #include "common/normal/normal_eq.hpp"
@@ -189,8 +190,10 @@ private:
     // ---- 5. names of the level and transition files
     void names() {
         level_names();
-        td_.name = std::string(pol_ ? "TA_" : "TD_") + fio::without_blanks(upper_token_) + "m" +
-                   fio::without_blanks(lower_token_) + "_" + fio::without_blanks(order_token_) + "_";
+        td_.name = vorn::names::moment_derivatives(
+            pol_ ? vorn::names::Operator::polarizability : vorn::names::Operator::dipole,
+            fio::without_blanks(upper_token_), fio::without_blanks(lower_token_),
+            fio::without_blanks(order_token_));
     }
 
     // ---- 6. the para file

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "common/fio/text.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/param_file.hpp"
 #include "common/units/constants.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
@@ -44,9 +45,6 @@ NqScratch::~NqScratch() {
 void NqScratch::name(const std::string& program) {
     path = (std::filesystem::temp_directory_path() / (program + "_lower_" + std::to_string(::getpid()))).string();
 }
-
-
-std::string ed_name(const std::string& token) { return "ED_" + fio::without_blanks(token) + "_"; }
 
 void NqRun::bad(const NqSource& s, std::string_view item, std::int64_t value) {
     fail({fio::format(kBadItemFmt, item, s.name, s.record, value)});
@@ -192,8 +190,8 @@ void NqRun::store_fit_codes(GArray<std::int32_t, 1>& isfit, GArray<std::int32_t,
 }
 
 void NqRun::level_names() {
-    upper_.name = ed_name(upper_token_);
-    lower_.name = ed_name(lower_token_);
+    upper_.name = names::energy_derivatives(fio::without_blanks(upper_token_));
+    lower_.name = names::energy_derivatives(fio::without_blanks(lower_token_));
     same_ = upper_.name == lower_.name;
 }
 

@@ -4,7 +4,7 @@
 // file, the largest sublevel percentages of a level and the theoretical precision of a position; and
 // the run both build on (NqRun): its stop path and the checked reading of the level records.
 //
-//     vorn::fenrik::NqSource upper;  upper.name = vorn::fenrik::ed_name(token);  upper.in.open(upper.name);
+//     vorn::fenrik::NqSource upper;  upper.name = vorn::names::energy_derivatives(fio::without_blanks(token));
 //     std::vector<vorn::param::ListedOp> ops = vorn::fenrik::read_fit_codes(pcf, nbop, hooks);
 //     vorn::fenrik::largest_percentages(icent, nsv, mix, top);   // top.percent[0], top.sublevel[0]
 #pragma once
@@ -66,8 +66,6 @@ struct NqScratch {
     void name(const std::string& program);
 };
 
-// "ED_" + the token without its blanks + "_".
-std::string ed_name(const std::string& token);
 
 // Records of a parameter block of `count` operators.
 inline long block_records(int count) { return 7L + std::max(count, 0); }
