@@ -19,7 +19,14 @@ void debug_(std::string_view label, std::int32_t value) {
     w.close();
 }
 
-RunFrame::RunFrame(std::string name, int pad) : name_(std::move(name)), stop_(name_, pad), j_name_(stop_.name()) {}
+RunFrame::RunFrame(std::string name, int pad, Stop::End end) : RunFrame(name, pad, Stop(name, pad, end)) {}
+
+RunFrame::RunFrame(std::string name, int pad, Stop stop)
+    : name_(std::move(name)),
+      pad_(pad),
+      padded_(fio::pad(name_, std::max(pad, static_cast<int>(name_.size())))),
+      stop_(std::move(stop)),
+      j_name_(padded_) {}
 
 void RunFrame::set_j_pad(int pad) { j_name_ = fio::pad(name_, std::max(pad, static_cast<int>(name_.size()))); }
 
@@ -34,7 +41,7 @@ void RunFrame::read_title() {
     check_control_read(fio::read(control_, "(A)", fdate));
 }
 
-void RunFrame::banner() { fio::print("(/,A,' : ',A)", stop_.name(), mod_com_fdate::FDATE); }
+void RunFrame::banner() { fio::print("(/,A,' : ',A)", padded_, mod_com_fdate::FDATE); }
 
 void RunFrame::start(const std::string& path) {
     open_control(path);
@@ -58,14 +65,20 @@ void RunFrame::input_file(std::string_view name) { fio::print("(' <  ',A)", fio:
 void RunFrame::output_file(std::string_view name) { fio::print("(' >> ',A)", name); }
 
 void RunFrame::stop(std::initializer_list<std::string_view> messages) {
-    control_.close();
-    stop_(messages);
+    stop_lines(std::vector<std::string>(messages.begin(), messages.end()));
 }
 
-void RunFrame::stop_read_error(std::string_view file, long line) {
+void RunFrame::stop_lines(const std::vector<std::string>& messages) {
     control_.close();
-    stop_.read_error(file, line);
+    if (after_) stop_.lines(messages, {after_()});
+    stop_.lines(messages);
 }
+
+void RunFrame::stop_read_error(std::string_view file, long line) { stop_lines({read_error_line(file, line)}); }
+
+void RunFrame::stop_eof(std::string_view file) { stop_lines({eof_line(file)}); }
+
+void RunFrame::stop_short_record(std::string_view file) { stop_lines({short_record_line(file)}); }
 
 std::string RunFrame::j_text(std::int32_t j, std::int32_t jmax) const {
     return fio::format("(' ',A,' -> J = ',I3,'/',I3)", j_name_, j, jmax);
@@ -96,7 +109,7 @@ void RunFrame::check_outputs() {
     if (failed.empty()) return;
     control_.close();
     for (const std::string& name : failed) fio::print("(' !!! ERROR WRITING ',A)", fio::trim(name));
-    stop();
+    stopper(Stop::End::EmptyLine)();
 }
 
 int RunFrame::finish() {

@@ -27,9 +27,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/fio/format.hpp"
@@ -53,12 +55,18 @@ void debug_(std::string_view label, std::int32_t value);
 class RunFrame {
 public:
     // name: the upper-case program name; pad: the width it is padded to with blanks in the banner, the
-    // stop line and the J line (6 for most programs).
-    explicit RunFrame(std::string name, int pad = 6);
+    // stop line and the J line (6 for most programs); end: what follows the stop line of the program's
+    // stops (an empty line for most programs).
+    explicit RunFrame(std::string name, int pad = 6, Stop::End end = Stop::End::EmptyLine);
+    // A program whose stop line is not made of its banner name: its stops end as `stop` does.
+    RunFrame(std::string name, int pad, Stop stop);
 
-    const std::string& padded_name() const { return stop_.name(); }
+    const std::string& padded_name() const { return padded_; }
     // The program's stop value, for routines that stop the run under the program's name.
     const Stop& stopper() const { return stop_; }
+    // The program's stop with another end after its stop line, for the routines of a program whose stops
+    // do not all end alike.
+    Stop stopper(Stop::End end) const { return Stop(name_, pad_, end); }
     // A J line whose name is padded to another width than the banner (default: the same width).
     void set_j_pad(int pad);
 
@@ -81,6 +89,9 @@ public:
         auto v = fio::targets(t...);
         check_control_read(fio::read_items(control_, fmt, v));
     }
+    // The status of a read of the control file: at its end " !!! INCOMPLETE CONTROL FILE", a field that
+    // does not read as its type stop_read_error("control", line number); nothing when it read.
+    void check_control(fio::ReadStatus st) { check_control_read(st); }
     void close_control() { control_.close(); }
     fio::TextReader& control() { return control_; }
 
@@ -89,10 +100,34 @@ public:
     void output_file(std::string_view name);
 
     // Stop path of the main program (stopper() after closing the control file): each message line as
-    // given, the stop line, an empty line, then the run ends with exit status 1.
+    // given, the stop line, the line of follow_stops_with (if any), an empty line, then the run ends with
+    // exit status 1.
     [[noreturn]] void stop(std::initializer_list<std::string_view> messages = {});
+    [[noreturn]] void stop_lines(const std::vector<std::string>& messages);
+    // Every stop of the frame from here on (not those of stopper()) prints the line that `after` gives
+    // after its stop line: the J line of a program that ends each stop with the J reached.
+    void follow_stops_with(std::function<std::string()> after) { after_ = std::move(after); }
     // " !!! ERROR READING <file> LINE <n>", then as stop().
     [[noreturn]] void stop_read_error(std::string_view file, long line);
+    // " !!! UNEXPECTED EOF IN <file>", then as stop().
+    [[noreturn]] void stop_eof(std::string_view file);
+    // " !!! ERROR READING <file> : RECORD TOO SHORT", then as stop().
+    [[noreturn]] void stop_short_record(std::string_view file);
+    // The records that the format writes with the items, then as stop().
+    template <class... A>
+    [[noreturn]] void stop_print(std::string_view fmt, const A&... a) {
+        stop_lines(fio::format_records(fmt, fio::items(a...)));
+    }
+    // Runs f, the reads of one record of `file`; a record that falls short of them stops the run as
+    // stop_short_record(file).
+    template <class F>
+    decltype(auto) reading(std::string_view file, F&& f) {
+        try {
+            return f();
+        } catch (const fio::RecordError&) {
+            stop_short_record(file);
+        }
+    }
     // J line, integer J: "(' ',A,' -> J = ',I3,'/',I3)"; half-integer J: "(' ',A,' -> J = ',F5.1,'/',F5.1)".
     // j_text gives the line, j_line prints it.
     std::string j_text(std::int32_t j, std::int32_t jmax) const;
@@ -106,7 +141,8 @@ public:
     void check_output_name(std::string_view output, const std::vector<std::string>& inputs);
 
     // Stops the run when an output file could not take its real name since the last check: one line
-    // " !!! ERROR WRITING <name>" per file (the earlier file of that name is left as it was), then stop().
+    // " !!! ERROR WRITING <name>" per file (the earlier file of that name is left as it was), then the
+    // stop line and one empty line, whatever the end of the program's other stops.
     void check_outputs();
 
     // Normal end: the output files of the run take their real names (fio::commit_outputs; a file that
@@ -117,10 +153,13 @@ public:
 private:
     void check_control_read(fio::ReadStatus st);
     std::string name_;
+    int pad_;
+    std::string padded_;
     Stop stop_;
     std::string j_name_;
     fio::TextReader control_;
     std::string control_path_ = "control";
+    std::function<std::string()> after_;
 };
 
 }  // namespace vorn

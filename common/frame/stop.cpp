@@ -89,8 +89,24 @@ void Stop::lines(const std::vector<std::string>& before, const std::vector<std::
     stop_run(1);
 }
 
-void Stop::read_error(std::string_view file, long line) const {
-    (*this)({fio::format("(' !!! ERROR READING ',A,' LINE ',I0)", fio::trim(file), line)});
+std::string read_error_line(std::string_view file, long line) {
+    return fio::format("(' !!! ERROR READING ',A,' LINE ',I0)", fio::trim(file), line);
+}
+
+std::string eof_line(std::string_view file) { return " !!! UNEXPECTED EOF IN " + std::string(file); }
+
+std::string short_record_line(std::string_view file) {
+    return " !!! ERROR READING " + std::string(file) + " : RECORD TOO SHORT";
+}
+
+void Stop::read_error(std::string_view file, long line) const { (*this)({read_error_line(file, line)}); }
+
+void Stop::eof(std::string_view file) const { (*this)({eof_line(file)}); }
+
+void Stop::short_record(std::string_view file) const { (*this)({short_record_line(file)}); }
+
+void Stop::formatted(std::string_view fmt, std::span<const fio::Item> items) const {
+    lines(fio::format_records(fmt, items));
 }
 
 }  // namespace vorn

@@ -14,13 +14,21 @@
 //     const vorn::Stop sigvi("SIGVI", 6, vorn::Stop::End::Bare);   // no empty line after the stop line
 //     sigvi({}, {"              IKX UNEXPECTED"});        // lines may follow the stop line
 //     run.stopper().read_error("MH_P2_D1", 12);          // " !!! ERROR READING MH_P2_D1 LINE 12" first
+//     run.stopper().eof("trans.t");                      // " !!! UNEXPECTED EOF IN trans.t" first
+//     run.stopper().short_record("trans.t");             // " !!! ERROR READING trans.t : RECORD TOO SHORT"
+//     run.stopper().reading("trans.t", [&] { return rec.i32(); });   // the same when a read falls short
+//     run.stopper().print("(' !!! BAD J : ',I4)", j);    // a formatted message (one or more records)
 //     vorn::Stop::message_only()({" !!! WRONG CALLING INTEGER ARGUMENT IN KC:    51"});   // that line alone
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/fio/format.hpp"
+#include "common/fio/records.hpp"
 
 namespace vorn {
 
@@ -38,6 +46,11 @@ struct StopRun {
 // label kWorkStorageLabel), exit status 1.
 int run_program(int (*body)());
 inline constexpr std::string_view kWorkStorageLabel = "WORK STORAGE";
+
+// The message lines of the stops of a file reader, the file name trimmed or as passed.
+std::string read_error_line(std::string_view file, long line);  // " !!! ERROR READING <file trimmed> LINE <n>"
+std::string eof_line(std::string_view file);                    // " !!! UNEXPECTED EOF IN <file>"
+std::string short_record_line(std::string_view file);           // " !!! ERROR READING <file> : RECORD TOO SHORT"
 
 class Stop {
 public:
@@ -64,6 +77,26 @@ public:
     [[noreturn]] void lines(const std::vector<std::string>& before, const std::vector<std::string>& after = {}) const;
     // " !!! ERROR READING <file, trailing blanks trimmed> LINE <n>", then as above.
     [[noreturn]] void read_error(std::string_view file, long line) const;
+    // " !!! UNEXPECTED EOF IN <file, as passed>", then as above.
+    [[noreturn]] void eof(std::string_view file) const;
+    // " !!! ERROR READING <file, as passed> : RECORD TOO SHORT", then as above.
+    [[noreturn]] void short_record(std::string_view file) const;
+    // The records that the format writes with the items, then as above.
+    template <class... A>
+    [[noreturn]] void print(std::string_view fmt, const A&... a) const {
+        formatted(fmt, fio::items(a...));
+    }
+    [[noreturn]] void formatted(std::string_view fmt, std::span<const fio::Item> items) const;
+    // Runs f, the reads of one record of `file`, and returns what it returns; a frame or a record that
+    // falls short of the reads (fio::RecordError) stops the run as short_record(file).
+    template <class F>
+    decltype(auto) reading(std::string_view file, F&& f) const {
+        try {
+            return f();
+        } catch (const fio::RecordError&) {
+            short_record(file);
+        }
+    }
 
 private:
     std::string name_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -33,8 +32,6 @@ constexpr std::string_view kBadItem = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' :
 constexpr std::string_view kEof = "(' !!! UNEXPECTED EOF IN ',A,' AT RECORD ',I0)";
 constexpr std::string_view kReadError = "(' !!! ERROR READING ',A,' RECORD ',I0)";
 constexpr std::string_view kOpening = "(' !!! ERROR OPENING ',A)";
-constexpr std::string_view kReplacesInput = "(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)";
-constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
 
 constexpr std::int32_t kMaxJ = 200;
 constexpr int kControlWord = 11;    // polyad label, level-count field, order label
@@ -53,6 +50,7 @@ public:
         : p_(p), prof_(profile(p.package)), m_(m), run_(std::string(p.name)) {}
 
     int run() {
+        run_.follow_stops_with([this] { return j_text(); });
         read_control();
         names();
         check_jmax();
@@ -62,9 +60,9 @@ public:
             head();
             blocks();
         } catch (const fio::RecordError&) {
-            fail({fio::format(kReadError, ha_name_, ha_record_)});
+            run_.stop_print(kReadError, ha_name_, ha_record_);
         } catch (const ShortRecord&) {
-            fail({fio::format(kReadError, ha_name_, ha_record_)});
+            run_.stop_print(kReadError, ha_name_, ha_record_);
         }
         debug_(run_.padded_name() + " => MXELMD=", mark_elmd_.value);
         if (me_.is_open()) me_.close();
@@ -83,50 +81,33 @@ private:
         if (half()) return run_.j_text(last_twice_j_ / 2.0, jmax_real_);
         return run_.j_text(static_cast<std::int32_t>(last_twice_j_ / 2), jmax_int_);
     }
-    [[noreturn]] void fail(std::initializer_list<std::string> lines) {
-        fail_lines(std::vector<std::string>(lines));
-    }
-    [[noreturn]] void fail_records(std::string_view fmt, const std::vector<fio::Item>& items) {
-        fail_lines(fio::format_records(fmt, items));
-    }
-    [[noreturn]] void fail_lines(const std::vector<std::string>& lines) {
-        control_.close();
-        run_.stopper().lines(lines, {j_text()});
-    }
 
     // ---- control file
-    void control_read(fio::ReadStatus st) {
-        if (st == fio::ReadStatus::End) fail({std::string(kIncomplete)});
-        if (st == fio::ReadStatus::Error)
-            fail({fio::format("(' !!! ERROR READING control LINE ',I0)", control_.line_number())});
-    }
     std::string control_text(int width) {
         std::string s(static_cast<std::size_t>(width), ' ');
-        control_read(fio::read(control_, "(A)", s));
+        run_.read_control("(A)", s);
         return s;
     }
 
     void read_control() {
-        if (!control_.open("control")) fail({" !!! ERROR OPENING CONTROL FILE"});
-        mod_com_fdate::FDATE = control_text(mod_com_fdate::kFdateLength);
-        run_.banner();
+        run_.start();
         w1_ = control_text(kControlWord);
         w2_ = control_text(kControlWord);
         w3_ = control_text(kControlWord);
         if (half())
-            control_read(fio::read_list(control_, jmax_real_));
+            run_.check_control(fio::read_list(run_.control(), jmax_real_));
         else
-            control_read(fio::read_list(control_, jmax_int_));
+            run_.check_control(fio::read_list(run_.control(), jmax_int_));
         param_name_ = control_text(kControlName);
         if (p_.tag_line) {
             std::string tag(kTagLength, ' ');
-            const fio::ReadStatus st = fio::read(control_, "(A)", tag);
+            const fio::ReadStatus st = fio::read(run_.control(), "(A)", tag);
             if (st != fio::ReadStatus::End) {
-                if (tag != "database") fail({fio::format(kUnexpectedTag, tag)});
+                if (tag != "database") run_.stop_print(kUnexpectedTag, tag);
                 fractions_ = true;
             }
         }
-        control_.close();
+        run_.close_control();
     }
 
     void names() {
@@ -141,39 +122,32 @@ private:
         if (p_.matrix_file) run_.output_file(me_name_);
         // Level lines in the header of HA_: characters 2-3 of the level-count field.
         if (fio::read_str(w2_.substr(1, 2), "(I2)", nlev_) != fio::ReadStatus::Ok)
-            fail({fio::format("(' !!! ERROR READING control LINE ',I0)", 3)});
+            run_.stop_read_error("control", 3);
     }
 
     void check_jmax() {
         if (half()) {
-            if (!(jmax_real_ <= kMaxJ)) fail_records(kJmaxTooLargeReal, fio::items(jmax_real_, kMaxJ));
+            if (!(jmax_real_ <= kMaxJ)) run_.stop_print(kJmaxTooLargeReal, jmax_real_, kMaxJ);
             top_twice_j_ = jmax_real_ < 0.5 ? -1 : static_cast<int>(2.0 * jmax_real_);
         } else {
-            if (jmax_int_ > kMaxJ) fail_records(kJmaxTooLargeInt, fio::items(jmax_int_, kMaxJ));
+            if (jmax_int_ > kMaxJ) run_.stop_print(kJmaxTooLargeInt, jmax_int_, kMaxJ);
             top_twice_j_ = jmax_int_ < 0 ? -1 : 2 * jmax_int_;
         }
-    }
-
-    // An output that is one of the run's inputs (the same file, whatever its name's spelling).
-    static bool same_file(const std::string& output, const std::string& input) {
-        std::error_code ec;
-        return std::filesystem::equivalent(output, input, ec) && !ec;
     }
 
     // The inputs first, so that a missing one leaves every earlier output as it was; no output may
     // replace an input.
     void open_files() {
-        if (!ha_.open(ha_name_)) fail({fio::format(kOpening, ha_name_)});
+        if (!ha_.open(ha_name_)) run_.stop_print(kOpening, ha_name_);
         const std::string pname = fio::trimmed(param_name_);
-        if (!pa_.open(pname)) fail({fio::format(kOpening, pname)});
+        if (!pa_.open(pname)) run_.stop_print(kOpening, pname);
         for (const std::string* out : {&en_name_, &vp_name_, &me_name_}) {
             if (out == &me_name_ && !p_.matrix_file) continue;
-            for (const std::string& in : {std::string("control"), ha_name_, pname})
-                if (same_file(*out, in)) fail({fio::format(kReplacesInput, *out)});
+            run_.check_output_name(*out, {ha_name_, pname});
         }
-        if (!en_.open(en_name_)) fail({fio::format(kOpening, en_name_)});
-        if (!vp_.open(vp_name_)) fail({fio::format(kOpening, vp_name_)});
-        if (p_.matrix_file && !me_.open(me_name_)) fail({fio::format(kOpening, me_name_)});
+        if (!en_.open(en_name_)) run_.stop_print(kOpening, en_name_);
+        if (!vp_.open(vp_name_)) run_.stop_print(kOpening, vp_name_);
+        if (p_.matrix_file && !me_.open(me_name_)) run_.stop_print(kOpening, me_name_);
     }
 
     // The Hamiltonian part of the parameter file, as a parameter block at the head of VP_ and of the
@@ -190,18 +164,18 @@ private:
     // ---- HA_
     fio::Record& next() {
         ++ha_record_;
-        if (!ha_.next(rec_)) fail({fio::format(kEof, ha_name_, ha_record_)});
+        if (!ha_.next(rec_)) run_.stop_print(kEof, ha_name_, ha_record_);
         return rec_;
     }
     void skip(long n) {
         for (long i = 0; i < n; ++i) next();
     }
     [[noreturn]] void bad(std::string_view item, std::int64_t value) {
-        fail({fio::format(kBadItem, item, ha_name_, ha_record_, value)});
+        run_.stop_print(kBadItem, item, ha_name_, ha_record_, value);
     }
     // A count read from HA_ held against what the rest of the file can hold (0 .. most).
     void within(std::string_view what, std::int64_t count, std::int64_t most, const InputPlace& where) {
-        if (!in_range(count, 0, most)) fail({out_of_range_line(what, count, where)});
+        if (!in_range(count, 0, most)) run_.stop({out_of_range_line(what, count, where)});
     }
     static void need(const fio::Record& r, std::int64_t bytes) {
         if (static_cast<std::int64_t>(r.size()) < bytes) throw ShortRecord{};
@@ -312,7 +286,7 @@ private:
         if (const JacobiOutcome o = diago_(g, nfb); !o) {
             const std::string block = half() ? fio::format("('J = ',F5.1,' C = ',I0)", twice / 2.0, c)
                                              : fio::format("('J = ',I0,' C = ',I0)", twice / 2, c);
-            fail({refused_block(o, block, ha_name_)});
+            run_.stop({refused_block(o, block, ha_name_)});
         }
         for (std::int32_t i = 1; i <= nfb; ++i) e.HD(i) = g.H(i, i);
         order_(nfb, e.HD.data(), e.K.data());
@@ -401,7 +375,6 @@ private:
     LevelModules m_;
     RunFrame run_;
 
-    fio::TextReader control_;
     std::string w1_, w2_, w3_, param_name_;
     std::int32_t jmax_int_ = 0;
     double jmax_real_ = 0.0;

@@ -55,6 +55,6 @@ bool ListReader::next(fio::Record& rec) {
     }
 }
 
-void ListReader::short_record() const { (*bare_)({" !!! ERROR READING trans.t : RECORD TOO SHORT"}); }
+void ListReader::short_record() const { bare_->short_record("trans.t"); }
 
 }  // namespace vorn::transition

@@ -72,7 +72,7 @@ public:
         else if (pos_ > 0)
             --pos_;
     }
-    [[noreturn]] void short_record() const { (*stop_)({" !!! ERROR READING " + shown + " : RECORD TOO SHORT"}); }
+    [[noreturn]] void short_record() const { stop_->short_record(shown); }
 
 private:
     const Stop* stop_;

@@ -52,6 +52,66 @@ TEST(Stop, ReadErrorTrimsTheFileName) {
               " !!! ERROR READING Pa_P2 LINE 12\n !!! EIGVL  : STOP ON ERROR\n\n");
 }
 
+// The stops every reader of a file needs: the end of the file come too soon, a record shorter than its
+// reads, a message of formatted records; the file name is shown as passed.
+TEST(Stop, ReadingStopsOfAFile) {
+    const Stop bare("BANDH", 6, Stop::End::Bare);
+    EXPECT_EQ(test::stop_output([&] { bare.eof("VP_P2 "); }),
+              " !!! UNEXPECTED EOF IN VP_P2 \n !!! BANDH  : STOP ON ERROR\n");
+    EXPECT_EQ(test::stop_output([] { Stop("LNS").short_record("trans.t"); }),
+              " !!! ERROR READING trans.t : RECORD TOO SHORT\n !!! LNS    : STOP ON ERROR\n\n");
+    EXPECT_EQ(test::stop_output([] { Stop("XWF").print("(' !!! BAD J : ',I4,/,' !!! IN ',A)", 7, "ED_P2"); }),
+              " !!! BAD J :    7\n !!! IN ED_P2\n !!! XWF    : STOP ON ERROR\n\n");
+    // A vector gives its elements in turn, as in a print of the same format.
+    EXPECT_EQ(test::stop_output([] { Stop().print("(' !!! OUT OF RANGE',3I4)", std::vector<int>{1, 2, 3}); }),
+              " !!! OUT OF RANGE   1   2   3\n !!! STOP ON ERROR\n\n");
+}
+
+// The reads of a record run as they are while the record holds them; the first read beyond its end stops
+// the run naming the file.
+TEST(Stop, ReadingARecord) {
+    fio::Record rec(fio::RecordBuilder().i32(5).f64(2.5).data(), "trans.t");
+    const Stop stop("BANDC");
+    EXPECT_EQ(stop.reading("trans.t", [&] { return rec.i32(); }), 5);
+    EXPECT_EQ(stop.reading("trans.t", [&] { return rec.f64(); }), 2.5);
+    EXPECT_EQ(test::stop_output([&] { stop.reading("trans.t", [&] { return rec.i32(); }); }),
+              " !!! ERROR READING trans.t : RECORD TOO SHORT\n !!! BANDC  : STOP ON ERROR\n\n");
+}
+
+// A run frame whose stops end bare gives that end to each of its stops.
+TEST(Stop, TheRunFramesStopsEndAsItsProgramsDo) {
+    RunFrame run("BANDSZ", 6, Stop::End::Bare);
+    EXPECT_EQ(test::stop_output([&] { run.stop({" !!! X"}); }), " !!! X\n !!! BANDSZ : STOP ON ERROR\n");
+    EXPECT_EQ(test::stop_output([&] { run.stop_eof("trans.t"); }),
+              " !!! UNEXPECTED EOF IN trans.t\n !!! BANDSZ : STOP ON ERROR\n");
+    EXPECT_EQ(test::stop_output([&] { run.stop_short_record("trans.t"); }),
+              " !!! ERROR READING trans.t : RECORD TOO SHORT\n !!! BANDSZ : STOP ON ERROR\n");
+    EXPECT_EQ(test::stop_output([&] { run.stop_print("(' !!! N =',I3)", 12); }),
+              " !!! N = 12\n !!! BANDSZ : STOP ON ERROR\n");
+    EXPECT_EQ(test::stop_output([&] { run.stop_read_error("control", 4); }),
+              " !!! ERROR READING control LINE 4\n !!! BANDSZ : STOP ON ERROR\n");
+    EXPECT_EQ(test::stop_output([&] { run.stopper(Stop::End::EmptyLine)({" !!! X"}); }),
+              " !!! X\n !!! BANDSZ : STOP ON ERROR\n\n");
+    fio::Record rec(fio::RecordBuilder().i32(5).data(), "trans.t");
+    EXPECT_EQ(test::stop_output([&] { run.reading("trans.t", [&] { return rec.f64(); }); }),
+              " !!! ERROR READING trans.t : RECORD TOO SHORT\n !!! BANDSZ : STOP ON ERROR\n");
+}
+
+// A frame told to follow its stops with a line prints that line, as it is at the stop, after the stop
+// line of each of its stops; the stop it hands out to shared routines does not.
+TEST(Stop, TheRunFramesStopsFollowedByALine) {
+    RunFrame run("EIGVL");
+    int j = 3;
+    run.follow_stops_with([&] { return run.j_text(j, 10); });
+    const std::string end = " !!! EIGVL  : STOP ON ERROR\n EIGVL  -> J =   4/ 10\n\n";
+    j = 4;
+    EXPECT_EQ(test::stop_output([&] { run.stop({" !!! X"}); }), " !!! X\n" + end);
+    EXPECT_EQ(test::stop_output([&] { run.stop_eof("HA_P2_D1_"); }), " !!! UNEXPECTED EOF IN HA_P2_D1_\n" + end);
+    EXPECT_EQ(test::stop_output([&] { run.stop_read_error("control", 3); }), " !!! ERROR READING control LINE 3\n" + end);
+    EXPECT_EQ(test::stop_output([&] { run.stop_print("(' !!! A',/,' !!! B')"); }), " !!! A\n !!! B\n" + end);
+    EXPECT_EQ(test::stop_output([&] { run.stopper()({" !!! X"}); }), " !!! X\n !!! EIGVL  : STOP ON ERROR\n\n");
+}
+
 // The run frame hands out its own stop: the same lines as its stop path.
 TEST(Stop, TheRunFramesStop) {
     RunFrame run("ENFORM");

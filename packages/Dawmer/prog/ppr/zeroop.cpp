@@ -69,12 +69,6 @@ public:
     }
 
 private:
-    template <class... A>
-    [[noreturn]] void fail(std::string_view fmt, const A&... a) {
-        fio::print(fmt, a...);
-        run_.stop();
-    }
-
     static bool at_end(fio::TextReader& in) {
         std::string rec;
         if (!in.next_record(rec)) return true;
@@ -152,7 +146,7 @@ private:
         if (st == ReadStatus::Error) run_.stop_read_error(ctl_name_, ctl_.line_number());
         const CountLine c = read_count_line();
         if (nc != c.count)
-            fail("(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )",
+            run_.stop_print("(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )",
                  nc, ctl_name_, c.count, par_name_);
         write_count_line(c);
         for (int i = 0; i < 2; ++i) {
@@ -177,12 +171,12 @@ private:
 
             const char code = name[code_column - 1];
             if (code < '0' || code > '9')
-                fail("(' !!! NO FIT CODE IN COLUMN ',I0,' OF LINE ',I0,' OF PARAMETER CONTROL FILE : ',A)",
+                run_.stop_print("(' !!! NO FIT CODE IN COLUMN ',I0,' OF LINE ',I0,' OF PARAMETER CONTROL FILE : ',A)",
                      static_cast<int>(code_column), line, ctl_name_);
 
             OpLine op = read_op();
             if (!dependent && name.compare(0, W, op.name, 0, W) != 0)
-                fail("(' !!! INCONSISTENT ',A,' PARAMETERS :',/,   '     ',A,' : ',A                     ,/,   '     ',A,' : ',A                        )",
+                run_.stop_print("(' !!! INCONSISTENT ',A,' PARAMETERS :',/,   '     ',A,' : ',A                     ,/,   '     ',A,' : ',A                        )",
                      part, std::string_view(op.name).substr(0, W), par_name_, std::string_view(name).substr(0, W),
                      ctl_name_);
             if (code == '0') op.value = op.sdev = 0.0;

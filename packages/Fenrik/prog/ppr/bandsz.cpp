@@ -121,10 +121,7 @@ public:
 private:
     // --- stops ----------------------------------------------------------------------------------------
 
-    [[noreturn]] void fail(std::string_view message) { stop_({message}); }
-    [[noreturn]] void incomplete() { fail(" !!! INCOMPLETE CONTROL FILE"); }
-    [[noreturn]] void eof(const std::string& name) { fail(" !!! UNEXPECTED EOF IN " + name); }
-    [[noreturn]] void too_short(const std::string& name) { fail(" !!! ERROR READING " + name + " : RECORD TOO SHORT"); }
+    [[noreturn]] void incomplete() { run_.stop({" !!! INCOMPLETE CONTROL FILE"}); }
 
     // --- control file ---------------------------------------------------------------------------------
 
@@ -141,31 +138,27 @@ private:
             case ReadStatus::End: incomplete();
             case ReadStatus::Error: break;
         }
-        stop_.read_error("control", run_.control().line_number());
+        run_.stop_read_error("control", run_.control().line_number());
     }
 
     // A temperature of the Boltzmann factors and the partition function: positive and finite.
     double temperature(std::string_view what) {
         const double t = control_value();
-        return check_positive(stop_, what, t, InputPlace::line("control", run_.control().line_number()));
+        return check_positive(run_.stopper(), what, t, InputPlace::line("control", run_.control().line_number()));
     }
 
     void read_control() {
-        if (!run_.control().open("control")) fail(" !!! ERROR OPENING CONTROL FILE");
-        std::string& fdate = mod_com_fdate::FDATE;
-        fdate.assign(mod_com_fdate::kFdateLength, ' ');
-        if (fio::read(run_.control(), "(A)", fdate) != ReadStatus::Ok) incomplete();
-        run_.banner();
+        run_.start();
         const std::string up = control_word();
         control_word();
         const std::string low = control_word();
         control_word();
         const std::string order = control_word();
         if (fio::read_list(run_.control(), jmax_) != ReadStatus::Ok) incomplete();
-        if (jmax_ > kMxmst) fail(fio::format("(' !!! MXMST  EXCEEDED : ',I8,' > ',I8)", jmax_, kMxmst));
+        if (jmax_ > kMxmst) run_.stop_print("(' !!! MXMST  EXCEEDED : ',I8,' > ',I8)", jmax_, kMxmst);
         for (const std::string* label : {&up, &low, &order})
             if (fio::leaves_directory(*label))
-                fail(" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label)));
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
         vps_up_name_ = names::field_eigenvectors(up);
         vps_low_name_ = names::field_eigenvectors(low);
         disn_up_name_ = names::field_dipole_codes(up);
@@ -175,25 +168,25 @@ private:
 
     void options() {
         if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund, [this] { return control_value(); },
-                                    [this](std::string_view m) { fail(m); }))
-            fail(" !!! BAD OPTION IN CONTROL FILE");
+                                    [this](std::string_view m) { run_.stop({m}); }))
+            run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
         run_.close_control();
     }
 
     // --- files ----------------------------------------------------------------------------------------
 
     void open_files() {
-        if (!vps_up_.open(vps_up_name_)) fail(" !!! ERROR OPENING " + vps_up_name_);
-        if (!vps_low_.open(vps_low_name_)) fail(" !!! ERROR OPENING " + vps_low_name_);
+        if (!vps_up_.open(vps_up_name_)) run_.stop({" !!! ERROR OPENING " + vps_up_name_});
+        if (!vps_low_.open(vps_low_name_)) run_.stop({" !!! ERROR OPENING " + vps_low_name_});
         for (const std::string* name : {&disn_up_name_, &disn_low_name_, &vps_low_name_, &vps_up_name_, &dis_name_})
             run_.input_file(*name);
         run_.output_file(kStark);
         run_.output_file(kXy);
-        if (!disn_up_.open(disn_up_name_)) fail(" !!! ERROR OPENING " + disn_up_name_);
-        if (!disn_low_.open(disn_low_name_, kDirectLength)) fail(" !!! ERROR OPENING " + disn_low_name_);
-        if (!dis_.open(dis_name_, kDirectLength)) fail(" !!! ERROR OPENING " + dis_name_);
-        if (!head_.open(std::string(kStark))) fail(" !!! ERROR OPENING ruvazi_st.t file");
-        if (!xy_.open(std::string(kXy))) fail(" !!! ERROR OPENING ruvazi_st.xy file");
+        if (!disn_up_.open(disn_up_name_)) run_.stop({" !!! ERROR OPENING " + disn_up_name_});
+        if (!disn_low_.open(disn_low_name_, kDirectLength)) run_.stop({" !!! ERROR OPENING " + disn_low_name_});
+        if (!dis_.open(dis_name_, kDirectLength)) run_.stop({" !!! ERROR OPENING " + dis_name_});
+        if (!head_.open(std::string(kStark))) run_.stop({" !!! ERROR OPENING ruvazi_st.t file"});
+        if (!xy_.open(std::string(kXy))) run_.stop({" !!! ERROR OPENING ruvazi_st.xy file"});
     }
 
     void close_files() {
@@ -209,7 +202,7 @@ private:
 
     param::Hooks hooks() const {
         param::Hooks h;
-        h.stop = Stop("BANDSZ");
+        h.stop = kBlockStop;
         return h;
     }
 
@@ -219,27 +212,27 @@ private:
     void iopba0_() {
         std::string s;
         for (int k = 0; k < 2; ++k)
-            if (!head_.next_record(s)) Stop("BANDSZ")({" !!! UNEXPECTED EOF IN IOPBA0"});
+            if (!head_.next_record(s)) kBlockStop.eof("IOPBA0");
         param::iopba0_(head_, nullptr, kPart, hooks());
     }
 
     void skip(int lines) {
         std::string s;
         for (int k = 0; k < lines; ++k)
-            if (!head_.next_record(s)) eof(std::string(kStark));
+            if (!head_.next_record(s)) run_.stop_eof(kStark);
     }
 
     template <class... T>
     void head_read(std::string_view fmt, T&... t) {
         const ReadStatus st = fio::read(head_, fmt, t...);
-        if (st == ReadStatus::End) eof(std::string(kStark));
-        if (st == ReadStatus::Error) stop_.read_error(kStark, head_.line_number());
+        if (st == ReadStatus::End) run_.stop_eof(kStark);
+        if (st == ReadStatus::Error) run_.stop_read_error(kStark, head_.line_number());
     }
     template <class... T>
     void head_list(T&... t) {
         const ReadStatus st = fio::read_list(head_, t...);
-        if (st == ReadStatus::End) eof(std::string(kStark));
-        if (st == ReadStatus::Error) stop_.read_error(kStark, head_.line_number());
+        if (st == ReadStatus::End) run_.stop_eof(kStark);
+        if (st == ReadStatus::Error) run_.stop_read_error(kStark, head_.line_number());
     }
 
     // One sublevel list: its count, then on the console its title, the column line and the state lines.
@@ -289,14 +282,14 @@ private:
     void write_section_head() {
         std::ifstream in{fio::on_disk(std::string(kStark)), std::ios::binary};
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) fail(" !!! ERROR OPENING ruvazi_st.t file");
+        if (!in.good() && !in.eof()) run_.stop({" !!! ERROR OPENING ruvazi_st.t file"});
         std::size_t end = 0;
         for (long line = 0; line < header_lines_ && end < bytes.size(); ++line) {
             const std::size_t nl = bytes.find('\n', end);
             end = nl == std::string::npos ? bytes.size() : nl + 1;
         }
         if (end > 0 && bytes[end - 1] == '\n') --end;  // written back by the record itself
-        if (!rt_.open(std::string(kStark))) fail(" !!! ERROR OPENING ruvazi_st.t file");
+        if (!rt_.open(std::string(kStark))) run_.stop({" !!! ERROR OPENING ruvazi_st.t file"});
         if (header_lines_ > 0) rt_.write_record(std::string_view(bytes).substr(0, end));
         both("(/,                                                'Ruvazioscopic Data Calculated through J = ',I3)",
              jmax_);
@@ -328,7 +321,7 @@ private:
     void partition() {
         // A vibrational temperature too high for the product of the modes gives no partition function.
         const double q =
-            check_finite(stop_, "PARTITION FUNCTION", fp::fpart(b_.trot, tvib_), InputPlace::file("control"));
+            check_finite(run_.stopper(), "PARTITION FUNCTION", fp::fpart(b_.trot, tvib_), InputPlace::file("control"));
         b_.coef = units::kIntensityPerAtm / b_.trot / q;
         both("('Abundance: ',F9.4)", fp::fp.abund);
         both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
@@ -338,40 +331,40 @@ private:
 
     void build_index() {
         fio::Record rec;
-        if (!dis_.read(1, rec)) eof(dis_name_);
+        if (!dis_.read(1, rec)) run_.stop_eof(dis_name_);
         std::int32_t nrec = 0;
         try {
             nrec = rec.i32();
         } catch (const fio::RecordError&) {
-            too_short(dis_name_);
+            run_.stop_short_record(dis_name_);
         }
-        if (nrec < 1) fail(fio::format("(' !!! BAD RECORD COUNT IN ',A,' :',I12)", dis_name_, nrec));
-        if (dis_.record_count() < nrec) eof(dis_name_);
-        if (disn_low_.record_count() < nrec) eof(disn_low_name_);
+        if (nrec < 1) run_.stop_print("(' !!! BAD RECORD COUNT IN ',A,' :',I12)", dis_name_, nrec);
+        if (dis_.record_count() < nrec) run_.stop_eof(dis_name_);
+        if (disn_low_.record_count() < nrec) run_.stop_eof(disn_low_name_);
         for (std::int32_t r = 2; r <= nrec; ++r) {
             std::int32_t u = 0;
             try {
-                if (!disn_up_.next(rec)) eof(disn_up_name_);
+                if (!disn_up_.next(rec)) run_.stop_eof(disn_up_name_);
                 u = rec.i32();
             } catch (const fio::RecordError&) {
-                too_short(disn_up_name_);
+                run_.stop_short_record(disn_up_name_);
             }
-            if (u > kIcodim) fail(fio::format("(' !!! ICODIM EXCEEDED : ',I8,' > ',I8)", u, kIcodim));
-            if (u < 1) fail(fio::format("(' !!! BAD UPPER CODE IN ',A,' :',I12)", disn_up_name_, u));
+            if (u > kIcodim) run_.stop_print("(' !!! ICODIM EXCEEDED : ',I8,' > ',I8)", u, kIcodim);
+            if (u < 1) run_.stop_print("(' !!! BAD UPPER CODE IN ',A,' :',I12)", disn_up_name_, u);
             const std::int32_t n = index_.add(u, r);
-            if (n > kMxisum) fail(fio::format("(' !!! MXISUM EXCEEDED : ',I8,' > ',I8)", n, kMxisum));
+            if (n > kMxisum) run_.stop_print("(' !!! MXISUM EXCEEDED : ',I8,' > ',I8)", n, kMxisum);
         }
         debug_("BANDSZ => MXISUM=", index_.largest());
     }
 
     std::int32_t lower_code(std::int32_t r) {
         fio::Record rec;
-        if (!disn_low_.read(r, rec)) eof(disn_low_name_);
+        if (!disn_low_.read(r, rec)) run_.stop_eof(disn_low_name_);
         return rec.i32();
     }
     double element(std::int32_t r) {
         fio::Record rec;
-        if (!dis_.read(r, rec)) eof(dis_name_);
+        if (!dis_.read(r, rec)) run_.stop_eof(dis_name_);
         return rec.f64();
     }
 
@@ -383,19 +376,15 @@ private:
         try {
             ok = f.next(rec);
         } catch (const fio::RecordError&) {
-            eof(name);
+            run_.stop_eof(name);
         }
-        if (!ok && !at_end) eof(name);
+        if (!ok && !at_end) run_.stop_eof(name);
         return ok;
     }
 
     template <class F>
     auto fields(const std::string& name, F f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            too_short(name);
-        }
+        return run_.reading(name, f);
     }
 
     void check_fields() {
@@ -408,7 +397,7 @@ private:
         mstu_ = fields(vps_up_name_, [&] { return rec.i32(); });
         next(vps_up_, vps_up_name_, rec);
         const double fu = fields(vps_up_name_, [&] { return rec.f64(); });
-        if (fl != fu) fail(" !!! UPPER AND LOWER ELECTRIC FIELDS DIFFER ");
+        if (fl != fu) run_.stop({" !!! UPPER AND LOWER ELECTRIC FIELDS DIFFER "});
     }
 
     // The next block header; false at the end of the file.
@@ -417,7 +406,7 @@ private:
         if (!next(f, name, rec, true)) return false;
         h = fields(name, [&] { return Header{rec.i32(), rec.i32(), rec.i32(), rec.i32()}; });
         if (h.c < 1 || h.c > 4 || h.p < 1 || h.p > 2 || h.m < 0 || h.m > mst || h.n < 0)
-            fail(fio::format("(' !!! BAD BLOCK HEADER IN ',A,' :',4I8)", name, h.c, h.p, h.m, h.n));
+            run_.stop_print("(' !!! BAD BLOCK HEADER IN ',A,' :',4I8)", name, h.c, h.p, h.m, h.n);
         return true;
     }
 
@@ -440,12 +429,12 @@ private:
                 return 0;
             });
             if (j > kMaxJ || k > kMaxK)
-                fail(fio::format("(' !!! MXJST  EXCEEDED :',/,' !!!    J   = ',I8,' > ',I8,/,' !!! OR INC = ',I8,' > ',I8)",
-                                 j, kMaxJ, k, kMaxK));
-            if (j < 0 || k < 1) fail(fio::format("(' !!! BAD COMPONENT IN ',A,' :',2I8)", name, j, k));
+                run_.stop_print("(' !!! MXJST  EXCEEDED :',/,' !!!    J   = ',I8,' > ',I8,/,' !!! OR INC = ',I8,' > ',I8)",
+                                j, kMaxJ, k, kMaxK);
+            if (j < 0 || k < 1) run_.stop_print("(' !!! BAD COMPONENT IN ',A,' :',2I8)", name, j, k);
             // A component of a normalised eigenvector; the tolerance is far above the rounding of the
             // diagonalisation.
-            check_magnitude(stop_, "EIGENVECTOR COMPONENT", c, 1.0 + kComponentTolerance, InputPlace::record(f));
+            check_magnitude(run_.stopper(), "EIGENVECTOR COMPONENT", c, 1.0 + kComponentTolerance, InputPlace::record(f));
             b.j.push_back(j);
             b.k.push_back(k);
             b.coef.push_back(c);
@@ -460,8 +449,8 @@ private:
     }
 
     [[noreturn]] void unexpected(const Header& h, std::int32_t want) {
-        fail(fio::format("(' !!! UNEXPECTED BLOCK IN ',A,' :',4I8,' (|M| ',I0,' EXPECTED)')", vps_low_name_, h.c,
-                         h.p, h.m, h.n, want));
+        run_.stop_print("(' !!! UNEXPECTED BLOCK IN ',A,' :',4I8,' (|M| ',I0,' EXPECTED)')", vps_low_name_, h.c, h.p,
+                        h.m, h.n, want);
     }
 
     // |M'| = 0: the lower blocks |M''| = 0 and 1 of the next lower set. The filling ends, the header
@@ -497,7 +486,7 @@ private:
         p_ = FieldBlock{};
         if (ms < mstu_) {
             Header h;
-            if (!header(vps_low_, vps_low_name_, mstl_, h)) eof(vps_low_name_);
+            if (!header(vps_low_, vps_low_name_, mstl_, h)) run_.stop_eof(vps_low_name_);
             if (h.m != ms + 1) unexpected(h, ms + 1);
             p_ = lower_block(h);
         }
@@ -585,8 +574,9 @@ private:
         }
     }
 
-    RunFrame run_{"BANDSZ", 9};
-    const Stop stop_{};
+    // Its stops have no name on their stop line; the header's block skipper stops under the name.
+    RunFrame run_{"BANDSZ", 9, Stop()};
+    const Stop kBlockStop{"BANDSZ"};
     std::string vps_up_name_, vps_low_name_, disn_up_name_, disn_low_name_, dis_name_;
     fio::RecordReader vps_up_, vps_low_, disn_up_;
     fio::DirectFile disn_low_, dis_;

@@ -117,27 +117,21 @@ private:
         }
     }
 
-    [[noreturn]] void eof(const std::string& name) { run_.stop({" !!! UNEXPECTED EOF IN " + name}); }
-
     // Next record of f; at_end: a clean end of file there is allowed (false returned).
     bool next(fio::RecordReader& f, const std::string& name, fio::Record& rec, bool at_end = false) {
         bool ok = false;
         try {
             ok = f.next(rec);
         } catch (const fio::RecordError&) {
-            eof(name);
+            run_.stop_eof(name);
         }
-        if (!ok && !at_end) eof(name);
+        if (!ok && !at_end) run_.stop_eof(name);
         return ok;
     }
     double real(fio::RecordReader& f, const std::string& name) {
         fio::Record rec;
         next(f, name, rec);
-        try {
-            return rec.f64();
-        } catch (const fio::RecordError&) {
-            run_.stop({" !!! ERROR READING " + name + " : RECORD TOO SHORT"});
-        }
+        return run_.reading(name, [&] { return rec.f64(); });
     }
 
     // A file without a single block is damaged: stopped before any output, the field file kept.
@@ -146,11 +140,9 @@ private:
         if (!next(me_, me_name_, rec, true)) run_.stop({" !!! NO HAMILTONIAN BLOCK IN " + me_name_});
         do {
             std::array<std::int32_t, 5> h{};
-            try {
+            run_.reading(me_name_, [&] {
                 for (std::int32_t& x : h) x = rec.i32();
-            } catch (const fio::RecordError&) {
-                run_.stop({" !!! ERROR READING " + me_name_ + " : RECORD TOO SHORT"});
-            }
+            });
             const int j = h[0], s1 = h[1], s2 = h[2], n = h[4];
             if (j < 0 || j > kMaxJ || s1 < 1 || s1 > 4 || s2 < 1 || s2 > 2 || n < 0 || n > kMaxDim)
                 run_.stop({fio::format("(' !!! BLOCK OUT OF RANGE IN ',A,' :',5I8)", me_name_, h[0], h[1], h[2], h[3], h[4])});

@@ -118,11 +118,9 @@ private:
     std::vector<std::int32_t> ints(fio::RecordReader& f, const std::string& name, int n) {
         fio::Record rec = record(f, name);
         std::vector<std::int32_t> v(static_cast<std::size_t>(n));
-        try {
+        run_.reading(name, [&] {
             for (std::int32_t& x : v) x = rec.i32();
-        } catch (const fio::RecordError&) {
-            run_.stop({" !!! ERROR READING " + name + " : RECORD TOO SHORT"});
-        }
+        });
         return v;
     }
     std::int32_t count(fio::RecordReader& f, const std::string& name) {
@@ -160,7 +158,7 @@ private:
         infb_[static_cast<std::size_t>(j)][static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(p - 1)] = n;
         if (n == 0) return;
         fio::Record codes = record(fn_, fn_name_);
-        if (codes.size() < 8 * static_cast<std::size_t>(n)) run_.stop({" !!! ERROR READING " + fn_name_ + " : RECORD TOO SHORT"});
+        if (codes.size() < 8 * static_cast<std::size_t>(n)) run_.stop_short_record(fn_name_);
         m_.grow_to(Limit::MXDIMS, n);
         for (int i = 1; i <= n; ++i) {
             z.NVCOD(i) = codes.i32();
@@ -186,7 +184,7 @@ private:
         if (ilg == 2 && (isel < 0 || isel > 1)) out_of_range("PART INDEX", {isel});
         if (nbelm == 0) return;
         fio::Record rec = record(po_, po_name_);
-        if (rec.size() < 16 * static_cast<std::size_t>(nbelm)) run_.stop({" !!! ERROR READING " + po_name_ + " : RECORD TOO SHORT"});
+        if (rec.size() < 16 * static_cast<std::size_t>(nbelm)) run_.stop_short_record(po_name_);
         m_.grow_to(Limit::MXELMT, nbelm);
         for (int e = 1; e <= nbelm; ++e) {
             z.LI(e) = rec.i32();

@@ -19,7 +19,7 @@
 #include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
-#include "common/frame/stop.hpp"
+#include "common/frame/run.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
 #include "packages/Fenrik/prog/ssp/lines/line_sort.hpp"
@@ -44,13 +44,12 @@ public:
 
 private:
     void read_control() {
-        fio::TextReader control;
-        if (!control.open("control")) stop_({" !!! ERROR OPENING CONTROL FILE"});
-        std::string stamp, test(vorn::fenrik::mod_com_pik::kWidth, ' '), name(kNameLength, ' ');
-        if (fio::read(control, "(A)", stamp) != fio::ReadStatus::Ok ||
-            fio::read(control, "(A)", test) != fio::ReadStatus::Ok ||
-            fio::read(control, "(A)", name) != fio::ReadStatus::Ok)
-            stop_({" !!! INCOMPLETE CONTROL FILE"});
+        run_.open_control();
+        run_.read_title();  // no banner
+        std::string test(vorn::fenrik::mod_com_pik::kWidth, ' '), name(kNameLength, ' ');
+        run_.read_control("(A)", test);
+        run_.read_control("(A)", name);
+        run_.close_control();
         t_.test = test;
         name_ = trim(name);
     }
@@ -103,7 +102,7 @@ private:
     vorn::fenrik::mod_main_pik m_;
     vorn::fenrik::mod_com_pik& t_ = m_.pik;
     // Its stops: the message, the stop line and nothing after it.
-    const vorn::Stop stop_{"LNPICK", 6, vorn::Stop::End::Bare};
+    vorn::RunFrame run_{"LNPICK", 6, vorn::Stop::End::Bare};
     std::string name_;
     std::vector<std::string> scratch_a_, scratch_b_;  // the two scratch files, held in memory
 };

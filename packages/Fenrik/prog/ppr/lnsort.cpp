@@ -20,7 +20,7 @@
 #include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
-#include "common/frame/stop.hpp"
+#include "common/frame/run.hpp"
 #include "common/param/param_file.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
 #include "packages/Fenrik/prog/ssp/lines/line_sort.hpp"
@@ -46,22 +46,18 @@ private:
     // The lines of every file named in the control file, in turn, cut to 188 characters and without
     // trailing blanks, to scratch A; the table grows to hold them all.
     void collect() {
-        fio::TextReader control;
-        if (!control.open("control")) stop_({" !!! ERROR OPENING CONTROL FILE"});
-        std::string stamp;
-        if (fio::read(control, "(A)", stamp) != fio::ReadStatus::Ok) stop_({" !!! INCOMPLETE CONTROL FILE"});
+        run_.open_control();
+        run_.read_title();  // no banner
         std::int32_t count = 0;
         std::string name(kNameLength, ' ');
-        while (fio::read(control, "(A)", name) == fio::ReadStatus::Ok) {
+        while (fio::read(run_.control(), "(A)", name) == fio::ReadStatus::Ok) {
             const std::string path(trim(name));
             fio::TextReader in;
             if (!in.open(path)) {
                 vorn::Stop::message_only()({fio::format("(' !!! ERROR OPENING INPUT FILE: ',A)", path)});
             }
             // ASG_EXP is replaced at the end: it may not be one of the files it is made from.
-            std::error_code ec;
-            if (std::filesystem::equivalent(path, kOutput, ec))
-                stop_({fio::format("(' !!! OUTPUT FILE WOULD REPLACE AN INPUT FILE : ',A)", kOutput)});
+            run_.check_output_name(kOutput, {path});
             std::string line;
             while (in.next_record(line)) {
                 scratch_a_.emplace_back(trim(std::string_view(line).substr(0, static_cast<std::size_t>(t_.width))));
@@ -93,7 +89,7 @@ private:
     vorn::fenrik::mod_main_srt m_;
     vorn::fenrik::mod_com_srt& t_ = m_.srt;
     // Its stops: the message, the stop line and nothing after it.
-    const vorn::Stop stop_{"LNSORT", 6, vorn::Stop::End::Bare};
+    vorn::RunFrame run_{"LNSORT", 6, vorn::Stop::End::Bare};
     std::vector<std::string> scratch_a_, scratch_b_;  // the two scratch files, held in memory
 };
 

@@ -220,14 +220,12 @@ private:
 
     // --- basis files ----------------------------------------------------------------------------------
 
-    [[noreturn]] void basis_eof(const std::string& name) { run_.stop({" !!! UNEXPECTED EOF IN " + name}); }
-
     fio::Record record(fio::RecordReader& f, const std::string& name) {
         fio::Record rec;
         try {
-            if (!f.next(rec)) basis_eof(name);
+            if (!f.next(rec)) run_.stop_eof(name);
         } catch (const fio::RecordError&) {
-            basis_eof(name);
+            run_.stop_eof(name);
         }
         return rec;
     }
@@ -240,7 +238,7 @@ private:
         } catch (const fio::RecordError&) {
             ok = false;
         }
-        if (!ok) basis_eof(name);
+        if (!ok) run_.stop_eof(name);
         if (nsv != want) run_.stop({" !!! INCOMPATIBLE FUNCTION FILE AND OPERATOR FILE"});
     }
 
@@ -252,15 +250,13 @@ private:
     Block header(fio::RecordReader& f, const std::string& name) {
         fio::Record rec = record(f, name);
         Block b;
-        try {
+        run_.reading(name, [&] {
             b.j = rec.i32();
             b.c = rec.i32();
             b.p = rec.i32();
             b.nelma = rec.i32();
             b.n = rec.i32();
-        } catch (const fio::RecordError&) {
-            run_.stop({" !!! ERROR READING " + name + " : RECORD TOO SHORT"});
-        }
+        });
         if (b.n < 0) run_.stop({fio::format("(' !!! NEGATIVE BLOCK DIMENSION IN ',A,' :',I8)", name, b.n)});
         // The codes of a block follow in one record of two 4-byte codes per function.
         check_fits(run_.stopper(), "NUMBER OF BASIS FUNCTIONS", b.n, f, 8);
@@ -280,7 +276,7 @@ private:
                     run_.stop({fio::format("(' !!! SUBLEVEL OUT OF RANGE IN ',A,' :',I8)", name, nv(k))});
             }
         } catch (const fio::RecordError&) {
-            run_.stop({" !!! ERROR READING " + name + " : RECORD TOO SHORT"});
+            run_.stop_short_record(name);
         }
     }
 

@@ -71,9 +71,7 @@ private:
         std::string upper(kLabelLength, ' '), lower(kLabelLength, ' ');
         run_.read_control("(A)", upper);
         run_.read_control("(A)", lower);
-        const ReadStatus st = fio::read_list(run_.control(), jmax_);
-        if (st == ReadStatus::End) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-        if (st != ReadStatus::Ok) run_.stop_read_error("control", run_.control().line_number());
+        run_.check_control(fio::read_list(run_.control(), jmax_));
         variance_ = std::string(kNameLength, ' ');
         listing_name_ = std::string(kNameLength, ' ');
         run_.read_control("(A)", variance_);
@@ -94,7 +92,7 @@ private:
         if (!in.open(name)) run_.stop({" !!! ERROR OPENING " + name});
         param::FittedList list;
         const ReadStatus st = param::read_fitted_list(in, param::ListWidths::of(param::Layout::of(Package::Kalt)), list);
-        if (st == ReadStatus::End) run_.stop({" !!! UNEXPECTED EOF IN " + name});
+        if (st == ReadStatus::End) run_.stop_eof(name);
         if (st != ReadStatus::Ok || list.count < 0) run_.stopper().read_error(name, in.line_number());
         n_ = list.count;
         m_.grow_to(Limit::MXOPH, n_);

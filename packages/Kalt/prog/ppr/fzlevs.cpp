@@ -88,22 +88,17 @@ private:
     void read_control() {
         std::string* words[] = {&w1_, &w2_, &w3_, &w4_, &w5_};
         for (std::string* w : words) *w = fio::pad(run_.control_line(), kWordWidth);
-        if (fio::read_list(run_.control(), jmax_) != fio::ReadStatus::Ok) incomplete();
+        if (fio::read_list(run_.control(), jmax_) != fio::ReadStatus::Ok) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
         // The window of lower J up to JMAX + 2 stays within int32.
         check_range(run_.stopper(), "JMAX", jmax_, std::numeric_limits<std::int32_t>::min(),
                     std::numeric_limits<std::int32_t>::max() - 2, InputPlace::line("control", run_.control().line_number()));
         std::string line;
-        if (fio::read(run_.control(), "(A)", line) != fio::ReadStatus::Ok) incomplete();
+        if (fio::read(run_.control(), "(A)", line) != fio::ReadStatus::Ok) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
         param_name_ = fio::pad(line, kNameWidth);
         run_.close_control();
         for (const std::string* label : {&w1_, &w3_, &w5_})
             if (fio::leaves_directory(*label))
                 run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
-    }
-
-    [[noreturn]] void incomplete() {
-        run_.close_control();
-        run_.stop({" !!! INCOMPLETE CONTROL FILE"});
     }
 
     void name_files() {
@@ -128,20 +123,18 @@ private:
         matrix_.shown = fio::trimmed(matrix_name_);
         lower_.in_memory = intra_;
         if (!intra_ && !lower_.file.open(lower_.shown))
-            stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_));
+            run_.stop_print("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_);
         if (!upper_.file.open(upper_.shown))
-            stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_));
+            run_.stop_print("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_);
         if (!param_.open(fio::trimmed(param_name_)))
-            stop(fio::format("(' !!! ERROR OPENING EXPERIMENTAL FILE: ',A)", param_name_));
+            run_.stop_print("(' !!! ERROR OPENING EXPERIMENTAL FILE: ',A)", param_name_);
         if (!matrix_.file.open(matrix_.shown))
-            stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_));
+            run_.stop_print("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_);
         // The listing is created only once every input is open: a failed run leaves an earlier one.
         run_.check_output_name(kOutput, {lower_.shown, upper_.shown, fio::trimmed(param_name_), matrix_.shown});
         if (!out_.open(std::string(kOutput)))
-            stop(fio::format("(' !!! ERROR OPENING FILE: ',A)", fio::pad(kOutput, kNameWidth)));
+            run_.stop_print("(' !!! ERROR OPENING FILE: ',A)", fio::pad(kOutput, kNameWidth));
     }
-
-    [[noreturn]] void stop(const std::string& message) { run_.stop({message}); }
 
     // --- headers --------------------------------------------------------------------------------------
 
@@ -262,7 +255,7 @@ private:
     void upper_block(std::int32_t j, std::int32_t c) {
         auto& d = m_.fzlevs;
         BlockKey up;
-        if (!header(upper_, up)) stop(std::string(kUpperEof));
+        if (!header(upper_, up)) run_.stop({std::string(kUpperEof)});
         m_.grow_to(Limit::MXDIMS, up.n);
         fio::Record rec = matrix_.record(kMatrixEof);
         std::int32_t js = 0, cs = 0;
@@ -271,7 +264,7 @@ private:
             cs = rec.i32();
             return 0;
         });
-        if (js != j || cs != c) stop(" !!! J,C ERROR");
+        if (js != j || cs != c) run_.stop({" !!! J,C ERROR"});
         if (up.n == 0) return;
         if (up.j != j || up.c != c) {
             upper_.backspace();  // the upper file has no such block: its header is read again
@@ -289,10 +282,10 @@ private:
                 nfbi = sub.i32();
                 return 0;
             });
-            if (jr != ji) stop(" !!! J,C ERROR");
+            if (jr != ji) run_.stop({" !!! J,C ERROR"});
             if (nfbi == 0) continue;
             if (ci < 1 || ci > kSpecies)
-                stop(fio::format("(' !!! INVALID LOWER BLOCK IN ',A,' : J =',I0,' C =',I0)", matrix_.shown, ji, ci));
+                run_.stop_print("(' !!! INVALID LOWER BLOCK IN ',A,' : J =',I0,' C =',I0)", matrix_.shown, ji, ci);
             const int slot = 5 * (ji - j + 1) + ci;
             const std::int32_t nl = d.JDIM[static_cast<std::size_t>(slot)];
             const int s = ji - j + 2;
@@ -311,8 +304,8 @@ private:
     void coefficients(std::int32_t j, std::int32_t nk, std::int32_t nl) {
         auto& d = m_.fzlevs;
         if (nl != nk)
-            stop(fio::format("(' !!! UPPER AND LOWER BLOCKS OF J =',I0,' C = 3 DIFFER IN DIMENSION :',2(1X,I0))", j,
-                             nk, nl));
+            run_.stop_print("(' !!! UPPER AND LOWER BLOCKS OF J =',I0,' C = 3 DIFFER IN DIMENSION :',2(1X,I0))", j,
+                             nk, nl);
         const double root = std::sqrt(static_cast<double>((j + j) + 1) * static_cast<double>(j + 1) * static_cast<double>(j));
         for (std::int32_t n = 1; n <= nk; ++n) {
             double s = 0.0;

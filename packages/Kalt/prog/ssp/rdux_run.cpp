@@ -55,8 +55,8 @@ public:
         read_model();
         read_parameters();
         if (nboph_ != nop_)
-            fail(fio::format("(' !!! ',I0,' OPERATORS IN THE MODEL FILE, ',I0,' IN THE H PART OF THE PARAMETER FILE')",
-                             nop_, nboph_));
+            run_.stop_print("(' !!! ',I0,' OPERATORS IN THE MODEL FILE, ',I0,' IN THE H PART OF THE PARAMETER FILE')",
+                            nop_, nboph_);
 
         write_parameter_work();
         write_model_work();
@@ -65,8 +65,6 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& line) { run_.stop({line}); }
-
     // ---- control file and names --------------------------------------------------------------------
 
     void read_control() {
@@ -80,7 +78,7 @@ private:
 
         for (const std::string* label : {&polyad, &order}) {
             if (fio::leaves_directory(*label))
-                fail(" !!! INVALID LABEL IN A FILE NAME : " + std::string(trim(*label)));
+                run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(trim(*label))});
         }
         par_name_ = trim(par);
         model_name_ = names::hamiltonian_model(polyad, order);
@@ -95,23 +93,23 @@ private:
 
         // The number of levels, columns 2-3 of the level-count label.
         if (fio::read_str(levels.substr(1, 2), "(I2)", nlev_) != ReadStatus::Ok) run_.stop_read_error("control", 3);
-        if (nlev_ < 0) fail(fio::format("(' !!! BAD NUMBER OF LEVELS IN CONTROL LINE 3 : ',I0)", nlev_));
+        if (nlev_ < 0) run_.stop_print("(' !!! BAD NUMBER OF LEVELS IN CONTROL LINE 3 : ',I0)", nlev_);
     }
 
     // No output may replace an input or the other work file.
     void check_names() {
         for (const std::string* out : {&par_work_, &model_work_}) {
             for (const std::string* in : {&par_name_, &model_name_})
-                if (same_file(*out, *in)) fail(" !!! WORK FILE WOULD REPLACE AN INPUT FILE : " + *out);
+                if (same_file(*out, *in)) run_.stop({" !!! WORK FILE WOULD REPLACE AN INPUT FILE : " + *out});
         }
         for (const std::string* in : {&par_name_, &model_name_})
-            if (same_file(std::string(FOUT), *in)) fail(" !!! LIST FILE WOULD REPLACE AN INPUT FILE : " + std::string(FOUT));
-        if (same_file(par_work_, model_work_)) fail(" !!! WORK FILES WOULD REPLACE EACH OTHER : " + par_work_);
+            if (same_file(std::string(FOUT), *in)) run_.stop({" !!! LIST FILE WOULD REPLACE AN INPUT FILE : " + std::string(FOUT)});
+        if (same_file(par_work_, model_work_)) run_.stop({" !!! WORK FILES WOULD REPLACE EACH OTHER : " + par_work_});
     }
 
     // ---- model file --------------------------------------------------------------------------------
 
-    void model_end() { fail(" !!! INCOMPLETE MODEL FILE " + model_name_); }
+    void model_end() { run_.stop({" !!! INCOMPLETE MODEL FILE " + model_name_}); }
     void check_model(ReadStatus st) {
         if (st == ReadStatus::End) model_end();
         if (st == ReadStatus::Error) run_.stop_read_error(model_name_, mh_.line_number());
@@ -153,7 +151,7 @@ private:
     // The model file, read whole: head_ receives every line of the pruned copy up to the operator count
     // group, ops_ the operator lines.
     void read_model() {
-        if (!mh_.open(model_name_)) fail(" !!! ERROR OPENING " + model_name_);
+        if (!mh_.open(model_name_)) run_.stop({" !!! ERROR OPENING " + model_name_});
         // Header, polyad number and one line per level.
         copy(static_cast<std::int64_t>(nlev_) + 7);
         // Sublevels: each line at 58 characters, blank-padded or cut; a line of a wider model whose
@@ -193,12 +191,12 @@ private:
     // ---- parameter file ----------------------------------------------------------------------------
 
     void check_par(ReadStatus st) {
-        if (st == ReadStatus::End) fail(" !!! INCOMPLETE PARAMETER FILE " + par_name_);
+        if (st == ReadStatus::End) run_.stop({" !!! INCOMPLETE PARAMETER FILE " + par_name_});
         if (st == ReadStatus::Error) run_.stop_read_error(par_name_, par_.line_number());
     }
 
     void read_parameters() {
-        if (!par_.open(par_name_)) fail(" !!! ERROR OPENING " + par_name_);
+        if (!par_.open(par_name_)) run_.stop({" !!! ERROR OPENING " + par_name_});
         check_par(param::read_part(par_, lay_, h_));
         if (h_.count < 0) run_.stop_read_error(par_name_, 5);
         nboph_ = h_.count;
@@ -226,10 +224,10 @@ private:
     // ---- outputs ----------------------------------------------------------------------------------
 
     void open_output(fio::TextWriter& w, const std::string& name) {
-        if (!w.open(name)) fail(" !!! ERROR OPENING " + name);
+        if (!w.open(name)) run_.stop({" !!! ERROR OPENING " + name});
     }
     void close_output(fio::TextWriter& w, const std::string& name) {
-        if (!w.flush_ok() || !w.close()) fail(" !!! ERROR WRITING " + name);
+        if (!w.flush_ok() || !w.close()) run_.stop({" !!! ERROR WRITING " + name});
     }
 
     void write_parameter_work() {

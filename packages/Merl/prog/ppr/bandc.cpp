@@ -55,7 +55,7 @@ struct Line {
 class Bandc {
 public:
     int run() {
-        open_control();
+        run_.start();
         open_files();
         read_constants();
         echo_blocks();
@@ -68,7 +68,7 @@ public:
         settings();
         options();
         // A vibrational temperature too high for the product of the modes gives no partition function.
-        coef_ = units::kIntensityPerAtm / trot_ / check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_),
+        coef_ = units::kIntensityPerAtm / trot_ / check_finite(run_.stopper(), "PARTITION FUNCTION", fp::fpart(trot_, tvib_),
                                                     InputPlace::file("control"));
         both("('Abundance: ',F9.4)", fp::fp.abund);
         both("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
@@ -83,36 +83,22 @@ public:
     }
 
 private:
-    // --- stops ----------------------------------------------------------------------------------------
-
-    // A message, then the stop line; no empty line after it.
-    [[noreturn]] void fail(std::string_view message) { bare_({message}); }
-    [[noreturn]] void incomplete() { fail(" !!! INCOMPLETE CONTROL FILE"); }
-
     // --- control file ---------------------------------------------------------------------------------
-
-    void open_control() {
-        if (!run_.control().open("control")) fail(" !!! ERROR OPENING CONTROL FILE");
-        std::string& fdate = mod_com_fdate::FDATE;
-        fdate.assign(mod_com_fdate::kFdateLength, ' ');
-        if (fio::read(run_.control(), "(A)", fdate) != ReadStatus::Ok) incomplete();
-        run_.banner();
-    }
 
     double control_value() {
         double v = 0.0;
         switch (fio::read_list(run_.control(), v)) {
             case ReadStatus::Ok: return v;
-            case ReadStatus::End: incomplete();
+            case ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
             case ReadStatus::Error: break;
         }
-        fail(fio::format("(' !!! ERROR READING control LINE ',I0)", run_.control().line_number()));
+        run_.stop_read_error("control", run_.control().line_number());
     }
 
     // A temperature of the Boltzmann factors and the partition function: positive and finite.
     double temperature(std::string_view what) {
         const double t = control_value();
-        return check_positive(bare_, what, t, InputPlace::line("control", run_.control().line_number()));
+        return check_positive(run_.stopper(), what, t, InputPlace::line("control", run_.control().line_number()));
     }
 
     // Step 9: window, temperatures and threshold, each line to ruvazi.t, then to the console.
@@ -130,8 +116,8 @@ private:
 
     void options() {
         if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund, [this] { return control_value(); },
-                                    [this](std::string_view m) { fail(m); }))
-            fail(" !!! BAD OPTION IN CONTROL FILE");
+                                    [this](std::string_view m) { run_.stop({m}); }))
+            run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
         run_.close_control();
     }
 
@@ -139,11 +125,11 @@ private:
 
     void open_files() {
         run_.input_file("trans.t");
-        if (!list_.file.open("trans.t")) fail(" !!! ERROR OPENING trans.t FILE");
+        if (!list_.file.open("trans.t")) run_.stop({" !!! ERROR OPENING trans.t FILE"});
         run_.output_file("ruvazi.t");
-        if (!rt_.open("ruvazi.t")) fail(" !!! ERROR OPENING ruvazi.t FILE");
+        if (!rt_.open("ruvazi.t")) run_.stop({" !!! ERROR OPENING ruvazi.t FILE"});
         run_.output_file("ruvazi.xy");
-        if (!xy_.open("ruvazi.xy")) fail(" !!! ERROR OPENING ruvazi.xy FILE");
+        if (!xy_.open("ruvazi.xy")) run_.stop({" !!! ERROR OPENING ruvazi.xy FILE"});
     }
 
     template <class... A>
@@ -157,7 +143,7 @@ private:
     // The block copier stops with the program's stop line and an empty line after it.
     param::Hooks hooks() const {
         param::Hooks h;
-        h.stop = run_.stopper();
+        h.stop = block_stop_;
         return h;
     }
 
@@ -180,7 +166,8 @@ private:
         const std::string t4 = list_.text(true, 112);
         std::int32_t code = 0;
         unit_.assign(30, ' ');
-        if (fio::read_str(t4, "(I4,A)", code, unit_) != ReadStatus::Ok) fail(" !!! ERROR READING trans.t : UNIT CODE");
+        if (fio::read_str(t4, "(I4,A)", code, unit_) != ReadStatus::Ok)
+            run_.stop({" !!! ERROR READING trans.t : UNIT CODE"});
         list_.file.rewind();
         param::iopba0_(list_.file, nullptr, shape, param::Headers::Trimmed, hooks());
         fio::write(rt_,
@@ -200,7 +187,7 @@ private:
 
     void check(const TransitionRecord& t) {
         auto bad = [&](std::string_view what, std::int32_t v) {
-            fail(fio::format("(' !!! ',A,' IN trans.t : ',I0)", what, v));
+            run_.stop_print("(' !!! ',A,' IN trans.t : ',I0)", what, v);
         };
         for (auto c : {t.cl, t.cu})
             if (c < 1 || c > 5) bad("BAD SYMMETRY INDEX", c);
@@ -273,9 +260,10 @@ private:
         console_then_file(kSums, sum_kept_, unit_, rinmi_, sum_all_, unit_);
     }
 
-    RunFrame run_{"BANDC"};
-    const Stop bare_{"BANDC", 6, Stop::End::Bare};
-    transition::ListReader list_{bare_, run_.stopper(), " !!! UNEXPECTED EOF IN IOPBA0"};
+    // Its own stops end bare; those of the parameter blocks of trans.t with an empty line.
+    RunFrame run_{"BANDC", 6, Stop::End::Bare};
+    const Stop block_stop_ = run_.stopper(Stop::End::EmptyLine);
+    transition::ListReader list_{run_.stopper(), block_stop_, " !!! UNEXPECTED EOF IN IOPBA0"};
     fio::TextWriter rt_, xy_;
     std::array<double, 5> spin_{};
     std::string unit_ = std::string(30, ' ');

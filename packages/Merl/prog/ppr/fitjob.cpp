@@ -59,30 +59,20 @@ public:
     }
 
 private:
-    // ---- stop path -------------------------------------------------------------------------------
-
-    // The message lines of a format, then the stop line and an empty line.
-    template <class... A>
-    [[noreturn]] void fail(std::string_view fmt, const A&... a) {
-        run_.close_control();
-        fio::print(fmt, a...);
-        run_.stop();
-    }
-
     // ---- control file ----------------------------------------------------------------------------
 
     void start() {
         run_.open_control();
         std::string& fdate = vorn::mod_com_fdate::FDATE;
         fdate.assign(vorn::mod_com_fdate::kFdateLength, ' ');
-        if (fio::read(run_.control(), "(A)", fdate) != ReadStatus::Ok) fail("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
+        if (fio::read(run_.control(), "(A)", fdate) != ReadStatus::Ok) run_.stop_print("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
         fio::print("(/,              'FITJOB : ',A)", fdate);
     }
 
     // The next control line as a 120-character record.
     std::string line() {
         std::string rec(kRecord, ' ');
-        if (fio::read(run_.control(), "(A)", rec) != ReadStatus::Ok) fail("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
+        if (fio::read(run_.control(), "(A)", rec) != ReadStatus::Ok) run_.stop_print("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
         return rec;
     }
 
@@ -90,7 +80,7 @@ private:
     std::int32_t polyad(const std::string& rec, std::size_t column) {
         std::int32_t n = 0;
         if (fio::read_str(rec.substr(column - 1, 1), "(I1)", n) != ReadStatus::Ok)
-            fail("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
+            run_.stop_print("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
         return n;
     }
 
@@ -110,7 +100,7 @@ private:
             xt.FPARA.at(k) = "";
             const std::string name = line();
             if (is(name, "polyad") || is(name, "trans") || is(name, "end"))
-                fail("(' !!! PARAMETER FILE MISSING OR INVALID NAME',/,   '     polyad, trans OR end : ',A                )",
+                run_.stop_print("(' !!! PARAMETER FILE MISSING OR INVALID NAME',/,   '     polyad, trans OR end : ',A                )",
                      trim(name));
             xt.FPARA.at(k) = name;
             const std::string d = line();
@@ -120,7 +110,7 @@ private:
                 xt.CDVO.at(k) = std::string_view(d).substr(1, 10);
                 std::int32_t order = 0;
                 if (fio::read_str(xt.CDVO.at(k).view(), "(I10)", order) != ReadStatus::Ok)
-                    fail("(' !!! BAD DEVELOPMENT ORDER: ',A)", d);
+                    run_.stop_print("(' !!! BAD DEVELOPMENT ORDER: ',A)", d);
                 const std::string pol = line();
                 xt.ISRAM.at(k) = is(pol, "pol");
                 if (!xt.ISRAM.at(k)) run_.control().backspace();
@@ -131,7 +121,7 @@ private:
             rec = line();
         }
         if (!is(rec, "end"))
-            fail("(' !!! BAD TAG IN CONTROL FILE'                      ,/,   '     polyad, trans OR end EXPECTED, BUT FOUND : ',A   )",
+            run_.stop_print("(' !!! BAD TAG IN CONTROL FILE'                      ,/,   '     polyad, trans OR end EXPECTED, BUT FOUND : ',A   )",
                  rec);
     }
 
@@ -143,7 +133,7 @@ private:
     void check_entries() {
         const auto& xt = m_.xtran;
         const std::int32_t ntr = xt.NTR;
-        if (ntr < 1) fail("(' !!! NO TRANSITION DEFINED')");
+        if (ntr < 1) run_.stop_print("(' !!! NO TRANSITION DEFINED')");
 
         bool any_h = false, any_t = false;
         for (std::int32_t k = 1; k <= ntr; ++k) {
@@ -151,19 +141,19 @@ private:
             (is_h(k) ? any_h : any_t) = true;
         }
         if (any_h && any_t)
-            fail("(' !!! ALL PARAMETER FILES MUST BE OF THE SAME TYPE:',/,   '     H or T'                                          )");
+            run_.stop_print("(' !!! ALL PARAMETER FILES MUST BE OF THE SAME TYPE:',/,   '     H or T'                                          )");
 
         if (ntr >= 2) {
             for (std::int32_t k = 1; k <= ntr; ++k)
                 for (std::int32_t j = k + 1; j <= ntr; ++j)
                     if (xt.INPS.at(k) == xt.INPS.at(j) && xt.INPI.at(k) == xt.INPI.at(j) &&
                         xt.CDVO.at(k).view() != xt.CDVO.at(j).view())
-                        fail("(' !!! SAME P*mP* TRANSITIONS MUST HAVE SAME DEVELOPPMENT ORDER')");
+                        run_.stop_print("(' !!! SAME P*mP* TRANSITIONS MUST HAVE SAME DEVELOPPMENT ORDER')");
             for (std::int32_t k = 2; k <= ntr; ++k) {
                 const bool lower_down = xt.INPI.at(k) < xt.INPI.at(k - 1);
                 const bool upper_down = xt.INPI.at(k) == xt.INPI.at(k - 1) && xt.INPS.at(k) < xt.INPS.at(k - 1);
                 if (lower_down || upper_down)
-                    fail("(' !!! TRANSITIONS HAVE TO BE DECLARED IN'      ,/,   ' !!! LOWER THEN UPPER POLYAD INCREASING ORDER'   )");
+                    run_.stop_print("(' !!! TRANSITIONS HAVE TO BE DECLARED IN'      ,/,   ' !!! LOWER THEN UPPER POLYAD INCREASING ORDER'   )");
             }
         }
     }
@@ -171,15 +161,15 @@ private:
     // ---- parameter files -------------------------------------------------------------------------
 
     void open(fio::TextReader& in, std::int32_t k) {
-        if (!in.open(std::string(trim(fpara(k))))) fail("(' !!! ERROR OPENING PARAMETER FILE : ',A)", fpara(k));
+        if (!in.open(std::string(trim(fpara(k))))) run_.stop_print("(' !!! ERROR OPENING PARAMETER FILE : ',A)", fpara(k));
     }
 
     // Reads the count of the next part (four lines skipped, the count from line 5, lines 6 and 7 passed).
     std::int32_t count(fio::TextReader& in, std::int32_t k) {
         std::int32_t n = 0;
         const ReadStatus st = fio::read(in, kCountFmt, n);
-        if (st == ReadStatus::End) fail("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", fpara(k));
-        if (st == ReadStatus::Error) fail("(' !!! ERROR READING PARAMETER FILE : ',A)", fpara(k));
+        if (st == ReadStatus::End) run_.stop_print("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", fpara(k));
+        if (st == ReadStatus::Error) run_.stop_print("(' !!! ERROR READING PARAMETER FILE : ',A)", fpara(k));
         return n;
     }
 
@@ -187,7 +177,7 @@ private:
         std::string text;
         for (std::int32_t i = 0; i < n; ++i)
             if (fio::read(in, "(A)", text) != ReadStatus::Ok)
-                fail("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", fpara(k));
+                run_.stop_print("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", fpara(k));
     }
 
     // Compares the first n operator lines of entry k's file with part `part` of the flat table, whose
@@ -196,21 +186,21 @@ private:
         const auto& xp = m_.xpara;
         const std::int32_t first = xp.INPHT.at(part);
         // The reference part holds the most operators; a file read again after it grew is not compared.
-        if (n > xp.NBOHT.at(part)) fail("(' !!! ERROR READING PARAMETER FILE : ',A)", fpara(k));
+        if (n > xp.NBOHT.at(part)) run_.stop_print("(' !!! ERROR READING PARAMETER FILE : ',A)", fpara(k));
         std::string name(static_cast<std::size_t>(xp.COPAJ.width()), ' ');
         for (std::int32_t i = 1; i <= n; ++i) {
             double value = 0.0, sdev = 0.0;
             name.assign(name.size(), ' ');
             const ReadStatus st = fio::read(in, kOpFmt, name, value, sdev);
-            if (st == ReadStatus::End) fail("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", fpara(k));
+            if (st == ReadStatus::End) run_.stop_print("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", fpara(k));
             if (st == ReadStatus::Error) run_.stop_read_error(trim(fpara(k)), in.line_number());
             const std::string_view ref_name = xp.COPAJ.at(first + i).view();
             const double ref_value = xp.PARAO.at(first + i);
             if (name == ref_name && value == ref_value) continue;
             if (part == 0)
-                fail("(' !!! INCONSISTENT HAMILTONIAN PARAMETERS :',/,   '     ',A,E18.11,' : ',A                    ,/,   '     ',A,E18.11,' : ',A                       )",
+                run_.stop_print("(' !!! INCONSISTENT HAMILTONIAN PARAMETERS :',/,   '     ',A,E18.11,' : ',A                    ,/,   '     ',A,E18.11,' : ',A                       )",
                      name, value, trim(fpara(k)), ref_name, ref_value, trim(fpara(ref)));
-            fail("(' !!! INCONSISTENT TRANSITION  PARAMETERS :',/,   '     ',A,E18.11,' : ',A                    ,/,   '     ',A,E18.11,' : ',A                       )",
+            run_.stop_print("(' !!! INCONSISTENT TRANSITION  PARAMETERS :',/,   '     ',A,E18.11,' : ',A                    ,/,   '     ',A,E18.11,' : ',A                       )",
                  name, value, trim(fpara(k)), ref_name, ref_value, trim(fpara(ref)));
         }
     }
@@ -226,7 +216,7 @@ private:
                 ++named;
                 h_files = is_h(k);
             }
-        if (h_files && named > 1) fail("(' !!! A SINGLE H PARAMETER FILE IS REQUIRED')");
+        if (h_files && named > 1) run_.stop_print("(' !!! A SINGLE H PARAMETER FILE IS REQUIRED')");
 
         xp.NBOHT.at(0) = 0;
         m_.xtran.ITRHT.at(0) = 0;
@@ -240,7 +230,7 @@ private:
                 m_.xtran.ITRHT.at(0) = k;
             }
         }
-        if (xp.NBOHT.at(0) == 0) fail("(' !!! NO PARAMETER FILE DEFINED')");
+        if (xp.NBOHT.at(0) == 0) run_.stop_print("(' !!! NO PARAMETER FILE DEFINED')");
     }
 
     void load_h() {
@@ -336,11 +326,11 @@ private:
         for (std::int32_t k = 1; k <= m_.xtran.NTR; ++k) {
             std::error_code ec;
             if (has_file(k) && std::filesystem::equivalent(path, std::string(trim(fpara(k))), ec))
-                fail("(' !!! PARAMETER CONTROL FILE WOULD REPLACE PARAMETER FILE : ',A)", trim(fpara(k)));
+                run_.stop_print("(' !!! PARAMETER CONTROL FILE WOULD REPLACE PARAMETER FILE : ',A)", trim(fpara(k)));
         }
         run_.check_output_name(path, {});  // nor the control file
         fio::TextWriter out;
-        if (!out.open(path)) fail("(' !!! ERROR OPENING PARAMETER CONTROL FILE : ',A)", out_name_);
+        if (!out.open(path)) run_.stop_print("(' !!! ERROR OPENING PARAMETER CONTROL FILE : ',A)", out_name_);
         const std::string& fdate = vorn::mod_com_fdate::FDATE;
         vorn::param::setch_(m_, fdate, out, run_.stopper());
         for (std::int32_t t = 1; t <= m_.xtran.NTRT; ++t) vorn::param::setct_(t, m_, fdate, out, run_.stopper());

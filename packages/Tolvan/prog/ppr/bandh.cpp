@@ -84,7 +84,7 @@ class Bandh {
 public:
     int run() {
         m_.alloc_all();
-        open_control();
+        run_.start();
         open_files();
         read_constants();
         fio::write(log_, "(/,                      'POLYAD DEFINITIONS:')");
@@ -99,8 +99,8 @@ public:
         settings();
         options();
         // A vibrational temperature too high for the product of the modes gives no partition function.
-        coef_ = units::kIntensityPerMolecule /
-                check_finite(bare_, "PARTITION FUNCTION", fp::fpart(trot_, tvib_), InputPlace::file("control"));
+        coef_ = units::kIntensityPerMolecule / check_finite(run_.stopper(), "PARTITION FUNCTION",
+                                                            fp::fpart(trot_, tvib_), InputPlace::file("control"));
         log_then_console("('Abundance: ',F9.4)", fp::fp.abund);
         log_then_console("('Vibrational partition function: ',1PE12.4)", fp::fp.fpvib);
         transitions();
@@ -116,31 +116,15 @@ public:
     }
 
 private:
-    // --- stops ----------------------------------------------------------------------------------------
-
-    // A message, then the stop line; no empty line after it.
-    [[noreturn]] void fail(std::string_view message) { bare_({message}); }
-    [[noreturn]] void incomplete() { fail(" !!! INCOMPLETE CONTROL FILE"); }
-
     // --- control file ---------------------------------------------------------------------------------
 
-    void open_control() {
-        if (!run_.control().open("control")) fail(" !!! ERROR OPENING CONTROL FILE");
-        std::string& fdate = mod_com_fdate::FDATE;
-        fdate.assign(mod_com_fdate::kFdateLength, ' ');
-        if (fio::read(run_.control(), "(A)", fdate) != ReadStatus::Ok) incomplete();
-        run_.banner();
-    }
-
-    [[noreturn]] void control_read_error() {
-        fail(fio::format("(' !!! ERROR READING control LINE ',I0)", run_.control().line_number()));
-    }
+    [[noreturn]] void control_read_error() { run_.stop_read_error("control", run_.control().line_number()); }
 
     double control_value() {
         double v = 0.0;
         switch (fio::read_list(run_.control(), v)) {
             case ReadStatus::Ok: return v;
-            case ReadStatus::End: incomplete();
+            case ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
             case ReadStatus::Error: break;
         }
         control_read_error();
@@ -149,7 +133,7 @@ private:
     // A temperature of the Boltzmann factors and the partition function: positive and finite.
     double temperature(std::string_view what) {
         const double t = control_value();
-        return check_positive(bare_, what, t, InputPlace::line("control", run_.control().line_number()));
+        return check_positive(run_.stopper(), what, t, InputPlace::line("control", run_.control().line_number()));
     }
 
     // One value of the database block; false when the control file ends first.
@@ -179,14 +163,14 @@ private:
     // Options, then the database block; the control file is not read past the block.
     void options() {
         if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund, [this] { return control_value(); },
-                                    [this](std::string_view m) { fail(m); })) {
+                                    [this](std::string_view m) { run_.stop({m}); })) {
             run_.control().backspace();
             database_block();
         }
         run_.close_control();
         if (database_) {
             run_.output_file("ruvazi.s");
-            if (!rs_.open("ruvazi.s")) fail(" !!! ERROR OPENING ruvazi.s FILE");
+            if (!rs_.open("ruvazi.s")) run_.stop({" !!! ERROR OPENING ruvazi.s FILE"});
             rs_.write(fio::RecordBuilder().i32(mol_).i32(iso_));
         }
     }
@@ -204,7 +188,7 @@ private:
 
     void open_files() {
         run_.input_file("trans.t");
-        if (!list_.file.open("trans.t")) fail(" !!! ERROR OPENING trans.t FILE");
+        if (!list_.file.open("trans.t")) run_.stop({" !!! ERROR OPENING trans.t FILE"});
         open_text(rt_, "ruvazi.t");
         open_text(log_, "pbrw.log");
         open_text(warn_, "warnings");
@@ -212,7 +196,7 @@ private:
     }
     void open_text(fio::TextWriter& w, const std::string& name) {
         run_.output_file(name);
-        if (!w.open(name)) fail(" !!! ERROR OPENING " + name + " FILE");
+        if (!w.open(name)) run_.stop({" !!! ERROR OPENING " + name + " FILE"});
     }
 
     template <class... A>
@@ -268,7 +252,7 @@ private:
         std::array<std::int32_t, 6> v{};
         std::string sc(2, ' '), pc(1, ' '), sct(2, ' ');
         if (fio::read_str(line, kStateFormat, v[0], v[1], v[2], v[3], v[4], v[5], sc, pc, sct) != ReadStatus::Ok)
-            fail(fio::format("(' !!! ERROR READING trans.t : STATE LINE ',I0)", k));
+            run_.stop_print("(' !!! ERROR READING trans.t : STATE LINE ',I0)", k);
         for (int i = 0; i < 6; ++i) st.ivib(k, i + 1) = v[static_cast<std::size_t>(i)];
         st.vibc(k) = sc;
         st.parc(k) = pc;
@@ -306,7 +290,7 @@ private:
 
     void check(const Transition& t) {
         auto bad = [&](std::string_view what, std::int64_t v) {
-            fail(fio::format("(' !!! ',A,' IN trans.t : ',I0)", what, v));
+            run_.stop_print("(' !!! ',A,' IN trans.t : ',I0)", what, v);
         };
         for (auto c : {t.cl, t.cu})
             if (!species::species_ok(species::kC4v, c)) bad("BAD SYMMETRY INDEX", c);
@@ -414,11 +398,11 @@ private:
     mod_main_bandh m_;
     States upper_{m_.bandh.IVIBS, m_.bandh.IVIBNS, m_.bandh.VIBSC, m_.bandh.PARSC, m_.bandh.VIBSCT};
     States lower_{m_.bandh.IVIBI, m_.bandh.IVIBNI, m_.bandh.VIBIC, m_.bandh.PARIC, m_.bandh.VIBICT};
-    RunFrame run_{"BANDH"};
-    const Stop bare_{"BANDH", 6, Stop::End::Bare};
-    const Stop block_stop_{"BANDH"};  // the parameter-block reader's stop: an empty line after it
+    RunFrame run_{"BANDH", 6, Stop::End::Bare};  // its own stops: no empty line after the stop line
+    // The parameter-block reader's stop: an empty line after it.
+    const Stop block_stop_ = run_.stopper(Stop::End::EmptyLine);
     const param::Shape shape_ = param::Shape::of(param::Layout::of(Package::Tolvan));
-    transition::ListReader list_{bare_, block_stop_, " !!! UNEXPECTED EOF IN IOPBAX"};
+    transition::ListReader list_{run_.stopper(), block_stop_, " !!! UNEXPECTED EOF IN IOPBAX"};
     fio::TextWriter rt_, log_, warn_, xy_;
     fio::RecordWriter rs_;
     std::array<double, 5> spin_{};

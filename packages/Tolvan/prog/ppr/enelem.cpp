@@ -120,7 +120,6 @@ private:
         }
         return rec;
     }
-    [[noreturn]] void basis_short() { run_.stop({" !!! ERROR READING " + fn_name_ + " : RECORD TOO SHORT"}); }
 
     // Step 8: model header records copied, one basis record skipped for each of orders 1 to 6.
     void copy_header() {
@@ -227,7 +226,7 @@ private:
         mod_com_enelem& e = m_.enelem;
         fio::Record head = basis_record();
         std::int32_t nelma = 0, nfb = 0;
-        if (head.remaining() < 16) basis_short();
+        if (head.remaining() < 16) run_.stop_short_record(fn_name_);
         head.i32();
         head.i32();
         nelma = head.i32();
@@ -244,7 +243,7 @@ private:
         ha_.write(b);
         if (nfb == 0) return nfb;
         fio::Record codes = basis_record();
-        if (codes.remaining() < static_cast<std::size_t>(nfb) * 8) basis_short();
+        if (codes.remaining() < static_cast<std::size_t>(nfb) * 8) run_.stop_short_record(fn_name_);
         fio::RecordBuilder c;
         for (int k = 1; k <= nfb; ++k) {
             const std::int32_t nv = codes.i32(), nr = codes.i32();

@@ -53,7 +53,7 @@ public:
     int run() {
         m_.alloc_all();
         start();
-        read_fit_control(run_, control_);
+        read_fit_control(run_, run_.frame.control());
         read_fit_parameters(run_);
         run_kind();
         fio::print("(' <  ',A)", kAssignmentsFile);
@@ -80,14 +80,12 @@ public:
 
 private:
     void start() {
-        if (!control_.open("control")) run_.fail("(' !!! ERROR OPENING CONTROL FILE')");
+        run_.frame.open_control();
         std::string& fdate = vorn::mod_com_fdate::FDATE;
         fdate.assign(vorn::mod_com_fdate::kFdateLength, ' ');
-        if (fio::read(control_, "(A)", fdate) != fio::ReadStatus::Ok) {
-            control_.close();
+        if (fio::read(run_.frame.control(), "(A)", fdate) != fio::ReadStatus::Ok)
             run_.fail("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
-        }
-        fio::print("(/,              'LSQOPT : ',A)", fdate);
+        run_.frame.banner();
     }
 
     // A T run needs fitted T parameters.
@@ -265,7 +263,6 @@ private:
     mod_main_lsqopt& m_;
     FitRun run_{m_};
     FitEval ev_{run_};
-    fio::TextReader control_;
     std::vector<double> last_x_;
     std::int32_t unselected_ = 0, meaningful_ = 0;
 };

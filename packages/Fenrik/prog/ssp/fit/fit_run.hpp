@@ -1,6 +1,6 @@
 // The state of one least-squares fit run besides its module data: the values the main program owns
-// (parameter control file name, evaluation limit, allcal flag, H-run / T-run kind) and the stop value
-// " !!! LSQOPT : STOP ON ERROR". Every reading step of the fit takes it.
+// (parameter control file name, evaluation limit, allcal flag, H-run / T-run kind) and its run frame,
+// whose stop line is " !!! LSQOPT : STOP ON ERROR". Every reading step of the fit takes it.
 //
 //     vorn::fenrik::mod_main_lsqopt m;  m.alloc_all();
 //     vorn::fenrik::FitRun run{m};
@@ -14,6 +14,7 @@
 
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_lsqopt.hpp"
 
@@ -26,7 +27,8 @@ struct FitRun {
     explicit FitRun(mod_main_lsqopt& mm) : m(mm) {}
 
     mod_main_lsqopt& m;
-    Stop stop{"LSQOPT"};
+    RunFrame frame{"LSQOPT"};
+    const Stop& stop = frame.stopper();
     std::string fpctl = std::string(kFitRecord, ' ');  // parameter control file name
     std::int32_t mxiter = 0;                           // evaluation limit (option mxiter)
     bool allcal = false;
@@ -35,8 +37,7 @@ struct FitRun {
     // The message lines of a format, then the stop line and an empty line.
     template <class... A>
     [[noreturn]] void fail(std::string_view fmt, const A&... a) const {
-        fio::print(fmt, a...);
-        stop();
+        stop.print(fmt, a...);
     }
 
     // H parameters are fitted / T parameters are fitted (after the parameter control file).
