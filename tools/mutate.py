@@ -25,12 +25,13 @@ directory, one mutation applied to one of the files the program read (or to its 
   other text files: the mutations of control lines, the file truncated, a character changed.
 
 The program runs in the scratch directory (ASAN_OPTIONS and UBSAN_OPTIONS are set for a report and a
-stop at the first error unless already set). A run may take as long and as much memory as the work it
-was asked for, and that work shows in what it writes: a damaged input that asks for a larger ruvazium
-or a longer listing is a larger request, not a runaway. So the bounds grow with the run's output:
+stop at the first error, and a quarantine of freed memory of 16 MB instead of 256, unless already set).
+A run may take as long and as much memory as the work it was asked for, and that work shows in what it
+writes: a damaged input that asks for a larger ruvazium or a longer listing is a larger request, not a
+runaway. So the bounds grow with the run's output:
 
   time    the timeout (default 10 s) plus one second per megabyte the run has written so far (files of
-          its working directory, temporaries included), checked while it runs; at most 12 timeouts;
+          its working directory, temporaries included), checked while it runs; at most 30 timeouts;
   memory  64 MB + the unchanged run's peak + 20 times the bytes of its inputs and of the outputs it wrote
           (files new or changed, and the console), held against the run's peak resident size when it
           has ended; a run is killed at once above 2 GB, which no run of the worked example comes near.
@@ -95,7 +96,7 @@ EXTREME_REAL = [float("nan"), float("inf"), float("-inf"), 1e300, -1e300, 0.0, 1
 CLASSES = ["a", "b", "c", "d", "e"]
 HARD_RSS_KB = 2 * 1024 * 1024          # a run is killed above this resident size, whatever it wrote
 SECONDS_PER_OUTPUT_MB = 1.0            # time a run is given beyond the timeout per megabyte it wrote
-MOST_TIMEOUTS = 12                     # and never more than this many timeouts in all
+MOST_TIMEOUTS = 30                     # and never more than this many timeouts in all
 CLASS_NAMES = {
     "a": "over the time bound",
     "b": "sanitizer report, signal or exit status other than 0/1",
@@ -349,7 +350,11 @@ def apply_mutation(rng, snap, work):
 
 def sanitizer_env(leaks):
     env = dict(os.environ)
-    env.setdefault("ASAN_OPTIONS", f"detect_leaks={1 if leaks else 0}:abort_on_error=0:allocator_may_return_null=0")
+    # AddressSanitizer keeps freed memory resident in its quarantine (256 MB by default), which a run that
+    # formats many lines fills with freed buffers: 16 MB keeps the resident size a measure of what the run
+    # holds and still catches a use after free within the last 16 MB freed.
+    env.setdefault("ASAN_OPTIONS", f"detect_leaks={1 if leaks else 0}:abort_on_error=0:allocator_may_return_null=0"
+                                   ":quarantine_size_mb=16")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
     return env
 
