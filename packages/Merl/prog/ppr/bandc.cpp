@@ -190,9 +190,9 @@ private:
             run_.stop_print("(' !!! ',A,' IN trans.t : ',I0)", what, v);
         };
         for (auto c : {t.cl, t.cu})
-            if (c < 1 || c > 5) bad("BAD SYMMETRY INDEX", c);
+            if (!species::species_ok(species::kO, c)) bad("BAD SYMMETRY INDEX", c);
         for (auto p : {t.pl, t.pu})
-            if (p < 1 || p > 2) bad("BAD PARITY INDEX", p);
+            if (!species::parity_ok(species::kO, p)) bad("BAD PARITY INDEX", p);
         const std::int64_t dj = std::int64_t(t.ju) - t.jl;
         if (dj < -2 || dj > 2) bad("BAD J DIFFERENCE", static_cast<std::int32_t>(dj));
     }
