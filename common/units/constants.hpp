@@ -32,4 +32,8 @@ inline constexpr double kEinsteinA = 3.1361892266291544e-07;
 inline constexpr double kLoschmidt = 2.686754e19;
 inline constexpr double kT0 = 273.15;
 
+// Doppler half width over line position per square root of temperature (K) over molar mass (g/mol):
+// the thermal speed over the speed of light.
+inline constexpr double kDopplerPerRootKelvin = 3.581097e-7;
+
 }  // namespace vorn::units

@@ -9,6 +9,7 @@
 
 #include "common/fio/format.hpp"
 #include "common/frame/alloc.hpp"
+#include "common/units/constants.hpp"
 
 namespace vorn::fenrik {
 
@@ -50,7 +51,7 @@ void cpf12_(double x, double y, double& wr, double& wi) {
 
 Widths widths_(double temp, double rm, double centre, double gl, double res, bool raman) {
     Widths w;
-    w.gd = 3.581097e-7 * std::sqrt(temp / rm) * centre;
+    w.gd = units::kDopplerPerRootKelvin * std::sqrt(temp / rm) * centre;
     if (raman) w.gd = std::sqrt(w.gd * w.gd + res * res);
     w.gl = gl;
     w.s = .8325546111576977 / w.gd;

@@ -24,8 +24,6 @@ namespace {
 using fio::ReadStatus;
 
 constexpr double kEndMarker = 1.7e38;
-// Doppler half width over line position per square root of temperature (K) over molar mass (g/mol).
-constexpr double kDopplerPerRootKelvin = 3.581097e-7;
 constexpr int kNameWidth = 100;
 constexpr const char* kXyName = "profl.xy";
 constexpr const char* kLogName = "profl.log";
@@ -248,7 +246,7 @@ private:
             if (!(centre_ > 0.0 && std::isfinite(centre_))) run_.stop({" !!! WINDOW CENTRE NOT POSITIVE, LINE FILE : " + name});
             // The Doppler half width over the line position grows as the thermal speed over the speed of
             // light: from 1 on, the profile reaches below zero wavenumber and has no tabulated end.
-            if (!(kDopplerPerRootKelvin * std::sqrt(temp_ / p_.RM(i)) < 1.0))
+            if (!(units::kDopplerPerRootKelvin * std::sqrt(temp_ / p_.RM(i)) < 1.0))
                 run_.stop({" !!! DOPPLER WIDTH BEYOND THE LINE POSITION (TEMPERATURE TOO HIGH), LINE FILE : " + name});
             const Widths w = file_widths(i);
             if (!(w.gd > 0.0 && std::isfinite(w.s) && w.gl >= 0.0 && std::isfinite(w.y)))
