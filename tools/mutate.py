@@ -71,6 +71,7 @@ import math
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import stat
@@ -432,7 +433,9 @@ def run_program(exe, cwd, stdin_data, timeout, rss_limit_kb, env, outdir):
         delay = min(delay * 2, 0.02)
     p.returncode = 0  # reaped here
     r.seconds = time.monotonic() - t0
-    r.peak_kb = max(peak, ru.ru_maxrss)
+    # The child's ru_maxrss also counts the runner's own pages from the fork before the exec: above the
+    # runner's own peak it is the program's, otherwise the program's peak is the one watched in /proc.
+    r.peak_kb = max(peak, ru.ru_maxrss) if ru.ru_maxrss > resource.getrusage(resource.RUSAGE_SELF).ru_maxrss else peak
     if os.WIFSIGNALED(status):
         r.signal = os.WTERMSIG(status)
         r.rc = -r.signal
