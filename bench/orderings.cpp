@@ -20,6 +20,7 @@
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/line_table.hpp"
 #include "packages/Fenrik/prog/ssp/lines/line_sort.hpp"
+#include "tests/support/insertion_reference.hpp"
 
 namespace {
 
@@ -87,39 +88,6 @@ std::vector<int> tied_codes(std::int64_t n) {
     return std::vector<int>(e.begin(), e.end());
 }
 
-// The insertion that irder_ reproduces.
-void irder_by_insertion(int n, const int* key, int* iord) {
-    iord[0] = 1;
-    auto key_at = [&](int i) { return key[iord[i - 1] - 1]; };
-    for (int m = 2; m <= n; ++m) {
-        const int v = key[m - 1];
-        int p;
-        if (v <= key_at(1)) {
-            p = 1;
-        } else {
-            int hi = 1, lo = m;
-            for (;;) {
-                const int mid = (lo + hi) / 2;
-                if (v < key_at(mid)) {
-                    if (mid == hi + 1) {
-                        p = mid;
-                        break;
-                    }
-                    lo = mid;
-                } else {
-                    if (lo - mid == 1) {
-                        p = lo;
-                        break;
-                    }
-                    hi = mid;
-                }
-            }
-        }
-        for (int i = m - 1; i >= p; --i) iord[i] = iord[i - 1];
-        iord[p - 1] = m;
-    }
-}
-
 void BM_IntegerOrder(benchmark::State& state) {
     const std::vector<int> key = tied_codes(state.range(0));
     std::vector<int> iord(key.size());
@@ -132,9 +100,8 @@ void BM_IntegerOrder(benchmark::State& state) {
 
 void BM_IntegerOrderByInsertion(benchmark::State& state) {
     const std::vector<int> key = tied_codes(state.range(0));
-    std::vector<int> iord(key.size());
     for (auto _ : state) {
-        irder_by_insertion(static_cast<int>(key.size()), key.data(), iord.data());
+        std::vector<int> iord = test::irder_by_insertion(key);
         benchmark::DoNotOptimize(iord.data());
     }
     per_value(state);

@@ -10,6 +10,7 @@
 
 #include "common/coupling/irder.hpp"
 #include "common/frame/stop.hpp"
+#include "tests/support/insertion_reference.hpp"
 #include "tests/support/tie_patterns.hpp"
 
 namespace {
@@ -67,49 +68,11 @@ TEST(Irder, SortsRandomKeys) {
     }
 }
 
-// The ordering as it was built by binary insertion with a block move per key (n^2 moves), kept as the
-// reference that irder_ must reproduce exactly.
-std::vector<int> ordered_by_insertion(const std::vector<int>& key) {
-    const int n = static_cast<int>(key.size());
-    std::vector<int> iord(std::max<std::size_t>(key.size(), 1), -7);
-    iord[0] = 1;
-    auto key_at = [&](int i) { return key[static_cast<std::size_t>(iord[static_cast<std::size_t>(i - 1)] - 1)]; };
-    for (int m = 2; m <= n; ++m) {
-        const int v = key[static_cast<std::size_t>(m - 1)];
-        int p;
-        if (v <= key_at(1)) {
-            p = 1;
-        } else {
-            // Invariant: KEY(IORD(hi)) <= v < KEY(IORD(lo)), lo = m standing after the last entry.
-            int hi = 1, lo = m;
-            for (;;) {
-                const int mid = (lo + hi) / 2;
-                if (v < key_at(mid)) {
-                    if (mid == hi + 1) {
-                        p = mid;
-                        break;
-                    }
-                    lo = mid;
-                } else {
-                    if (lo - mid == 1) {
-                        p = lo;
-                        break;
-                    }
-                    hi = mid;
-                }
-            }
-        }
-        for (int i = m - 1; i >= p; --i) iord[static_cast<std::size_t>(i)] = iord[static_cast<std::size_t>(i - 1)];
-        iord[static_cast<std::size_t>(p - 1)] = m;
-    }
-    return iord;
-}
-
 TEST(Irder, PatternsAgreeWithTheInsertion) {
     for (const std::string& name : vorn::test::tie_pattern_names()) {
         for (int n : vorn::test::tie_pattern_lengths()) {
             const std::vector<int> key = vorn::test::tie_pattern<int>(name, n);
-            ASSERT_EQ(order(key), ordered_by_insertion(key)) << name << ", n = " << n;
+            ASSERT_EQ(order(key), vorn::test::irder_by_insertion(key)) << name << ", n = " << n;
         }
     }
 }
@@ -118,7 +81,7 @@ TEST(Irder, SeededRandomKeysWithHeavyTiesAgreeWithTheInsertion) {
     std::mt19937_64 gen(6464);
     for (int c = 0; c < 5000; ++c) {
         const std::vector<int> key = vorn::test::heavy_tie_keys<int>(gen, c);
-        ASSERT_EQ(order(key), ordered_by_insertion(key)) << "case " << c << ": " << ::testing::PrintToString(key);
+        ASSERT_EQ(order(key), vorn::test::irder_by_insertion(key)) << "case " << c << ": " << ::testing::PrintToString(key);
     }
 }
 
