@@ -122,11 +122,7 @@ public:
     // stop_short_record(file).
     template <class F>
     decltype(auto) reading(std::string_view file, F&& f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            stop_short_record(file);
-        }
+        return reading_or(std::forward<F>(f), [&] { stop_short_record(file); });
     }
     // J line, integer J: "(' ',A,' -> J = ',I3,'/',I3)"; half-integer J: "(' ',A,' -> J = ',F5.1,'/',F5.1)".
     // j_text gives the line, j_line prints it.

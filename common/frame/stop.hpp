@@ -17,6 +17,7 @@
 //     run.stopper().eof("trans.t");                      // " !!! UNEXPECTED EOF IN trans.t" first
 //     run.stopper().short_record("trans.t");             // " !!! ERROR READING trans.t : RECORD TOO SHORT"
 //     run.stopper().reading("trans.t", [&] { return rec.i32(); });   // the same when a read falls short
+//     vorn::reading_or([&] { return in.next(rec); }, [&] { run.stop_eof(name); });   // its own message
 //     run.stopper().print("(' !!! BAD J : ',I4)", j);    // a formatted message (one or more records)
 //     vorn::Stop::message_only()({" !!! WRONG CALLING INTEGER ARGUMENT IN KC:    51"});   // that line alone
 #pragma once
@@ -25,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/fio/format.hpp"
@@ -51,6 +53,21 @@ inline constexpr std::string_view kWorkStorageLabel = "WORK STORAGE";
 std::string read_error_line(std::string_view file, long line);  // " !!! ERROR READING <file trimmed> LINE <n>"
 std::string eof_line(std::string_view file);                    // " !!! UNEXPECTED EOF IN <file>"
 std::string short_record_line(std::string_view file);           // " !!! ERROR READING <file> : RECORD TOO SHORT"
+
+// Runs f, the reads of one record (or of a file's next record), and returns what it returns; when the
+// file layer finds the record or its frame short of the reads (fio::RecordError), the run ends through
+// `stops`, a call of one of the frame's stops that gives the message the reader specifies for it, e.g.
+//     vorn::reading_or([&] { return rec.i32(); }, [&] { run.stop_eof(name); });
+// (stop_run ends the run silently should `stops` ever return.)
+template <class F, class S>
+decltype(auto) reading_or(F&& f, S&& stops) {
+    try {
+        return f();
+    } catch (const fio::RecordError&) {
+        stops();
+        stop_run();
+    }
+}
 
 class Stop {
 public:
@@ -91,11 +108,7 @@ public:
     // falls short of the reads (fio::RecordError) stops the run as short_record(file).
     template <class F>
     decltype(auto) reading(std::string_view file, F&& f) const {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            short_record(file);
-        }
+        return reading_or(std::forward<F>(f), [&] { short_record(file); });
     }
 
 private:

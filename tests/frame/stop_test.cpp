@@ -78,6 +78,20 @@ TEST(Stop, ReadingARecord) {
               " !!! ERROR READING trans.t : RECORD TOO SHORT\n !!! BANDC  : STOP ON ERROR\n\n");
 }
 
+// A reader that names a short record its own way: the reads run while the record holds them, and the
+// first read beyond its end (or a broken frame) ends the run through the stop the reader gives.
+TEST(Stop, ReadingWithTheReadersOwnStop) {
+    fio::Record rec(fio::RecordBuilder().i32(5).data(), "ED_P2");
+    RunFrame run("ENTAB");
+    EXPECT_EQ(reading_or([&] { return rec.i32(); }, [&] { run.stop_eof("ED_P2"); }), 5);
+    EXPECT_EQ(test::stop_output([&] { reading_or([&] { return rec.i32(); }, [&] { run.stop_eof("ED_P2"); }); }),
+              " !!! UNEXPECTED EOF IN ED_P2\n !!! ENTAB  : STOP ON ERROR\n\n");
+    EXPECT_EQ(test::stop_output([&] {
+                  reading_or([&] { rec.skip(8); }, [&] { run.stopper().read_error("ED_P2", 3); });
+              }),
+              " !!! ERROR READING ED_P2 LINE 3\n !!! ENTAB  : STOP ON ERROR\n\n");
+}
+
 // A run frame whose stops end bare gives that end to each of its stops.
 TEST(Stop, TheRunFramesStopsEndAsItsProgramsDo) {
     RunFrame run("BANDSZ", 6, Stop::End::Bare);
