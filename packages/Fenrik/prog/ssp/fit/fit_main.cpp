@@ -72,7 +72,7 @@ public:
         const int info = fit();
         xpfitc_(ev_, m_.xfonc.NBOBZ, m_.xpara.NBXOP, &m_.lsqopt.FJAC(1, 1), m_.x.MXOBZ);
         report_statistics(info);
-        xwpaes_(m_);
+        xwpaes_(m_, run_.stop);
         xwpafi_(m_);
         calculated_deviations();
         listings();
@@ -211,7 +211,7 @@ private:
         // Intermediate estimates are for reading while the fit goes on: they take their name at once.
         fit::LmEstimates estimates = [this](int mm, int nn, double* fj, int ld) {
             xpfitc_(ev_, mm, nn, fj, ld);
-            xwpaes_(m_);
+            xwpaes_(m_, run_.stop);
             if (!fio::commit_output(std::string(kEstimatesFile)))
                 run_.stop.print("(' !!! ERROR WRITING ',A)", kEstimatesFile);
         };
