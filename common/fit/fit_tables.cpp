@@ -236,18 +236,13 @@ struct Loader {
 
     void check(ReadStatus st) const {
         if (st == ReadStatus::Ok) return;
-        if (st == ReadStatus::End) {
-            const std::string msg = fio::format("(' !!! UNEXPECTED EOF IN ',A)", member);
-            stop({msg});
-        }
+        if (st == ReadStatus::End) stop.print("(' !!! UNEXPECTED EOF IN ',A)", member);
         stop.read_error(in.name(), in.line_number());
     }
     // A count below 0 would put the next part before the start of the table.
     void check_count(std::int32_t n) const {
         if (n >= 0) return;
-        const std::string msg = fio::format("(' !!! BAD OPERATOR COUNT IN ',A,' LINE ',I0,' : ',I0)", fio::trim(in.name()),
-                                            in.line_number(), n);
-        stop({msg});
+        stop.print("(' !!! BAD OPERATOR COUNT IN ',A,' LINE ',I0,' : ',I0)", fio::trim(in.name()), in.line_number(), n);
     }
     // A count of operator lines (one line each) that the rest of the file can not hold: the file ends
     // inside the operators, and the run stops as it would at that end, before the table grows to the

@@ -20,12 +20,8 @@ void intermediate_estimates(const LmEstimates& estimates, int m, int n, double* 
     if (!trigger_exists(kParestimFile, "(' !!! ERROR TESTING  lsqopt_PARESTIM file')")) return;
     const Stop lmder("LMDER");
     switch (delete_trigger(kParestimFile)) {
-        case TriggerDelete::OpenFailed:
-            fio::print("(' !!! ERROR OPENING  lsqopt_PARESTIM file')");
-            lmder();
-        case TriggerDelete::DeleteFailed:
-            fio::print("(' !!! ERROR DELETING lsqopt_PARESTIM file')");
-            lmder();
+        case TriggerDelete::OpenFailed: lmder.print("(' !!! ERROR OPENING  lsqopt_PARESTIM file')");
+        case TriggerDelete::DeleteFailed: lmder.print("(' !!! ERROR DELETING lsqopt_PARESTIM file')");
         case TriggerDelete::Done:
             break;
     }

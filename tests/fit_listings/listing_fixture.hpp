@@ -104,6 +104,11 @@ protected:
     void adjusted(const std::vector<std::string>& files) {
         for (const auto& f : files) spill(path(f + "_adj"), slurp(path(f)));
     }
+    // An adjusted parameter file cut after the first three lines of its header.
+    void cut_adjusted(const std::string& name) {
+        const std::vector<std::string> l = split_lines(slurp(path(name)));
+        spill(path(name), join_lines({l.begin(), l.begin() + 3}));
+    }
 
     // Residual of the frequency datum of assignment k: observed minus calculated d (cm-1), and the
     // calculated precision.

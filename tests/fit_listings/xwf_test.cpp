@@ -373,6 +373,8 @@ TEST_F(Xwf, EveryStop) {
          opened + " !!! UPPER LEVEL FILE => UNEXPECTED EOF\n"},
         {"adjusted file missing", [this] { fs::remove(this->path("h.par_adj")); },
          opened + " !!! ERROR OPENING PARAMETER FILE : " + pad("h.par_adj", 120) + "\n"},
+        {"adjusted file ending in its header", [this] { this->cut_adjusted("h.par_adj"); },
+         opened + " !!! UNEXPECTED EOF IN IOAAS\n"},
         {"a directory in place of a listing", [this] { fs::create_directory(this->path("f_statistics.t")); },
          " >> f_prediction_mix.t\n >> f_statistics.t\n !!! ERROR OPENING f_statistics.t FILE\n"},
     };

@@ -259,5 +259,15 @@ TEST_F(Xwfa, IncompatibleLowerBlock) {
     EXPECT_FALSE(fs::exists(path("f_prediction_dip.t")));
 }
 
+// The copy of the adjusted Hamiltonian parameter file stops under the frequency listings' name.
+TEST_F(Xwfa, AdjustedHamiltonianFileEndingEarlyStopsUnderXwf) {
+    setup({below()}, {{"H1 rotation", '4'}, {"H2 origin", '1'}, {"H3 splitting", '1'}});
+    cut_adjusted("t.par_adj");
+    const Captured c = run_xwfa();
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out, " >> f_prediction_dip.t\n !!! UNEXPECTED EOF IN IOAAS\n !!! XWF    : STOP ON ERROR\n\n");
+    EXPECT_FALSE(fs::exists(path("f_prediction_dip.t")));
+}
+
 }  // namespace
 }  // namespace vorn::test

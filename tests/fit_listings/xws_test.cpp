@@ -358,5 +358,17 @@ TEST_F(Xws, EveryStop) {
     }
 }
 
+// The copy of the adjusted Hamiltonian parameter file stops under the frequency listings' name, whichever
+// listing makes it.
+TEST_F(Xws, AdjustedHamiltonianFileEndingEarlyStopsUnderXwf) {
+    setup(polyad(0, "4", 4) + polyad(1, "44", 2) + trans("P1mP0", "a.par", "44"), {"a.par"}, {datum(0, 1, 1, 1.0e-3)});
+    cut_adjusted("a.par_adj");
+    const Captured c = run_xws();
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out, " >> s_prediction.t\n >> s_prediction_mix.t\n >> s_statistics.t\n !!! UNEXPECTED EOF IN IOAAS\n"
+                     " !!! XWF    : STOP ON ERROR\n\n");
+    EXPECT_FALSE(fs::exists(path("s_prediction.t")));
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -135,6 +135,7 @@ protected:
 
     test::ScratchDir dir_{true};
     std::unique_ptr<mod_main_lsqopt> m_;
+    const Stop lsqopt_{"LSQOPT"};  // the program's stop, which the main program hands to xwpaes_
 };
 
 const std::string kDipole = "P2mP0         ";  // eight blanks after "P2mP0 " and the empty "pol"
@@ -182,7 +183,7 @@ std::size_t find(const std::vector<std::string>& l, const std::string& s) {
 }
 
 TEST_F(Reports, EstimatesListing) {
-    const test::Captured c = test::capture_stop([&] { xwpaes_(*m_); });
+    const test::Captured c = test::capture_stop([&] { xwpaes_(*m_, lsqopt_); });
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(c.out, " >> para_estimates.t\n" + test::join_lines(kSummary));
     const std::vector<std::string> l = lines_of("para_estimates.t");
@@ -239,7 +240,7 @@ TEST_F(Reports, EstimatesListing) {
 
 TEST_F(Reports, NoBoundParameter) {
     m_->xpara.ICNTRL(5) = 1;
-    test::capture_stop([&] { xwpaes_(*m_); });
+    test::capture_stop([&] { xwpaes_(*m_, lsqopt_); });
     const std::vector<std::string> l = lines_of("para_estimates.t");
     const std::size_t i = find(l, "No type 2 constraint (bound to fixed value).");
     ASSERT_LT(i, l.size());
@@ -248,7 +249,7 @@ TEST_F(Reports, NoBoundParameter) {
 
 TEST_F(Reports, EstimatesFileThatCannotBeWritten) {
     fs::create_directory("para_estimates.t");
-    const std::string out = test::stop_output([&] { xwpaes_(*m_); });
+    const std::string out = test::stop_output([&] { xwpaes_(*m_, lsqopt_); });
     EXPECT_EQ(out, " >> para_estimates.t\n !!! ERROR WRITING para_estimates.t\n !!! LSQOPT : STOP ON ERROR\n\n");
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,35 @@ TEST_F(FitWhole, TriggerFileThatCannotBeDeletedStops) {
         EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
         EXPECT_EQ(r.out.find("Standard deviation"), std::string::npos);
         fs::remove(path(name));
+    }
+}
+
+// Stops of the steps that run after the reading, under the program's own stop line: the estimates
+// listing that cannot be written, and a producer of the evaluation that this build does not have.
+TEST_F(FitWhole, LaterStepsStopUnderTheProgramsName) {
+    struct Case {
+        std::string name;
+        std::function<void()> spoil;
+        std::function<void(fenrik::FitEval&)> setup;
+        std::string tail;
+    };
+    const std::vector<Case> cases = {
+        {"estimates listing that cannot be written", [this] { fs::create_directory(path("para_estimates.t")); }, {},
+         " >> para_estimates.t\n !!! ERROR WRITING para_estimates.t\n"},
+        {"producer of the level energies missing", [] {},
+         [](fenrik::FitEval& ev) { ev.energies = [](std::int32_t) { throw std::logic_error("NO LEVEL PRODUCER"); }; },
+         " !!! NO LEVEL PRODUCER\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_directory();
+        rotor();
+        c.spoil();
+        const Captured r = whole(c.setup);
+        EXPECT_EQ(r.status, 1);
+        const std::string tail = c.tail + " !!! LSQOPT : STOP ON ERROR\n\n";
+        ASSERT_GE(r.out.size(), tail.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
     }
 }
 

@@ -66,7 +66,7 @@ public:
 
     void read() {
         if (!in_.open(std::string(kAssignmentsFile)))
-            run_.fail("(' !!! ERROR OPENING EXPERIMENTAL FILE : ',A)", kAssignmentsFile);
+            run_.stop.print("(' !!! ERROR OPENING EXPERIMENTAL FILE : ',A)", kAssignmentsFile);
         hfit_ = run_.h_fitted();
         tfit_ = run_.t_fitted();
         xf_.NBFOBZ = 0;
@@ -77,14 +77,12 @@ public:
     }
 
 private:
-    [[noreturn]] void read_error() { run_.fail("(' !!! ERROR READING EXPERIMENTAL FILE : ',A)", kAssignmentsFile); }
-
     // The next line; false at the end of the file.
     bool next(Line& l) {
         l = Line{};
         const ReadStatus st = l.read(in_);
         if (st == ReadStatus::End) return false;
-        if (st == ReadStatus::Error) read_error();
+        if (st == ReadStatus::Error) run_.stop.print("(' !!! ERROR READING EXPERIMENTAL FILE : ',A)", kAssignmentsFile);
         return true;
     }
 
@@ -131,10 +129,9 @@ private:
         return fio::format(kEchoFmt, l.unit, l.code, freq, l.fmark, l.inten, l.smark, fprec, l.sprec, l.ji, l.ci, l.pi, l.ni,
                            l.js, l.cs, l.ps, l.ns, l.cpols, l.cpoli, l.temp, l.idip, l.state);
     }
+    // A one-line message, the echo of the line as read, then the stop.
     [[noreturn]] void stop_with_echo(std::string_view fmt, const Line& l) {
-        fio::print(fmt);
-        fio::print("(A)", echo(l, l.freq, l.fprec));
-        run_.stop();
+        run_.stop.lines({fio::format(fmt), echo(l, l.freq, l.fprec)});
     }
 
     void second_pass() {
@@ -179,11 +176,11 @@ private:
                 if (l.temp <= 0.0) stop_with_echo("(' !!! TEMPERATURE VALUE MUST BE >0.')", l);
                 // The observed intensity is divided by the abundance.
                 if (l.abund <= 0.0)
-                    run_.fail("(' !!! ABUNDANCE MUST BE >0. IN ',A,' LINE ',I0)", kAssignmentsFile, in_.line_number());
+                    run_.stop.print("(' !!! ABUNDANCE MUST BE >0. IN ',A,' LINE ',I0)", kAssignmentsFile, in_.line_number());
             }
             // The listings index their branch table with J' - J''.
             if (std::abs(l.js - l.ji) > 2)
-                run_.fail("(' !!! |J''-J''''| ABOVE 2 IN ',A,' LINE ',I0)", kAssignmentsFile, in_.line_number());
+                run_.stop.print("(' !!! |J''-J''''| ABOVE 2 IN ',A,' LINE ',I0)", kAssignmentsFile, in_.line_number());
             const std::int32_t o = store(l, k);
             same_assignment(l, o, fsel, smarked);
             previous_ = l;
@@ -202,7 +199,7 @@ private:
             }
             if (ssel) {
                 if (fio::trim(m_.xtran.CDVO.at(k).view()) == "-")
-                    run_.fail(
+                    run_.stop.print(
                         "(' !!! INTENSITY DATA ASSIGNED TO ',A,' TRANSITION',/,   '     NEEDS DEVELOPMENT ORDER TO BE SET'             )",
                         run_.pair_name(k));
                 ++isr;
@@ -299,10 +296,10 @@ private:
             xf_.INDOBS.at(xf_.NBOBZ) = 0;
         }
         if (hfit_ && xf_.NBFOBZ == 0)
-            run_.fail("(' !!! NB OF HAMILTONIAN  OP. TO FIT = ',I6,'     NB OF FREQUENCY DATA   TO FIT = ',I6)", xp.NBXOHT.at(0), 0);
+            run_.stop.print("(' !!! NB OF HAMILTONIAN  OP. TO FIT = ',I6,'     NB OF FREQUENCY DATA   TO FIT = ',I6)", xp.NBXOHT.at(0), 0);
         if (tfit_ && xf_.NBSOBZ == 0)
-            run_.fail("(' !!! NB OF TRANS. MOMT. OP. TO FIT = ',I6,'     NB OF INTENSITY DATA   TO FIT = ',I6)",
-                      xp.NBXOP - xp.NBXOHT.at(0), 0);
+            run_.stop.print("(' !!! NB OF TRANS. MOMT. OP. TO FIT = ',I6,'     NB OF INTENSITY DATA   TO FIT = ',I6)",
+                            xp.NBXOP - xp.NBXOHT.at(0), 0);
         std::int64_t sumf = 0, sums = 0;
         for (std::int32_t k = 1; k <= xt.NTR; ++k) {
             const bool typefit = xp.NBXOHT.at(xt.INTRT.at(k)) > 0;
@@ -320,7 +317,7 @@ private:
                 fio::print("(' WARNING: NO ASSIGNMENT SELECTED FOR ',A,' TRANSITION')", run_.transition_name(k));
         }
         if (sumf != xf_.NBFOBZ || sums != xf_.NBSOBZ)
-            run_.fail(
+            run_.stop.print(
                 "(' !!! INCONSISTENT NUMBER OF DATA TO FIT',/,   ' !!! FREQUENCY : ',I8,' v/s ',I8        ,/,   ' !!! INTENSITY : ',I8,' v/s ',I8           )",
                 static_cast<long long>(sumf), xf_.NBFOBZ, static_cast<long long>(sums), xf_.NBSOBZ);
     }

@@ -31,7 +31,7 @@ public:
     std::string next() {
         if (auto r = next_or_end()) return *r;
         in_.close();
-        run_.fail("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
+        run_.stop.print("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
     }
     // The next record, or nothing at the end of the file.
     std::optional<std::string> next_or_end() {
@@ -82,25 +82,23 @@ public:
     }
 
 private:
-    [[noreturn]] void tag_order() { run_.fail(kTagOrderFmt); }
-
     void tags() {
         int previous = -1;
         while (true) {
             const std::string rec = rd_.next();
             if (is(rec, "polyad")) {
-                if (m_.xtran.NTR > 0) tag_order();
+                if (m_.xtran.NTR > 0) run_.stop.print(kTagOrderFmt);
                 polyad(previous);
             } else if (is(rec, "trans")) {
-                if (m_.xpoly.nbpol == 0 || m_.xtran.NAD > 0) tag_order();
+                if (m_.xpoly.nbpol == 0 || m_.xtran.NAD > 0) run_.stop.print(kTagOrderFmt);
                 trans();
             } else if (is(rec, "adj")) {
-                if (m_.xpoly.nbpol == 0 || m_.xtran.NTR == 0) tag_order();
+                if (m_.xpoly.nbpol == 0 || m_.xtran.NTR == 0) run_.stop.print(kTagOrderFmt);
                 adj();
             } else if (is(rec, "end")) {
                 return;
             } else {
-                run_.fail(
+                run_.stop.print(
                     "(' !!! BAD TAG IN CONTROL FILE'                           ,/,   '     polyad, trans, adj OR end EXPECTED, BUT FOUND : ',A   )",
                     rec);
             }
@@ -111,8 +109,8 @@ private:
         auto& p = m_.xpoly;
         ++p.nbpol;
         if (p.nbpol > mod_com_xpoly::kMxpol)
-            run_.fail("(' !!! TOO MUCH POLYADS'              ,/,   ' !!! MXPOL  EXCEEDED : ',I8,' > ',I8   )", p.nbpol,
-                      mod_com_xpoly::kMxpol);
+            run_.stop.print("(' !!! TOO MUCH POLYADS'              ,/,   ' !!! MXPOL  EXCEEDED : ',I8,' > ',I8   )", p.nbpol,
+                            mod_com_xpoly::kMxpol);
         const auto i = static_cast<std::size_t>(p.nbpol);
         p.cpol[i] = rd_.next()[1];
         const std::string levels = rd_.next();
@@ -121,19 +119,19 @@ private:
         check_range(run_.stop, "NUMBER OF VIBRATIONAL LEVELS", p.nniv[i], 0, 99, InputPlace::line("control", rd_.line()));
         p.cdev[i] = rd_.next().substr(1, 10);
         if (fio::leaves_directory(trim(p.cdev[i])))
-            run_.fail("(' !!! INVALID DEVELOPMENT ORDER : ',A)", trim(p.cdev[i]));
+            run_.stop.print("(' !!! INVALID DEVELOPMENT ORDER : ',A)", trim(p.cdev[i]));
         const std::string ha = names::hamiltonian_elements(p.cpol[i], names::order_label_from_digits(p.cdev[i]));
         fio::print("(' <  ',A)", ha);
         const char c = p.cpol[i];
         if (c < '0' || c > '9') run_.stop.read_error("control", rd_.line() - 2);
         const int number = c - '0';
         if (number <= previous)
-            run_.fail("(' !!! POLYADS HAVE TO BE DECLARED IN',/,   ' !!! INCREASING NUMBER ORDER'          )");
+            run_.stop.print("(' !!! POLYADS HAVE TO BE DECLARED IN',/,   ' !!! INCREASING NUMBER ORDER'          )");
         previous = number;
         p.jmax[i] = rd_.number<std::int32_t>();
         if (p.jmax[i] > kMaxJ)
-            run_.fail("(' !!! JMAX TOO LARGE'                ,/,   ' !!! MXJ+2  EXCEEDED : ',I8,' > ',I8   )", p.jmax[i],
-                      kMaxJ);
+            run_.stop.print("(' !!! JMAX TOO LARGE'                ,/,   ' !!! MXJ+2  EXCEEDED : ',I8,' > ',I8   )", p.jmax[i],
+                            kMaxJ);
         check_range(run_.stop, "JMAX", p.jmax[i], 0, kMaxJ, InputPlace::line("control", rd_.line()));
     }
 
@@ -141,8 +139,8 @@ private:
     std::int32_t find_polyad(char c, const std::string& pair) {
         for (int i = 1; i <= m_.xpoly.nbpol; ++i)
             if (m_.xpoly.cpol[static_cast<std::size_t>(i)] == c) return i;
-        run_.fail("(' !!! P',A,' POLYAD NOT FOUND',/,   ' !!! FOR ',A,' TRANSITION'      )", std::string(1, c),
-                  trim(pair));
+        run_.stop.print("(' !!! P',A,' POLYAD NOT FOUND',/,   ' !!! FOR ',A,' TRANSITION'      )", std::string(1, c),
+                        trim(pair));
     }
 
     // Pair line of entry k: upper polyad digit in column 2, lower in column 5.
@@ -153,13 +151,13 @@ private:
         xt.INPI.at(k) = find_polyad(rec[4], rec);
         // The type code of a transition whose upper polyad lies below its lower one would be negative.
         if (m_.xpoly.number(xt.INPS.at(k)) < m_.xpoly.number(xt.INPI.at(k)))
-            run_.fail("(' !!! UPPER POLYAD BELOW LOWER POLYAD FOR ',A,' TRANSITION')", trim(rec));
+            run_.stop.print("(' !!! UPPER POLYAD BELOW LOWER POLYAD FOR ',A,' TRANSITION')", trim(rec));
     }
 
     void file_name(std::int32_t k, const std::string& rec) {
         if (fio::len_trim(rec) > kMaxParameterFileName)
-            run_.fail("(' !!! PARAMETER FILE NAME LONGER THAN ',I3,' CHARACTERS : ',A)", kMaxParameterFileName,
-                      trim(rec));
+            run_.stop.print("(' !!! PARAMETER FILE NAME LONGER THAN ',I3,' CHARACTERS : ',A)", kMaxParameterFileName,
+                            trim(rec));
         m_.xtran.FPARA.at(k) = rec;
     }
 
@@ -180,7 +178,7 @@ private:
     void finish_trans(std::int32_t k) {
         auto& xt = m_.xtran;
         std::string rec = rd_.next();
-        if (is(rec, "polyad")) tag_order();
+        if (is(rec, "polyad")) run_.stop.print(kTagOrderFmt);
         if (is(rec, "trans") || is(rec, "adj") || is(rec, "end")) {
             rd_.push_back();
             return;
@@ -193,7 +191,7 @@ private:
         }
         std::int32_t order = 0;
         if (fio::read_str(rec.substr(1, 10), "(I10)", order) != ReadStatus::Ok)
-            run_.fail("(' !!! ERROR READING #',I2,' TRANSITION DEVELOPMENT ORDER : ',A)", k, rec);
+            run_.stop.print("(' !!! ERROR READING #',I2,' TRANSITION DEVELOPMENT ORDER : ',A)", k, rec);
         xt.CDVO.at(k) = rec.substr(1, 10);
         rec = rd_.next();
         if (!is(rec, "pol")) {
@@ -230,7 +228,7 @@ private:
     void checks() {
         auto& xt = m_.xtran;
         auto& p = m_.xpoly;
-        if (xt.NTR == 0) run_.fail("(' !!! NO TRANSITION DEFINED')");
+        if (xt.NTR == 0) run_.stop.print("(' !!! NO TRANSITION DEFINED')");
         debug_("LSQOPT => MXATR=", xt.NTR);
         for (std::int32_t k = 1; k <= xt.NTR; ++k) {
             p.issup[static_cast<std::size_t>(xt.INPS.at(k))] = 1;
@@ -239,46 +237,46 @@ private:
         for (int i = 1; i <= p.nbpol; ++i) {
             const auto u = static_cast<std::size_t>(i);
             if (p.issup[u] == 0 && p.isinf[u] == 0)
-                run_.fail("(' !!! ',A                              ,/,   ' !!! POLYAD NOT NEEDED BY TRANSITIONS'   )",
-                          std::string(1, 'P').append(1, p.cpol[u]));
+                run_.stop.print("(' !!! ',A                              ,/,   ' !!! POLYAD NOT NEEDED BY TRANSITIONS'   )",
+                                std::string(1, 'P').append(1, p.cpol[u]));
         }
         for (int i = 1; i <= p.nbpol; ++i)
             for (int j = i + 1; j <= p.nbpol; ++j) {
                 const std::string_view a = trim(p.cdev[static_cast<std::size_t>(i)]);
                 const std::string& b = p.cdev[static_cast<std::size_t>(j)];
                 if (b.substr(0, a.size()) != a)
-                    run_.fail("(' !!! INCONSISTENT POLYAD DEVELOPMENT ORDERS: ',A,2X,A)", a, trim(b));
+                    run_.stop.print("(' !!! INCONSISTENT POLYAD DEVELOPMENT ORDERS: ',A,2X,A)", a, trim(b));
             }
         for (std::int32_t k = 1; k <= xt.NTR; ++k) {
             const auto u = static_cast<std::size_t>(xt.INPS.at(k)), l = static_cast<std::size_t>(xt.INPI.at(k));
             if (u == l) continue;
             const int need = xt.ISRAM.at(k) ? 2 : 1;
             if (p.jmax[l] - p.jmax[u] < need)
-                run_.fail("(' !!! INVALID POLYAD JMAX FOR TRANSITION ',A,': ',2I8)", run_.pair_name(k), p.jmax[u], p.jmax[l]);
+                run_.stop.print("(' !!! INVALID POLYAD JMAX FOR TRANSITION ',A,': ',2I8)", run_.pair_name(k), p.jmax[u], p.jmax[l]);
         }
         kind();
         for (std::int32_t k = 2; k <= xt.NTR; ++k) {
             const bool lower_back = xt.INPI.at(k) < xt.INPI.at(k - 1);
             const bool upper_back = xt.INPI.at(k) == xt.INPI.at(k - 1) && xt.INPS.at(k) < xt.INPS.at(k - 1);
             if (lower_back || upper_back)
-                run_.fail(
+                run_.stop.print(
                     "(' !!! TRANSITIONS HAVE TO BE DECLARED IN'      ,/,   ' !!! LOWER THEN UPPER POLYAD INCREASING ORDER'   )");
         }
         for (std::int32_t j = 1; j <= xt.NTR; ++j)
             for (std::int32_t k = j + 1; k <= xt.NTR; ++k) {
                 if (xt.INPS.at(j) != xt.INPS.at(k) || xt.INPI.at(j) != xt.INPI.at(k)) continue;
-                if (run_.hrun) run_.fail("(' !!! ',A,' MUST BE USED ONLY ONE TIME')", run_.pair_name(k));
+                if (run_.hrun) run_.stop.print("(' !!! ',A,' MUST BE USED ONLY ONE TIME')", run_.pair_name(k));
                 if (xt.CDVO.at(j).view() != xt.CDVO.at(k).view())
-                    run_.fail("(' !!! SAME P*mP* TRANSITIONS MUST HAVE SAME DEVELOPPMENT ORDER')");
+                    run_.stop.print("(' !!! SAME P*mP* TRANSITIONS MUST HAVE SAME DEVELOPPMENT ORDER')");
                 const bool both_dip = !xt.ISRAM.at(j) && !xt.ISRAM.at(k);
                 const bool same_pol = xt.ISRAM.at(j) && xt.ISRAM.at(k) && xt.POLST.at(j).view() == xt.POLST.at(k).view();
-                if (both_dip || same_pol) run_.fail("(' !!! DUPLICATED TRANSITIONS')");
+                if (both_dip || same_pol) run_.stop.print("(' !!! DUPLICATED TRANSITIONS')");
             }
         for (std::int32_t k = xt.NTR + 1; k <= xt.NTR + xt.NAD; ++k)
             for (std::int32_t j = 1; j < k; ++j)
                 if (xt.INPS.at(j) == xt.INPS.at(k) && xt.INPI.at(j) == xt.INPI.at(k) &&
                     xt.ISRAM.at(j) == xt.ISRAM.at(k) && !blank_file(j))
-                    run_.fail("(' !!! adj ',A,' : ALREADY DEFINED THROUGH ''trans'' TAG')", run_.pair_name(k));
+                    run_.stop.print("(' !!! adj ',A,' : ALREADY DEFINED THROUGH ''trans'' TAG')", run_.pair_name(k));
     }
 
     // H run or T run, from the kinds of the trans entries' parameter files.
@@ -290,12 +288,12 @@ private:
             if (blank_file(k)) continue;
             const bool h = h_entry(k);
             if (seen_h && *seen_h != h)
-                run_.fail("(' !!! ALL PARAMETER FILES MUST BE OF THE SAME TYPE:',/,   '     H or T'                                          )");
+                run_.stop.print("(' !!! ALL PARAMETER FILES MUST BE OF THE SAME TYPE:',/,   '     H or T'                                          )");
             seen_h = h;
             if (h) ++h_files;
         }
-        if (!seen_h) run_.fail("(' !!! NO PARAMETER FILE DEFINED FOR TRANSITION(S)')");
-        if (*seen_h && h_files != 1) run_.fail("(' !!! A SINGLE H PARAMETER FILE IS REQUIRED')");
+        if (!seen_h) run_.stop.print("(' !!! NO PARAMETER FILE DEFINED FOR TRANSITION(S)')");
+        if (*seen_h && h_files != 1) run_.stop.print("(' !!! A SINGLE H PARAMETER FILE IS REQUIRED')");
         run_.hrun = *seen_h;
         run_.trun = !*seen_h;
     }
@@ -322,7 +320,7 @@ private:
             else if (is(rec, "allpol"))
                 m_.xvari.lapol = 1;
             else
-                run_.fail("(' !!! UNEXPECTED ARGUMENT ON COMMAND LINE : ',A)", rec);
+                run_.stop.print("(' !!! UNEXPECTED ARGUMENT ON COMMAND LINE : ',A)", rec);
         }
     }
 

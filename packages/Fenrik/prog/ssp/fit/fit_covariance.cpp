@@ -33,7 +33,7 @@ std::size_t idx(std::int32_t i, std::int32_t j, std::int32_t ld) {
 void minvrt_(FitRun& run, std::int32_t n, const double* a, double* c) {
     mod_main_lsqopt& m = run.m;
     const std::int32_t mxop = m.x.MXOP;
-    if (n > mxop) run.fail(kDimension, n, mxop);
+    if (n > mxop) run.stop.print(kDimension, n, mxop);
     auto& aiy = m.lsqopt.AIY;
     const std::int32_t last = 2 * n + 1;
     for (std::int32_t j = 1; j <= last; ++j)
@@ -42,7 +42,7 @@ void minvrt_(FitRun& run, std::int32_t n, const double* a, double* c) {
     for (std::int32_t j = 1; j <= n; ++j) {
         std::int32_t k = j;
         while (k <= n && aiy(k, j) == 0.0) ++k;
-        if (k > n) run.fail(kSingular);
+        if (k > n) run.stop.print(kSingular);
         if (k != j)
             for (std::int32_t q = j; q <= last; ++q) std::swap(aiy(j, q), aiy(k, q));
         const double pivot = aiy(j, j);

@@ -105,42 +105,36 @@ void read_moment_pairs(const mod_main_lsqopt& m, std::int32_t itr, const std::st
                        const std::function<std::int32_t(std::int32_t nbopt)>& count,
                        const std::function<bool(std::int32_t k, std::int32_t cl, double mu,
                                                 const std::vector<double>& derivatives)>& each) {
-    auto fail = [&](std::string_view fmt) {
-        fio::print(fmt, fio::pad(name, kFitRecord));
-        stop();
-    };
+    const std::string shown = fio::pad(name, kFitRecord);
     fio::RecordReader in;
-    if (!in.open(name)) fail("(' !!! ERROR OPENING TRANSITION MOMENT FILE : ',A)");
+    if (!in.open(name)) stop.print("(' !!! ERROR OPENING TRANSITION MOMENT FILE : ',A)", shown);
     const PairMatch match(m, itr);
-    std::vector<double> deri;
-    fio::Record r;
-    try {
-        if (!in.next(r)) return;
-        if (count) deri.resize(static_cast<std::size_t>(count(r.i32())));
-        bool reading = true;
-        while (reading && in.next(r)) {
-            const std::int32_t ju = r.i32(), cu = r.i32(), pu = r.i32(), nu = r.i32();
-            const std::int32_t jl = r.i32(), cl = r.i32(), pl = r.i32(), nl = r.i32();
-            const std::int32_t upper = ju * 100 + cu * 10 + pu, lower = jl * 100 + cl * 10 + pl;
-            for (std::int32_t iu = 1; reading && iu <= nu; ++iu)
-                for (std::int32_t il = 1; reading && il <= nl; ++il) {
-                    if (!in.next(r)) fail("(' !!! UNEXPECTED EOF FOR : ',A)");
-                    r.i32();
-                    r.i32();
-                    const double mu = r.f64();
-                    for (double& d : deri) d = r.f64();
-                    reading = match.each({upper, iu, lower, il}, [&](std::int32_t k) {
-                        if (cl < 1 || cl > 4) {
-                            fio::print("(' !!! BAD LOWER SYMMETRY ',I0,' IN : ',A)", cl, fio::pad(name, kFitRecord));
-                            stop();
-                        }
-                        return each(k, cl, mu, deri);
-                    });
-                }
-        }
-    } catch (const fio::RecordError&) {
-        fail("(' !!! ERROR READING ',A)");
-    }
+    reading_or(
+        [&] {
+            std::vector<double> deri;
+            fio::Record r;
+            if (!in.next(r)) return;
+            if (count) deri.resize(static_cast<std::size_t>(count(r.i32())));
+            bool reading = true;
+            while (reading && in.next(r)) {
+                const std::int32_t ju = r.i32(), cu = r.i32(), pu = r.i32(), nu = r.i32();
+                const std::int32_t jl = r.i32(), cl = r.i32(), pl = r.i32(), nl = r.i32();
+                const std::int32_t upper = ju * 100 + cu * 10 + pu, lower = jl * 100 + cl * 10 + pl;
+                for (std::int32_t iu = 1; reading && iu <= nu; ++iu)
+                    for (std::int32_t il = 1; reading && il <= nl; ++il) {
+                        if (!in.next(r)) stop.print("(' !!! UNEXPECTED EOF FOR : ',A)", shown);
+                        r.i32();
+                        r.i32();
+                        const double mu = r.f64();
+                        for (double& d : deri) d = r.f64();
+                        reading = match.each({upper, iu, lower, il}, [&](std::int32_t k) {
+                            if (cl < 1 || cl > 4) stop.print("(' !!! BAD LOWER SYMMETRY ',I0,' IN : ',A)", cl, shown);
+                            return each(k, cl, mu, deri);
+                        });
+                    }
+            }
+        },
+        [&] { stop.print("(' !!! ERROR READING ',A)", shown); });
     in.close();
 }
 

@@ -48,10 +48,8 @@ private:
         return fjac_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(ld_) + static_cast<std::size_t>(i - 1)];
     }
 
-    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const {
-        fio::print(fmt, fio::pad(name, kFitRecord));
-        stop_();
-    }
+    // A message naming a file in the fit's 120-character field.
+    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const { stop_.print(fmt, fio::pad(name, kFitRecord)); }
 
     // Step 1.
     void clear() {
@@ -67,54 +65,52 @@ private:
 
     // Step 2: every polyad diagonalized with derivatives; energies and derivatives matched to the levels.
     void level_derivatives() {
-        auto& a = m_.xassi;
-        auto& en = m_.en;
-        auto& der = m_.der;
-        auto& derv = m_.derv.DERV;
         for (std::int32_t ip = 1; ip <= m_.xpoly.nbpol; ++ip) {
             ev_.derivatives(ip);
             const char cpol = m_.xpoly.cpol.at(static_cast<std::size_t>(ip));
             const std::string name = names::fit_energy_derivatives(cpol);
             fio::RecordReader in;
             if (!in.open(name)) fail(kOpenEnergy, name);
-            const detail::LevelMatch match(a, cpol);
-            fio::Record r;
-            try {
-                if (!in.next(r)) fail(kEof, name);
-                const std::int32_t nsv = r.i32();
-                for (std::int32_t s = 0; s < nsv; ++s)
-                    if (!in.next(r)) fail(kEof, name);
-                if (!in.next(r)) fail(kEof, name);
-                const std::int32_t nboph = r.i32();
-                if (nboph < 0 || nboph > mod_par_qzr.mxoph) {
-                    fio::print(kBadHeader, "NBOPH", nboph, fio::pad(name, kFitRecord));
-                    stop_();
-                }
-                while (in.next(r)) {
-                    const std::int32_t j = r.i32(), c = r.i32(), p = r.i32(), n = r.i32();
-                    const std::int32_t code = j * 100 + c * 10 + p;
-                    for (std::int32_t l = 1; l <= n; ++l) {
-                        if (!in.next(r)) fail(kEof, name);
-                        const double e = r.f64();
-                        if (!in.next(r)) fail(kEof, name);
-                        for (std::int32_t op = 1; op <= nboph; ++op) derv(op) = r.f64();
-                        if (!in.next(r)) fail(kEof, name);  // the percentages
-                        match.each(
-                            code, l,
-                            [&](std::int32_t k) {
-                                en.ENINF(k) = e;
-                                for (std::int32_t op = 1; op <= nboph; ++op) der.DERINF(k, op) = derv(op);
-                            },
-                            [&](std::int32_t k) {
-                                en.ENSUP(k) = e;
-                                for (std::int32_t op = 1; op <= nboph; ++op) der.DERSUP(k, op) = derv(op);
-                            });
-                    }
-                }
-            } catch (const fio::RecordError&) {
-                fail(kReadError, name);
-            }
+            const detail::LevelMatch match(m_.xassi, cpol);
+            reading_or([&] { polyad_derivatives(in, name, match); }, [&] { fail(kReadError, name); });
             in.close();
+        }
+    }
+
+    // One polyad's level file: its header (NSV, the sublevel texts, NBOPH), then per block a header
+    // (J, C, P, N) and per level the energy, its derivatives and the percentages.
+    void polyad_derivatives(fio::RecordReader& in, const std::string& name, const detail::LevelMatch& match) {
+        auto& en = m_.en;
+        auto& der = m_.der;
+        auto& derv = m_.derv.DERV;
+        fio::Record r;
+        if (!in.next(r)) fail(kEof, name);
+        const std::int32_t nsv = r.i32();
+        for (std::int32_t s = 0; s < nsv; ++s)
+            if (!in.next(r)) fail(kEof, name);
+        if (!in.next(r)) fail(kEof, name);
+        const std::int32_t nboph = r.i32();
+        if (nboph < 0 || nboph > mod_par_qzr.mxoph) stop_.print(kBadHeader, "NBOPH", nboph, fio::pad(name, kFitRecord));
+        while (in.next(r)) {
+            const std::int32_t j = r.i32(), c = r.i32(), p = r.i32(), n = r.i32();
+            const std::int32_t code = j * 100 + c * 10 + p;
+            for (std::int32_t l = 1; l <= n; ++l) {
+                if (!in.next(r)) fail(kEof, name);
+                const double e = r.f64();
+                if (!in.next(r)) fail(kEof, name);
+                for (std::int32_t op = 1; op <= nboph; ++op) derv(op) = r.f64();
+                if (!in.next(r)) fail(kEof, name);  // the percentages
+                match.each(
+                    code, l,
+                    [&](std::int32_t k) {
+                        en.ENINF(k) = e;
+                        for (std::int32_t op = 1; op <= nboph; ++op) der.DERINF(k, op) = derv(op);
+                    },
+                    [&](std::int32_t k) {
+                        en.ENSUP(k) = e;
+                        for (std::int32_t op = 1; op <= nboph; ++op) der.DERSUP(k, op) = derv(op);
+                    });
+            }
         }
     }
 
@@ -181,10 +177,7 @@ private:
         std::vector<double> g(static_cast<std::size_t>(std::max(nbt, 1)));
         std::int32_t found = 0;
         auto count = [&](std::int32_t nbopt) {
-            if (nbopt < 0 || nbopt > nbt) {
-                fio::print(kBadHeader, "NBOPT", nbopt, fio::pad(name, kFitRecord));
-                stop_();
-            }
+            if (nbopt < 0 || nbopt > nbt) stop_.print(kBadHeader, "NBOPT", nbopt, fio::pad(name, kFitRecord));
             return nbopt;
         };
         detail::read_moment_pairs(

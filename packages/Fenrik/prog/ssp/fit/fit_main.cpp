@@ -50,6 +50,9 @@ public:
         if (setup) setup(ev_);
     }
 
+    // The program's stop.
+    const Stop& stop() const { return run_.stop; }
+
     int run() {
         m_.alloc_all();
         start();
@@ -69,7 +72,7 @@ public:
         const int info = fit();
         xpfitc_(ev_, m_.xfonc.NBOBZ, m_.xpara.NBXOP, &m_.lsqopt.FJAC(1, 1), m_.x.MXOBZ);
         report_statistics(info);
-        xwpaes_(m_);
+        xwpaes_(m_, run_.stop);
         xwpafi_(m_);
         calculated_deviations();
         listings();
@@ -84,7 +87,7 @@ private:
         std::string& fdate = vorn::mod_com_fdate::FDATE;
         fdate.assign(vorn::mod_com_fdate::kFdateLength, ' ');
         if (fio::read(run_.frame.control(), "(A)", fdate) != fio::ReadStatus::Ok)
-            run_.fail("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
+            run_.stop.print("(' !!! UNEXPECTED EOF OF CONTROL FILE')");
         run_.frame.banner();
     }
 
@@ -92,7 +95,7 @@ private:
     void run_kind() {
         const auto& xp = m_.xpara;
         if (run_.trun && xp.NBXOP == xp.NBXOHT.at(0))
-            run_.fail(
+            run_.stop.print(
                 "(' !!! T TYPE TRANSITION(S) AND NO T OPERATORS TO FIT',/,   '     IN CONTROL FILE : ',A                             )",
                 fio::trim(run_.fpctl));
     }
@@ -109,8 +112,8 @@ private:
     // A trigger file made before this point has no effect: it is created when absent, then deleted.
     void remove_trigger(const char* name, std::string_view opening, std::string_view deleting) {
         switch (fit::delete_trigger(name)) {
-            case fit::TriggerDelete::OpenFailed: run_.fail(opening);
-            case fit::TriggerDelete::DeleteFailed: run_.fail(deleting);
+            case fit::TriggerDelete::OpenFailed: run_.stop.print(opening);
+            case fit::TriggerDelete::DeleteFailed: run_.stop.print(deleting);
             case fit::TriggerDelete::Done: break;
         }
     }
@@ -161,14 +164,14 @@ private:
             "(/,                                                               'NB OF OBSERVED DATA    : ',I8                             ,/,   'NB OF DATA SELECTED BEFORE FIT'                           ,/,   'FREQUENCY              : ',I8                             ,/,   'INTENSITY              : ',I8,' (',I8,' PRESELECTED) (',I8,     ' UNSELECTED DUE TO RMXOMC)'                               ,/,   'VIRTUAL    (TYPE 2)    : ',I8                             ,/,   'TOTAL                  : ',I8                             ,/ )",
             m_.xassi.NBOBS, f.NBFOBZ, f.NBSOBZ - unselected_, f.NBSOBZ, unselected_, f.NBOBZ - f.NBROBZ, meaningful_);
         if (meaningful_ <= m_.xpara.NBXOP)
-            run_.fail(
+            run_.stop.print(
                 "(' !!! NOT ENOUGH MEANINGFULL DATA BEFORE FIT : ',/,                 5X,I8,' DATA'                                   ,/,                 5X,I8,' OPERATORS TO FIT'                          )",
                 meaningful_, m_.xpara.NBXOP);
         xwpart_(m_);
         std::int32_t nt = 0;
         for (std::int32_t t = 1; t <= m_.xtran.NTRT; ++t) nt += m_.xpara.NBXOHT.at(t);
         if (nt > 0 && f.NBSOBZ - unselected_ <= nt)
-            run_.fail(
+            run_.stop.print(
                 "(' !!! NOT ENOUGH MEANINGFULL DATA BEFORE FIT : ',/,                 5X,I8,' INTENSITY DATA'                         ,/,                 5X,I8,' TRANSITION OPERATORS TO FIT'               )",
                 f.NBSOBZ - unselected_, nt);
     }
@@ -208,9 +211,9 @@ private:
         // Intermediate estimates are for reading while the fit goes on: they take their name at once.
         fit::LmEstimates estimates = [this](int mm, int nn, double* fj, int ld) {
             xpfitc_(ev_, mm, nn, fj, ld);
-            xwpaes_(m_);
+            xwpaes_(m_, run_.stop);
             if (!fio::commit_output(std::string(kEstimatesFile)))
-                run_.fail("(' !!! ERROR WRITING ',A)", kEstimatesFile);
+                run_.stop.print("(' !!! ERROR WRITING ',A)", kEstimatesFile);
         };
         fit::lmder1_(f, m, n, x, &m_.xfonc.FOMC(1), &l.FJAC(1, 1), m_.x.MXOBZ, tol, info, &l.IPVT(1),
                               &l.WA(1), m_.x.LWA, run_.mxiter, estimates);
@@ -276,8 +279,7 @@ int lsqopt_run(mod_main_lsqopt& m, const std::function<void(FitEval&)>& setup) {
     } catch (const std::logic_error& e) {
         // A piece of the evaluation that this build does not have (a producer of the transition moments):
         // a stop that names it, not a crash.
-        FitRun run{m};
-        run.fail("(' !!! ',A)", std::string(e.what()));
+        l.stop().print("(' !!! ',A)", std::string(e.what()));
     }
 }
 

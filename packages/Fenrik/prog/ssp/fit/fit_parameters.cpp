@@ -68,13 +68,13 @@ private:
 
     void open(fio::TextReader& in, const std::string& name) {
         if (!in.open(std::string(trim(name))))
-            run_.fail("(' !!! ERROR OPENING PARAMETER FILE : ',A)", name120(name));
+            run_.stop.print("(' !!! ERROR OPENING PARAMETER FILE : ',A)", name120(name));
     }
     [[noreturn]] void reading_error(const std::string& name) {
-        run_.fail("(' !!! ERROR READING PARAMETER FILE : ',A)", name120(name));
+        run_.stop.print("(' !!! ERROR READING PARAMETER FILE : ',A)", name120(name));
     }
     [[noreturn]] void eof(const std::string& name) {
-        run_.fail("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", name120(name));
+        run_.stop.print("(' !!! UNEXPECTED EOF IN PARAMETER FILE : ',A)", name120(name));
     }
 
     // A count on the fifth of seven header lines.
@@ -115,7 +115,7 @@ private:
                 xt_.ITRHT.at(0) = k;
             }
         }
-        if (xp_.NBOHT.at(0) == 0) run_.fail("(' !!! NO PARAMETER FILE DEFINED')");
+        if (xp_.NBOHT.at(0) == 0) run_.stop.print("(' !!! NO PARAMETER FILE DEFINED')");
     }
 
     // Lines 2 and 4 of the reference H part: spin weights, nuclear spin, A, B, C; twelve wavenumbers.
@@ -154,7 +154,7 @@ private:
             if (inside && desc == std::string_view(ref_name).substr(0, kLsqoptDescriptorWidth) &&
                 ops[i].value == ref_value)
                 continue;
-            run_.fail(fmt, ops[i].name, ops[i].value, trim(name), ref_name, ref_value, trim(ref));
+            run_.stop.print(fmt, ops[i].name, ops[i].value, trim(name), ref_name, ref_value, trim(ref));
         }
     }
 
@@ -244,7 +244,7 @@ private:
         fio::print("(' <  ',A)", trim(run_.fpctl));
         fio::TextReader in;
         if (!in.open(std::string(trim(run_.fpctl))))
-            run_.fail("(' !!! ERROR OPENING PARAMETER CONTROL FILE : ',A)", run_.fpctl);
+            run_.stop.print("(' !!! ERROR OPENING PARAMETER CONTROL FILE : ',A)", run_.fpctl);
         for (std::int32_t t = 0; t <= xt_.NTRT; ++t) section(in, t);
         in.close();
     }
@@ -264,12 +264,10 @@ private:
         const ReadStatus st = fio::read(in, kCountFmt, nc);
         if (st != ReadStatus::Ok) bad_line(in.line_number() + (st == ReadStatus::End ? 1 : 0));
         if (nc < 0) bad_line(in.line_number() - 2);
-        if (nc > np) {
-            fio::print(t == 0 ? "(' !!! INCOMPATIBLE NUMBER OF H PARAMETERS : ',I8,' < ',I8,/,   '     FOR PARAMETER FILE : ',A                           ,/,   '     AND CONTROL   FILE'                                   )"
-                              : "(' !!! INCOMPATIBLE NUMBER OF T PARAMETERS : ',I8,' < ',I8,/,   '     FOR PARAMETER FILE : ',A                           ,/,   '     AND CONTROL   FILE'                                   )",
-                       np, nc, ref);
-            clord_(run_);
-        }
+        if (nc > np)
+            clord_(run_, fio::format(t == 0 ? "(' !!! INCOMPATIBLE NUMBER OF H PARAMETERS : ',I8,' < ',I8,/,   '     FOR PARAMETER FILE : ',A                           ,/,   '     AND CONTROL   FILE'                                   )"
+                                            : "(' !!! INCOMPATIBLE NUMBER OF T PARAMETERS : ',I8,' < ',I8,/,   '     FOR PARAMETER FILE : ',A                           ,/,   '     AND CONTROL   FILE'                                   )",
+                                     np, nc, ref));
         if (nc < np)
             fio::print(t == 0 ? "(' WARNING: LAST ',I4,' UNCONTROLED H PARAMETERS'          ,/,   '          WILL BE FIXED (type 1) FOR PARAMETER FILE : ',A   )"
                               : "(' WARNING: LAST ',I4,' UNCONTROLED T PARAMETERS'          ,/,   '          WILL BE FIXED (type 1) FOR PARAMETER FILE : ',A   )",
@@ -282,12 +280,10 @@ private:
             const std::string field = fio::pad(line, kNameField);
             const std::string_view desc = std::string_view(field).substr(0, kLsqoptDescriptorWidth);
             const std::string copaj = xp_.COPAJ.at(p).str();
-            if (desc != std::string_view(copaj).substr(0, kLsqoptDescriptorWidth)) {
-                fio::print(t == 0 ? "(' !!! INCOMPATIBLE H PARAMETERS'          ,/,   ' !!! IN  PARA. CONTROL FILE : ',A        ,/,   ' !!! AND PARAMETER     FILE : ',A,' : ',A   )"
-                                  : "(' !!! INCOMPATIBLE T PARAMETERS'          ,/,   ' !!! IN  PARA. CONTROL FILE : ',A        ,/,   ' !!! AND PARAMETER     FILE : ',A,' : ',A   )",
-                           desc, copaj.substr(0, kLsqoptDescriptorWidth), ref);
-                clord_(run_);
-            }
+            if (desc != std::string_view(copaj).substr(0, kLsqoptDescriptorWidth))
+                clord_(run_, fio::format(t == 0 ? "(' !!! INCOMPATIBLE H PARAMETERS'          ,/,   ' !!! IN  PARA. CONTROL FILE : ',A        ,/,   ' !!! AND PARAMETER     FILE : ',A,' : ',A   )"
+                                                : "(' !!! INCOMPATIBLE T PARAMETERS'          ,/,   ' !!! IN  PARA. CONTROL FILE : ',A        ,/,   ' !!! AND PARAMETER     FILE : ',A,' : ',A   )",
+                                         desc, copaj.substr(0, kLsqoptDescriptorWidth), ref));
             const auto code = param::fit_code(field, layout());
             if (!code) bad_line(in.line_number());
             xp_.ICNTRL.at(p) = *code;
@@ -305,7 +301,7 @@ private:
                     break;
                 }
                 case 5: dependency(in, t, i, np, p); break;
-                default: fio::print("(' !!! BAD CONTROL STATE FOR PARAMETER #',I4)", p); clord_(run_);
+                default: clord_(run_, fio::format("(' !!! BAD CONTROL STATE FOR PARAMETER #',I4)", p));
             }
         }
         for (std::int32_t p = b + std::max(nc, 0) + 1; p <= b + np; ++p) {
@@ -315,8 +311,7 @@ private:
     }
 
     [[noreturn]] void bad_contribution(std::int32_t p) {
-        fio::print("(' !!! BAD CONTRIBUTION LINE FOR PARAMETER #',I4)", p);
-        clord_(run_);
+        clord_(run_, fio::format("(' !!! BAD CONTRIBUTION LINE FOR PARAMETER #',I4)", p));
     }
 
     // The dependency lines of dependent parameter i (p in the whole list) of part t with np parameters.
@@ -391,17 +386,19 @@ private:
 
 void read_fit_parameters(FitRun& run) { Parameters(run).read(); }
 
-void clord_(const FitRun& run) {
+void clord_(const FitRun& run, const std::string& message) {
     const auto& xt = run.m.xtran;
-    fio::print(
-        "(' !!! PARAMETER CONTROL FILE MUST SUCCESSIVELY SET CONTROL STATUS OF :',/,   '     HAMILTONIAN PARAMETERS OF :', /,5X,A                                )",
-        reference_name(run, 0));
+    std::vector<std::string> lines{
+        message,
+        fio::format(
+            "(' !!! PARAMETER CONTROL FILE MUST SUCCESSIVELY SET CONTROL STATUS OF :',/,   '     HAMILTONIAN PARAMETERS OF :', /,5X,A                                )",
+            reference_name(run, 0))};
     if (xt.NTRT > 0) {
         std::vector<std::string> names;
         for (std::int32_t t = 1; t <= xt.NTRT; ++t) names.push_back(reference_name(run, t));
-        fio::print("('     TRANSITION  PARAMETERS OF :',(/,5X,A))", names);
+        lines.push_back(fio::format("('     TRANSITION  PARAMETERS OF :',(/,5X,A))", names));
     }
-    run.stop();
+    run.stop.lines(lines);
 }
 
 }  // namespace vorn::fenrik

@@ -14,13 +14,16 @@
 //     read_fit_parameters(run);   // after read_fit_control; runs transition_types at its place
 #pragma once
 
+#include <string>
+
 #include "packages/Fenrik/prog/ssp/fit/fit_run.hpp"
 
 namespace vorn::fenrik {
 
 void read_fit_parameters(FitRun& run);
 
-// Prints the order in which the parameter control file must give its sections, then stops the run.
-[[noreturn]] void clord_(const FitRun& run);
+// Stops the run on an error of the parameter control file: the message (one or more lines), the order in
+// which the file must give its sections, the stop line.
+[[noreturn]] void clord_(const FitRun& run, const std::string& message);
 
 }  // namespace vorn::fenrik

@@ -43,15 +43,12 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const {
-        fio::print(fmt, fio::pad(name, kFitRecord));
-        stop_();
-    }
+    // A message naming a file in the fit's 120-character field.
+    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const { stop_.print(fmt, fio::pad(name, kFitRecord)); }
 
     // Step 2: the energies of every polyad, matched to the levels of every observation.
     void level_energies() {
-        auto& a = m_.xassi;
-        auto& en = m_.en;
+        const auto& a = m_.xassi;
         found_inf_.assign(static_cast<std::size_t>(a.NBOBS) + 1, false);
         found_sup_.assign(static_cast<std::size_t>(a.NBOBS) + 1, false);
         for (std::int32_t ip = 1; ip <= m_.xpoly.nbpol; ++ip) {
@@ -61,30 +58,32 @@ private:
             fio::RecordReader in;
             if (!in.open(name)) fail(kOpenEnergy, name);
             const detail::LevelMatch match(a, cpol);
-            fio::Record r;
-            try {
-                while (in.next(r)) {
-                    const std::int32_t j = r.i32(), c = r.i32(), p = r.i32(), n = r.i32();
-                    const std::int32_t code = j * 100 + c * 10 + p;
-                    for (std::int32_t l = 1; l <= n; ++l) {
-                        if (!in.next(r)) fail(kEof, name);
-                        const double e = r.f64();
-                        match.each(
-                            code, l,
-                            [&](std::int32_t k) {
-                                en.ENINF(k) = e;
-                                found_inf_[static_cast<std::size_t>(k)] = true;
-                            },
-                            [&](std::int32_t k) {
-                                en.ENSUP(k) = e;
-                                found_sup_[static_cast<std::size_t>(k)] = true;
-                            });
-                    }
-                }
-            } catch (const fio::RecordError&) {
-                fail(kReadError, name);
-            }
+            reading_or([&] { polyad_energies(in, name, match); }, [&] { fail(kReadError, name); });
             in.close();
+        }
+    }
+
+    // The blocks of one polyad's energy file: a header (J, C, P, N), then one energy per level.
+    void polyad_energies(fio::RecordReader& in, const std::string& name, const detail::LevelMatch& match) {
+        auto& en = m_.en;
+        fio::Record r;
+        while (in.next(r)) {
+            const std::int32_t j = r.i32(), c = r.i32(), p = r.i32(), n = r.i32();
+            const std::int32_t code = j * 100 + c * 10 + p;
+            for (std::int32_t l = 1; l <= n; ++l) {
+                if (!in.next(r)) fail(kEof, name);
+                const double e = r.f64();
+                match.each(
+                    code, l,
+                    [&](std::int32_t k) {
+                        en.ENINF(k) = e;
+                        found_inf_[static_cast<std::size_t>(k)] = true;
+                    },
+                    [&](std::int32_t k) {
+                        en.ENSUP(k) = e;
+                        found_sup_[static_cast<std::size_t>(k)] = true;
+                    });
+            }
         }
     }
 
@@ -102,8 +101,7 @@ private:
 
     [[noreturn]] void missing(std::int32_t k, std::string_view which, const std::string& pol, std::int32_t j,
                               std::int32_t c, std::int32_t p, std::int32_t n) const {
-        fio::print(kLevelMissing, which, k, m_.cas.NUOT(k).str(), pol, j, c, p, n);
-        stop_();
+        stop_.print(kLevelMissing, which, k, m_.cas.NUOT(k).str(), pol, j, c, p, n);
     }
 
     // Step 3 for trans entry t.
@@ -122,14 +120,9 @@ private:
         }
         if (xt.NBSTR(t) > 0) ns = intensities(t);
         const std::string name = names::fit_moments(xt.CTR(t).str());
-        if (m_.xvari.ionly == 0 && nf != xt.NBFTR(t)) {
-            fio::print(kCount, nf, "FREQUENCY", xt.NBFTR(t), fio::pad(name, kFitRecord));
-            stop_();
-        }
-        if (ns != xt.NBSTR(t)) {
-            fio::print(kCount, ns, "INTENSITY", xt.NBSTR(t), fio::pad(name, kFitRecord));
-            stop_();
-        }
+        if (m_.xvari.ionly == 0 && nf != xt.NBFTR(t))
+            stop_.print(kCount, nf, "FREQUENCY", xt.NBFTR(t), fio::pad(name, kFitRecord));
+        if (ns != xt.NBSTR(t)) stop_.print(kCount, ns, "INTENSITY", xt.NBSTR(t), fio::pad(name, kFitRecord));
     }
 
     // Step 3.2: the intensity residuals of trans entry t; the number of data found.

@@ -28,17 +28,13 @@ struct FitRun {
 
     mod_main_lsqopt& m;
     RunFrame frame{"LSQOPT"};
+    // The program's stop, through which every step of the fit that stops under its name stops:
+    // run.stop.print(fmt, ...), run.stop.read_error(file, line), run.stop.lines(...).
     const Stop& stop = frame.stopper();
     std::string fpctl = std::string(kFitRecord, ' ');  // parameter control file name
     std::int32_t mxiter = 0;                           // evaluation limit (option mxiter)
     bool allcal = false;
     bool hrun = false, trun = false;  // H run (frequencies, one H file), T run (intensities, T files)
-
-    // The message lines of a format, then the stop line and an empty line.
-    template <class... A>
-    [[noreturn]] void fail(std::string_view fmt, const A&... a) const {
-        stop.print(fmt, a...);
-    }
 
     // H parameters are fitted / T parameters are fitted (after the parameter control file).
     bool h_fitted() const { return m.xpara.NBXOHT.at(0) > 0; }

@@ -52,14 +52,14 @@ public:
 
     void run() {
         open_files();
-        try {
-            head();
-            for (std::int32_t j = 0; j <= p_.jmax; ++j)
-                for (std::int32_t c = 1; c <= kSymmetries; ++c)
-                    for (std::int32_t par = 1; par <= kParities; ++par) block(j, c, par);
-        } catch (const fio::RecordError&) {
-            fail(fio::format(kReadError, ha_, record_));
-        }
+        reading_or(
+            [&] {
+                head();
+                for (std::int32_t j = 0; j <= p_.jmax; ++j)
+                    for (std::int32_t c = 1; c <= kSymmetries; ++c)
+                        for (std::int32_t par = 1; par <= kParities; ++par) block(j, c, par);
+            },
+            [&] { stop_.print(kReadError, ha_, record_); });
         debug_(derivatives_ ? "XEIGVL => MXELMD=" : "XEGV   => MXELMD=", mark_elmd_.value);
         close(vp_);
         close(levels_);
@@ -67,17 +67,15 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& line) const { stop_({line}); }
-
     void open_files() {
         ha_ = ha_name(p_);
-        if (!in_.open(ha_)) fail(fio::format(kOpening, ha_));
+        if (!in_.open(ha_)) stop_.print(kOpening, ha_);
         const std::string name =
             derivatives_ ? names::fit_energy_derivatives(p_.cpol) : names::fit_energies(p_.cpol);
-        if (!levels_.open(name)) fail(fio::format(kOpening, name));
+        if (!levels_.open(name)) stop_.print(kOpening, name);
         if (d_.nbsobz != 0) {
             const std::string vp = names::fit_eigenvectors(p_.cpol);
-            if (!vp_.open(vp)) fail(fio::format(kOpening, vp));
+            if (!vp_.open(vp)) stop_.print(kOpening, vp);
         }
     }
 
@@ -86,23 +84,22 @@ private:
     void close(fio::RecordWriter& w) const {
         if (!w.is_open()) return;
         const std::string name = w.name();
-        if (!w.close()) fail(fio::format(kWriting, name));
+        if (!w.close()) stop_.print(kWriting, name);
     }
 
     // ---- HA_
     fio::Record& next() {
         ++record_;
-        if (!in_.next(rec_)) fail(fio::format(kEof, ha_, record_));
+        if (!in_.next(rec_)) stop_.print(kEof, ha_, record_);
         return rec_;
     }
     void skip(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) next();
     }
-    [[noreturn]] void bad(std::string_view item, std::int64_t value) const {
-        fail(fio::format(kBadItem, item, ha_, record_, value));
-    }
+    // An item of the record just read that cannot serve.
+    [[noreturn]] void bad(std::string_view item, std::int64_t value) const { stop_.print(kBadItem, item, ha_, record_, value); }
     void need(const fio::Record& r, std::int64_t bytes) const {
-        if (static_cast<std::int64_t>(r.size()) < bytes) fail(fio::format(kReadError, ha_, record_));
+        if (static_cast<std::int64_t>(r.size()) < bytes) stop_.print(kReadError, ha_, record_);
     }
 
     // Header records: NSV, the sublevel texts, NBOPH.
@@ -123,9 +120,9 @@ private:
         skip(4);
         nboph_ = next().i32();
         if (nboph_ < 0) bad("NBOPH", nboph_);
-        if (nboph_ > mod_par_qzr.mxoph) stop_({fio::format(kMxophExceeded, nboph_, mod_par_qzr.mxoph)});
+        if (nboph_ > mod_par_qzr.mxoph) stop_.print(kMxophExceeded, nboph_, mod_par_qzr.mxoph);
         const auto nbh = static_cast<std::int64_t>(d_.para.size());
-        if (nboph_ > nbh) stop_({fio::format(kTooManyOperators, ha_, nboph_, nbh)});
+        if (nboph_ > nbh) stop_.print(kTooManyOperators, ha_, nboph_, nbh);
         if (derivatives_) levels_.write(fio::RecordBuilder().i32(nboph_));
     }
 
@@ -143,7 +140,7 @@ private:
         basis(n);
         Elements elements{*this};
         levels::assemble_block(d_.pgdh, elements, n, nboph_, mark_elmd_);
-        if (const JacobiOutcome o = diago_(d_.pgdh, n); !o) fail(refused_block(o, fio::format(kBlock, j, c, par), ha_));
+        if (const JacobiOutcome o = diago_(d_.pgdh, n); !o) stop_({refused_block(o, fio::format(kBlock, j, c, par), ha_)});
         mod_com_xegvc& x = d_.xegvc;
         for (std::int32_t i = 1; i <= n; ++i) x.HD(i) = d_.pgdh.H(i, i);
         order_(n, x.HD.data(), x.K.data());

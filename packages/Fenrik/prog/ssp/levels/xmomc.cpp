@@ -64,7 +64,7 @@ public:
         matrix_header();
         const std::int32_t jtop = t_.same_polyad ? t_.upper.jmax - 1 : t_.upper.jmax;
         for (std::int32_t jk = 0; jk <= jtop; ++jk) upper_j(jk);
-        if (!out_.close()) fail(fio::format(kWriting, out_.name()));
+        if (!out_.close()) stop_.print(kWriting, out_.name());
         matrix_.file.close();
         lower_.file.close();
         lower_.memory.clear();  // the scratch copy vanishes with the call
@@ -72,10 +72,6 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& line) const {
-        stop_({line});
-    }
-
     // ---- kind and files
 
     void kind() {
@@ -83,7 +79,7 @@ private:
         dj_ = pol_ ? 2 : 1;
         if (pol_) {
             factors_ = transition::polarization(fio::pad(t_.polst, 4));
-            if (factors_ == nullptr) fail(fio::format(kWrongState, fio::pad(t_.polst, 4)));
+            if (factors_ == nullptr) stop_.print(kWrongState, fio::pad(t_.polst, 4));
         }
     }
 
@@ -93,14 +89,14 @@ private:
         const std::string upper = names::fit_eigenvectors(t_.upper.cpol);
         const std::string matrix = transition_matrix_name(t_);
         same_ = lower == upper;
-        if (!out_.open(output)) fail(fio::format(kOpenOutput, fio::pad(output, kNameWidth)));
+        if (!out_.open(output)) stop_.print(kOpenOutput, fio::pad(output, kNameWidth));
         lower_.shown = lower;
         upper_.shown = upper;
         matrix_.shown = matrix;
         lower_.in_memory = same_;
-        if (!same_ && !lower_.file.open(lower)) fail(fio::format(kOpenLower, fio::pad(lower, kNameWidth)));
-        if (!upper_.file.open(upper)) fail(fio::format(kOpenUpper, fio::pad(upper, kNameWidth)));
-        if (!matrix_.file.open(matrix)) fail(fio::format(kOpenMatrix, fio::pad(matrix, kNameWidth)));
+        if (!same_ && !lower_.file.open(lower)) stop_.print(kOpenLower, fio::pad(lower, kNameWidth));
+        if (!upper_.file.open(upper)) stop_.print(kOpenUpper, fio::pad(upper, kNameWidth));
+        if (!matrix_.file.open(matrix)) stop_.print(kOpenMatrix, fio::pad(matrix, kNameWidth));
         matrix_eof_ = fio::format(kMatrixEof, pair_text(t_));
     }
 
@@ -143,15 +139,15 @@ private:
         for (int side = 0; side < 2; ++side) {
             fio::Record r = matrix_.record(eof);
             const std::int32_t n = matrix_.fields([&] { return r.i32(); });
-            if (n < 0) fail(fio::format(kBadCount, "SUBLEVEL COUNT", matrix_.shown, n));
+            if (n < 0) stop_.print(kBadCount, "SUBLEVEL COUNT", matrix_.shown, n);
             matrix_.skip(n, eof);
         }
         matrix_.skip(4, eof);
         fio::Record r = matrix_.record(eof);
         nbopt_ = matrix_.fields([&] { return r.i32(); });
-        if (nbopt_ < 0) fail(fio::format(kBadCount, "NBOPT", matrix_.shown, nbopt_));
+        if (nbopt_ < 0) stop_.print(kBadCount, "NBOPT", matrix_.shown, nbopt_);
         const auto nboht = static_cast<std::int64_t>(m_.para.size());
-        if (nbopt_ > nboht) fail(fio::format(kTooManyOperators, nbopt_, matrix_.shown, nboht));
+        if (nbopt_ > nboht) stop_.print(kTooManyOperators, nbopt_, matrix_.shown, nboht);
         m_.grow_to(Limit::MXOPT, nbopt_);
         out_.write(fio::RecordBuilder().i32(nbopt_));
     }
@@ -173,8 +169,9 @@ private:
         });
         return b;
     }
+    // A block header that cannot serve.
     [[noreturn]] void bad_block(const transition::RecordInput& in, const BlockHead& b) const {
-        fail(fio::format(kBadBlock, in.shown, b.j, b.c, b.p, b.n));
+        stop_.print(kBadBlock, in.shown, b.j, b.c, b.p, b.n);
     }
     void need(const transition::RecordInput& in, const fio::Record& r, std::int64_t bytes) const {
         if (static_cast<std::int64_t>(r.size()) < bytes) in.short_record();
@@ -240,7 +237,7 @@ private:
         const BlockHead up = block_head(upper_, vr);
         fio::Record mr = matrix_.record(matrix_eof_);
         const BlockHead me = block_head(matrix_, mr);
-        if (me.j != jk || me.c != ck || me.p != pk) fail(std::string(kJcpError));
+        if (me.j != jk || me.c != ck || me.p != pk) stop_({kJcpError});
         if (up.n == 0) return;
         if (up.j != jk || up.c != ck || up.p != pk) {
             // The upper file holds no such block: its header is read again at the next one.
@@ -248,7 +245,7 @@ private:
             return;
         }
         if (up.n < 0) bad_block(upper_, up);
-        if (up.n > mod_par_qzr.mxdims) fail(fio::format(kUpperTooLarge, upper_.shown, up.n, mod_par_qzr.mxdims));
+        if (up.n > mod_par_qzr.mxdims) stop_.print(kUpperTooLarge, upper_.shown, up.n, mod_par_qzr.mxdims);
         fio::Record e = upper_.record(kUpperEof);
         need(upper_, e, 8LL * up.n);
         for (std::int32_t i = 1; i <= up.n; ++i) mc_.HDK(i) = e.f64();
@@ -277,10 +274,10 @@ private:
             lo.n = hr.i32();
             return 0;
         });
-        if (lo.j != jl) fail(std::string(kJcpError));
+        if (lo.j != jl) stop_({kJcpError});
         if (lo.n == 0) return;
         if (lo.n < 0 || lo.c < 1 || lo.c > kSymmetries || lo.p < 1 || lo.p > kParities)
-            fail(fio::format(kBadLowerBlock, matrix_.shown, lo.j, lo.c, lo.p, lo.n));
+            stop_.print(kBadLowerBlock, matrix_.shown, lo.j, lo.c, lo.p, lo.n);
         const int q = jl - jk + dj_ + 1;
         const int s = slot(jl - jk, lo.c, lo.p);
         const std::int32_t nl = mc_.JDIM[static_cast<std::size_t>(s)];
@@ -313,7 +310,7 @@ private:
                 return 0;
             });
             const std::int32_t nbelm = v[9];
-            if (nbelm < 0) fail(fio::format(kBadCount, "NBELM", matrix_.shown, nbelm));
+            if (nbelm < 0) stop_.print(kBadCount, "NBELM", matrix_.shown, nbelm);
             fio::Record e;
             if (nbelm > 0) {
                 // The element record must hold the count before MXELMT grows to it.
@@ -332,8 +329,8 @@ private:
             }
             for (std::int32_t k = 1; k <= nbelm; ++k) {
                 const std::int32_t ko = mc_.KOTR(k), li = mc_.LITR(k);
-                if (ko < 1 || ko > up.n) fail(fio::format(kKoOut, ko, up.n, matrix_.shown));
-                if (li < 1 || li > nfbi) fail(fio::format(kLiOut, li, nfbi, matrix_.shown));
+                if (ko < 1 || ko > up.n) stop_.print(kKoOut, ko, up.n, matrix_.shown);
+                if (li < 1 || li > nfbi) stop_.print(kLiOut, li, nfbi, matrix_.shown);
                 if (li <= nl) mc_.DIP(ko, li, q, op) = mc_.HTR(k);
             }
             return;

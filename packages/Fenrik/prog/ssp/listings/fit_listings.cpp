@@ -40,25 +40,25 @@ PolyadHead read_polyad_head(const mod_main_lsqopt& m, std::int32_t p, const Stop
     const std::size_t i = static_cast<std::size_t>(p);
     const std::string name = ha_name(FitPolyad{xp.cpol[i], xp.cdev[i], xp.nniv[i], xp.jmax[i]});
     fio::RecordReader in;
-    if (!in.open(name)) stop({fio::format(kOpeningElements, name_field(name))});
+    if (!in.open(name)) stop.print(kOpeningElements, name_field(name));
     fio::Record r;
-    PolyadHead h;
-    try {
-        auto next = [&]() -> fio::Record& {
-            if (!in.next(r)) stop({fio::format(kShort, name)});
-            return r;
-        };
-        for (std::int64_t k = 0; k < static_cast<std::int64_t>(xp.nniv[i]) + 8; ++k) next();
-        h.nsv = next().i32();
-        if (h.nsv < 0) stop({fio::format(kReading, name)});
-        next();
-        for (std::int32_t s = 1; s <= h.nsv; ++s) h.texts.push_back(next().text(kSublevelText));
-        for (int k = 0; k < 4; ++k) next();
-        h.nboph = next().i32();
-    } catch (const fio::RecordError&) {
-        stop({fio::format(kReading, name)});
-    }
-    return h;
+    auto next = [&]() -> fio::Record& {
+        if (!in.next(r)) stop.print(kShort, name);
+        return r;
+    };
+    return reading_or(
+        [&] {
+            PolyadHead h;
+            for (std::int64_t k = 0; k < static_cast<std::int64_t>(xp.nniv[i]) + 8; ++k) next();
+            h.nsv = next().i32();
+            if (h.nsv < 0) stop.print(kReading, name);
+            next();
+            for (std::int32_t s = 1; s <= h.nsv; ++s) h.texts.push_back(next().text(kSublevelText));
+            for (int k = 0; k < 4; ++k) next();
+            h.nboph = next().i32();
+            return h;
+        },
+        [&] { stop.print(kReading, name); });
 }
 
 void write_polyad_block(fio::TextWriter& w, char cpol, const PolyadHead& h) {
@@ -69,6 +69,11 @@ void write_polyad_block(fio::TextWriter& w, char cpol, const PolyadHead& h) {
     fio::write(w, "()");
     fio::write(w, "(I4,' HAMILTONIAN OPERATOR(S)')", h.nboph);
     fio::write(w, "()");
+}
+
+const Stop& xwf_stop() {
+    static const Stop xwf("XWF");
+    return xwf;
 }
 
 void open_listing(fio::TextWriter& w, const std::string& name, const Stop& stop) {
@@ -127,9 +132,9 @@ std::string adjusted_name(const mod_main_lsqopt& m, std::int32_t entry) {
 void copy_adjusted_hamiltonian(const mod_main_lsqopt& m, fio::TextWriter& w, const Stop& stop, bool framed) {
     const std::string name = adjusted_name(m, m.xtran.ITRHT(0));
     fio::TextReader in;
-    if (!in.open(std::string(fio::trim(name)))) stop({fio::format(kOpeningParameters, name)});
+    if (!in.open(std::string(fio::trim(name)))) stop.print(kOpeningParameters, name);
     if (framed) fio::write(w, "()");
-    param::ioaas_(in, w, m.xpara, param::Shape::of(param::Layout::of(Package::Fenrik)), Stop("XWF"));
+    param::ioaas_(in, w, m.xpara, param::Shape::of(param::Layout::of(Package::Fenrik)), xwf_stop());
     in.close();
     if (framed) fio::write(w, "(/)");
 }
@@ -170,69 +175,63 @@ std::string band_key(const std::string& text) {
 
 void LevelFile::open(const std::string& name) {
     name_ = name;
-    if (!in_.open(name)) stop_({fio::format(kOpeningElements, name_field(name))});
+    if (!in_.open(name)) stop_.print(kOpeningElements, name_field(name));
 }
 
-void LevelFile::short_header() const { stop_({fio::format(kShort, name_)}); }
-void LevelFile::read_error() const { stop_({fio::format(kReading, name_)}); }
+void LevelFile::short_header() const { stop_.print(kShort, name_); }
+void LevelFile::read_error() const { stop_.print(kReading, name_); }
 
 void LevelFile::head() {
-    try {
-        if (!in_.next(rec_)) short_header();
-        nsv_ = rec_.i32();
-        if (nsv_ < 0) read_error();
-        texts_.clear();
-        for (std::int32_t s = 1; s <= nsv_; ++s) {
+    reading_or(
+        [&] {
             if (!in_.next(rec_)) short_header();
-            texts_.push_back(rec_.text(kSublevelText));
-        }
-        if (!in_.next(rec_)) short_header();
-        nboph_ = rec_.i32();
-        if (nboph_ < 0) read_error();
-    } catch (const fio::RecordError&) {
-        read_error();
-    }
+            nsv_ = rec_.i32();
+            if (nsv_ < 0) read_error();
+            texts_.clear();
+            for (std::int32_t s = 1; s <= nsv_; ++s) {
+                if (!in_.next(rec_)) short_header();
+                texts_.push_back(rec_.text(kSublevelText));
+            }
+            if (!in_.next(rec_)) short_header();
+            nboph_ = rec_.i32();
+            if (nboph_ < 0) read_error();
+        },
+        [&] { read_error(); });
 }
 
 bool LevelFile::block(std::int32_t& j, std::int32_t& c, std::int32_t& p, std::int32_t& n) {
-    try {
-        if (!in_.next(rec_)) return false;
-        j = rec_.i32();
-        c = rec_.i32();
-        p = rec_.i32();
-        n = rec_.i32();
-    } catch (const fio::RecordError&) {
-        read_error();
-    }
-    if (n < 0) read_error();
-    return true;
+    const bool found = reading_or(
+        [&] {
+            if (!in_.next(rec_)) return false;
+            j = rec_.i32();
+            c = rec_.i32();
+            p = rec_.i32();
+            n = rec_.i32();
+            return true;
+        },
+        [&] { read_error(); });
+    if (found && n < 0) read_error();
+    return found;
 }
 
 fio::Record& LevelFile::next_or_eof() {
-    bool ok = false;
-    try {
-        ok = in_.next(rec_);
-    } catch (const fio::RecordError&) {
-        read_error();
-    }
-    if (!ok) stop_({eof_});
+    if (!reading_or([&] { return in_.next(rec_); }, [&] { read_error(); })) stop_({eof_});
     return rec_;
 }
 
 double LevelFile::level(double* deri, std::vector<std::int32_t>& pct) {
-    double e = 0.0;
-    try {
-        e = next_or_eof().f64();
-        fio::Record& d = next_or_eof();
-        if (deri != nullptr)
-            for (std::int32_t op = 0; op < nboph_; ++op) deri[op] = d.f64();
-        fio::Record& r = next_or_eof();
-        pct.resize(static_cast<std::size_t>(nsv_));
-        for (std::int32_t s = 0; s < nsv_; ++s) pct[static_cast<std::size_t>(s)] = r.i32();
-    } catch (const fio::RecordError&) {
-        read_error();
-    }
-    return e;
+    return reading_or(
+        [&] {
+            const double e = next_or_eof().f64();
+            fio::Record& d = next_or_eof();
+            if (deri != nullptr)
+                for (std::int32_t op = 0; op < nboph_; ++op) deri[op] = d.f64();
+            fio::Record& r = next_or_eof();
+            pct.resize(static_cast<std::size_t>(nsv_));
+            for (std::int32_t s = 0; s < nsv_; ++s) pct[static_cast<std::size_t>(s)] = r.i32();
+            return e;
+        },
+        [&] { read_error(); });
 }
 
 void LevelFile::skip_levels(std::int32_t n) {
@@ -245,40 +244,34 @@ void LevelFile::back(std::int64_t n) {
 
 // ---- MomentFile
 
-void MomentFile::read_error() const { stop_({fio::format(kReading, name_)}); }
+void MomentFile::read_error() const { stop_.print(kReading, name_); }
 
 std::int32_t MomentFile::open(const std::string& name) {
     name_ = name;
-    if (!in_.open(name)) stop_({fio::format(kOpeningMoments, name_field(name))});
-    std::int32_t n = 0;
-    try {
-        if (!in_.next(rec_)) stop_({fio::format(kShort, name_)});
-        n = rec_.i32();
-    } catch (const fio::RecordError&) {
-        read_error();
-    }
-    return n;
+    if (!in_.open(name)) stop_.print(kOpeningMoments, name_field(name));
+    return reading_or(
+        [&] {
+            if (!in_.next(rec_)) stop_.print(kShort, name_);
+            return rec_.i32();
+        },
+        [&] { read_error(); });
 }
 
 bool MomentFile::pair_header(std::int32_t (&h)[8]) {
-    try {
-        if (!in_.next(rec_)) return false;
-        for (std::int32_t& v : h) v = rec_.i32();
-    } catch (const fio::RecordError&) {
-        read_error();
-    }
-    if (h[3] < 0 || h[7] < 0) read_error();
-    return true;
+    const bool found = reading_or(
+        [&] {
+            if (!in_.next(rec_)) return false;
+            for (std::int32_t& v : h) v = rec_.i32();
+            return true;
+        },
+        [&] { read_error(); });
+    if (found && (h[3] < 0 || h[7] < 0)) read_error();
+    return found;
 }
 
 fio::Record& MomentFile::pair() {
-    bool ok = false;
-    try {
-        ok = in_.next(rec_);
-    } catch (const fio::RecordError&) {
-        read_error();
-    }
-    if (!ok) stop_({" !!! DIPOLE MOMENT FILE => UNEXPECTED EOF"});
+    if (!reading_or([&] { return in_.next(rec_); }, [&] { read_error(); }))
+        stop_({" !!! DIPOLE MOMENT FILE => UNEXPECTED EOF"});
     return rec_;
 }
 

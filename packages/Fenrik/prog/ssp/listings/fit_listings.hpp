@@ -84,8 +84,13 @@ void write_percentage_count(fio::TextWriter& w, std::int32_t n);
 // An empty line, "* POSITION :", the column-header line.
 void write_position_header(fio::TextWriter& w);
 
+// The stop of the frequency listings, " !!! XWF    : STOP ON ERROR". The copy of the adjusted Hamiltonian
+// parameter file stops under it whichever listing makes the copy.
+const Stop& xwf_stop();
+
 // The adjusted Hamiltonian parameter file copied into a listing: an empty line, its header and fitted
-// operators, two empty lines (xws_ writes its own lines around the copy).
+// operators, two empty lines (xws_ writes its own lines around the copy). A file that cannot be opened
+// stops through `stop`; a copy that ends early through xwf_stop().
 std::string adjusted_name(const mod_main_lsqopt& m, std::int32_t entry);
 void copy_adjusted_hamiltonian(const mod_main_lsqopt& m, fio::TextWriter& w, const Stop& stop, bool framed);
 

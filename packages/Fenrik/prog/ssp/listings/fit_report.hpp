@@ -2,10 +2,10 @@
 // the estimates listing para_estimates.t (xwpaes_) and the adjusted parameter files <file>_adj
 // (xwpafi_), with the pieces they share (transition labels, parameter tags, part headings).
 //
-//     vorn::fenrik::xwpart_(m);   // before the fit
-//     ...                         // the fit, then its covariance and statistics
-//     vorn::fenrik::xwpaes_(m);   // para_estimates.t, its data summary echoed on the console
-//     vorn::fenrik::xwpafi_(m);   // one <file>_adj per parameter file of the control file
+//     vorn::fenrik::xwpart_(m);             // before the fit
+//     ...                                   // the fit, then its covariance and statistics
+//     vorn::fenrik::xwpaes_(m, run.stop);   // para_estimates.t, its data summary echoed on the console
+//     vorn::fenrik::xwpafi_(m);             // one <file>_adj per parameter file of the control file
 //
 // Transition label (14 characters): "P", upper polyad digit, "mP", lower polyad digit, a blank, "pol" or
 // three blanks, a blank and POLSTC of the entry, as in "P2mP0 pol R111" or "P2mP0         ".
@@ -15,7 +15,7 @@
 // created, a count that does not read or exceeds the parameter list (" !!! ..." lines, " !!! XWPAFI :
 // STOP ON ERROR", an empty line; the adjusted files written before replace nothing); xwpaes_ on a
 // para_estimates.t that cannot be created or written (" !!! ERROR WRITING para_estimates.t", the LSQOPT
-// stop line).
+// stop line, which the caller gives).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/frame/stop.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_lsqopt.hpp"
 
 namespace vorn::fenrik {
@@ -30,7 +31,7 @@ namespace vorn::fenrik {
 inline constexpr std::string_view kEstimatesFile = "para_estimates.t";
 
 void xwpart_(mod_main_lsqopt& m);
-void xwpaes_(mod_main_lsqopt& m);
+void xwpaes_(mod_main_lsqopt& m, const Stop& stop);
 void xwpafi_(mod_main_lsqopt& m);
 
 namespace report {

@@ -267,7 +267,7 @@ private:
 
     mod_main_lsqopt& m_;
     const ListingCalls& calls_;
-    const Stop stop_{"XWF"};
+    const Stop& stop_ = xwf_stop();
     fio::TextWriter pred_, stat_, mix_;
 };
 

@@ -16,6 +16,8 @@ namespace vorn::fenrik {
 namespace {
 
 constexpr std::string_view kFile = kEstimatesFile;
+// No message is defined for this file: one naming it, then the program's stop line.
+constexpr std::string_view kWriting = "(' !!! ERROR WRITING ',A)";
 constexpr int kDependencyText = 140;
 
 // Constraints.
@@ -51,12 +53,13 @@ constexpr int kMostPartners = 9;
 
 class Estimates {
 public:
-    explicit Estimates(mod_main_lsqopt& m) : m_(m), xp_(m.xpara), xt_(m.xtran), fit_(report::fitted_numbers(m)) {}
+    Estimates(mod_main_lsqopt& m, const Stop& stop)
+        : m_(m), xp_(m.xpara), xt_(m.xtran), fit_(report::fitted_numbers(m)), stop_(stop) {}
 
     void write() {
         report::set_polstc(m_);
         fio::print("(' >> ',A)", kFile);
-        if (!out_.open(std::string(kFile))) fail();
+        if (!out_.open(std::string(kFile))) stop_.print(kWriting, kFile);
         put("('DATA DETAILS',/)");
         for (const std::string& r : report::data_summary(m_)) {
             fio::write(out_, "(A)", r);
@@ -66,16 +69,10 @@ public:
         put(kCounts, m_.xfonc.NBROBZ, m_.postf.stdi, m_.xvari.nbiter, m_.postf.stdf);
         estimates();
         correlations();
-        if (!out_.flush_ok() || !out_.close()) fail();
+        if (!out_.flush_ok() || !out_.close()) stop_.print(kWriting, kFile);
     }
 
 private:
-    // No message is defined for this file: one naming it, then the program's stop line.
-    [[noreturn]] void fail() const {
-        const Stop lsqopt("LSQOPT");
-        lsqopt({fio::format("(' !!! ERROR WRITING ',A)", kFile)});
-    }
-
     template <class... A>
     void put(std::string_view fmt, const A&... a) {
         fio::write(out_, fmt, a...);
@@ -232,12 +229,13 @@ private:
     param::mod_com_xpara& xp_;
     param::mod_com_xtran& xt_;
     std::vector<std::int32_t> fit_;
+    const Stop& stop_;
     fio::TextWriter out_;
 };
 
 }  // namespace
 
 // para_estimates.t, replaced at every call; its data summary is echoed on the console.
-void xwpaes_(mod_main_lsqopt& m) { Estimates(m).write(); }
+void xwpaes_(mod_main_lsqopt& m, const Stop& stop) { Estimates(m, stop).write(); }
 
 }  // namespace vorn::fenrik

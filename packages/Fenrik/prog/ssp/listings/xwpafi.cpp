@@ -43,11 +43,6 @@ public:
     }
 
 private:
-    template <class... A>
-    [[noreturn]] void fail(std::string_view fmt, const A&... a) const {
-        stop_({fio::format(fmt, a...)});
-    }
-
     // Data count and Jmax per part: part 0 the frequency data, part t the selected intensity data of the
     // entries of type t; the Jmax of part 0 is then the largest of all.
     void counts() {
@@ -70,12 +65,12 @@ private:
     // ---- the input parameter file
     std::string next() {
         std::string line;
-        if (!in_.next_record(line)) fail(kEof, name_);
+        if (!in_.next_record(line)) stop_.print(kEof, name_);
         return line;
     }
     template <class... T>
     void read(const std::string& line, std::string_view fmt, T&... t) {
-        if (fio::read_str(line, fmt, t...) != fio::ReadStatus::Ok) fail(kRead, fio::trim(name_), in_.line_number());
+        if (fio::read_str(line, fmt, t...) != fio::ReadStatus::Ok) stop_.print(kRead, fio::trim(name_), in_.line_number());
     }
 
     // The line as a 140-character variable holds it, without its trailing blanks.
@@ -128,15 +123,15 @@ private:
 
     void file(std::int32_t k) {
         name_ = fio::pad(xt_.FPARA(k).view(), kName);
-        if (!in_.open(std::string(fio::trim(name_)))) fail(kOpenInput, name_);
+        if (!in_.open(std::string(fio::trim(name_)))) stop_.print(kOpenInput, name_);
         const std::string out = fio::pad(std::string(fio::trim(name_)) + "_adj", kName);
         fio::print("(' >> ',A)", out);
-        if (!out_.open(std::string(fio::trim(out)))) fail(kOpenOutput, out);
+        if (!out_.open(std::string(fio::trim(out)))) stop_.print(kOpenOutput, out);
 
         // H part.
         const bool freq = m_.xfonc.NBFOBZ > 0;
         std::int32_t n = freq ? head(m_.xfonc.NBROBZ, jmax_[0], true) : head(0, 0, false);
-        if (n > xp_.NBOHT(0)) fail(kTooMany, name_);
+        if (n > xp_.NBOHT(0)) stop_.print(kTooMany, name_);
         for (std::int32_t i = 1; i <= n; ++i) {
             next();
             operator_line(i);
@@ -147,7 +142,7 @@ private:
         const std::int32_t type = xt_.INTRT(k);
         const auto t = static_cast<std::size_t>(type);
         n = type > 0 ? head(count_[t], jmax_[t], true) : head(0, 0, false);
-        if (type > 0 && n > xp_.NBOHT(type)) fail(kTooMany, name_);
+        if (type > 0 && n > xp_.NBOHT(type)) stop_.print(kTooMany, name_);
         for (std::int32_t i = 1; i <= n; ++i) {
             std::string descriptor(kLsqoptDescriptorWidth, ' ');
             std::int32_t number = 0;
@@ -162,7 +157,7 @@ private:
             }
         }
         in_.close();
-        if (!out_.close()) fail(kOpenOutput, out);
+        if (!out_.close()) stop_.print(kOpenOutput, out);
     }
 
     mod_main_lsqopt& m_;

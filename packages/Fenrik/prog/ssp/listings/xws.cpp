@@ -35,6 +35,7 @@ constexpr std::string_view kStrengthLine =
     "(E13.4,2X,2A,F7.3,'%',F6.3,'%',F10.3,'%',E12.4,F8.3,'%',I4,1X,2A,I3,F13.6,I3,I4,'%')";
 constexpr std::string_view kMixLine = "(2A,3F11.4,2E13.4,F6.1,'% ',A,2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kStatLine = "(I3,I8,F15.6,6X,I6,4X,3(F11.2,1X,'%'))";
+constexpr std::string_view kReading = "(' !!! ERROR READING ',A)";
 
 // One level of a line: J, C, P, rank.
 struct Lev {
@@ -96,7 +97,7 @@ private:
             const std::string name = adjusted_name(m_, i);
             fio::TextReader in;
             if (!in.open(std::string(fio::trim(name))))
-                stop_({fio::format("(' !!! ERROR OPENING PARAMETER FILE : ',A)", name)});
+                stop_.print("(' !!! ERROR OPENING PARAMETER FILE : ',A)", name);
             param::ioaax_(in, pred_, t, m_.xpara, param::Shape::of(param::Layout::of(Package::Fenrik)), stop_);
             in.close();
         }
@@ -127,7 +128,7 @@ private:
         MomentFile mom(stop_);
         const std::string tro = names::fit_moment_derivatives(xt.CTR(i).view());
         nbopt_ = mom.open(tro);
-        if (nbopt_ < 0) stop_({fio::format("(' !!! ERROR READING ',A)", tro)});
+        if (nbopt_ < 0) stop_.print(kReading, tro);
         while (nbopt_ > mod_par_qzr.mxopt) m_.resize_mxopt();
         for (fio::TextWriter* w : {&pred_, &stat_, &mix_}) {
             if (w != &pred_ && nbstr == 0) continue;
@@ -188,14 +189,14 @@ private:
                 stat_sub_ = n_ >= 1 ? xw.NUSVSUS(1) : dom;
                 for (std::int32_t rl = 1; rl <= nl; ++rl) {
                     fio::Record& r = mom.pair();
-                    double mu = 0.0;
-                    try {
-                        r.skip(8);
-                        mu = r.f64();
-                        for (std::int32_t op = 1; op <= nbopt_; ++op) xw.DERT(op) = r.f64();
-                    } catch (const fio::RecordError&) {
-                        stop_({fio::format("(' !!! ERROR READING ',A)", tro)});
-                    }
+                    const double mu = reading_or(
+                        [&] {
+                            r.skip(8);
+                            const double v = r.f64();
+                            for (std::int32_t op = 1; op <= nbopt_; ++op) xw.DERT(op) = r.f64();
+                            return v;
+                        },
+                        [&] { stop_.print(kReading, tro); });
                     const std::int32_t k = k0 + rl - 1;
                     listed += pair(i, Lev{lu.j, lu.c, lu.p, ru}, Lev{h[4], h[5], h[6], rl}, eu, xw.ENINFC(k), mu, k);
                 }
@@ -203,8 +204,8 @@ private:
             up.back(3LL * nu + 1);
         }
         if (listed != nbstr)
-            stop_({fio::format("(' !!! ',I8,' INTENSITY ASSIGNMENT SOLVED, ',I8,' EXPECTED',/,   ' !!! FOR TRANSITION MOMENT FILE : ',A                       )",
-                               listed, nbstr, name_field(tro))});
+            stop_.print("(' !!! ',I8,' INTENSITY ASSIGNMENT SOLVED, ',I8,' EXPECTED',/,   ' !!! FOR TRANSITION MOMENT FILE : ',A                       )",
+                        listed, nbstr, name_field(tro));
         up.close();
         mom.close();
         if (nbstr != 0) statistics();
