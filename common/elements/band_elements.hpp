@@ -241,7 +241,7 @@ protected:
     bool read_block(fio::RecordReader& f, const std::string& name, std::int32_t nsv, Block& b,
                     J jstop = std::numeric_limits<J>::max()) {
         fio::Record rec;
-        try {
+        return reading_or([&] {
             if (!f.next(rec)) return false;
             if constexpr (kHalfInteger)
                 b.j = rec.f64();
@@ -269,10 +269,8 @@ protected:
                                                           "' : J =',I4,' C =',I2)",
                                            sub, nsv, name, b.j, b.c)});
             }
-        } catch (const fio::RecordError&) {
-            basis_error(name);
-        }
-        return true;
+            return true;
+        }, [&] { basis_error(name); });
     }
 
     // The lower side: the lower basis file, or the blocks of the shared basis file kept in memory.
@@ -294,11 +292,7 @@ protected:
     const std::string& lower_name() const { return same_basis_ ? fns_name_ : fni_name_; }
 
     bool pass_head(fio::RecordReader& f, const std::string& name, int nlev, int& nsv) {
-        try {
-            return ipar_(f, nlev, nsv);
-        } catch (const fio::RecordError&) {
-            basis_error(name);
-        }
+        return reading_or([&] { return ipar_(f, nlev, nsv); }, [&] { basis_error(name); });
     }
 
     // Both heads checked against the model's sublevel counts. One basis file for both sides: its blocks up

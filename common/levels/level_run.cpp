@@ -40,10 +40,6 @@ constexpr int kTagLength = 8;
 constexpr int kTitleLength = 67;    // title record of HA_ (not used)
 constexpr int kBlocksPerJ = 3;      // C = 1, 2, 3
 
-
-// A record too short for the items it should hold.
-struct ShortRecord {};
-
 class LevelRun {
 public:
     LevelRun(const LevelProgram& p, const LevelModules& m)
@@ -56,14 +52,10 @@ public:
         check_jmax();
         open_files();
         copy_parameters();
-        try {
+        reading_or([&] {
             head();
             blocks();
-        } catch (const fio::RecordError&) {
-            run_.stop_print(kReadError, ha_name_, ha_record_);
-        } catch (const ShortRecord&) {
-            run_.stop_print(kReadError, ha_name_, ha_record_);
-        }
+        }, [&] { run_.stop_print(kReadError, ha_name_, ha_record_); });
         debug_(run_.padded_name() + " => MXELMD=", mark_elmd_.value);
         if (me_.is_open()) me_.close();
         vp_.close();
@@ -177,8 +169,9 @@ private:
     void within(std::string_view what, std::int64_t count, std::int64_t most, const InputPlace& where) {
         if (!in_range(count, 0, most)) run_.stop({out_of_range_line(what, count, where)});
     }
+    // A record shorter than `bytes` fails as a read past its end does.
     static void need(const fio::Record& r, std::int64_t bytes) {
-        if (static_cast<std::int64_t>(r.size()) < bytes) throw ShortRecord{};
+        if (static_cast<std::int64_t>(r.size()) < bytes) throw fio::RecordError("record too short");
     }
     void write_both(fio::RecordWriter& first, fio::RecordWriter& second, const fio::RecordBuilder& b) {
         first.write(b);

@@ -154,10 +154,7 @@ private:
 };
 
 [[noreturn]] void fail(ReadStatus st, const Source& src, std::string_view member, const Hooks& hooks) {
-    if (st == ReadStatus::End) {
-        const std::string msg = fio::format("(' !!! UNEXPECTED EOF IN ',A)", member);
-        hooks.stop({msg});
-    }
+    if (st == ReadStatus::End) hooks.stop.eof(member);
     hooks.stop.read_error(src.file(), src.position());
 }
 

@@ -7,13 +7,7 @@ namespace vorn::transition {
 
 fio::Record ListReader::record(bool in_block) {
     fio::Record rec;
-    bool ok = false;
-    try {
-        ok = file.next(rec);
-    } catch (const fio::RecordError&) {
-        short_record();
-    }
-    if (!ok) {
+    if (!next(rec)) {
         if (in_block) (*block_)({block_eof_});
         (*bare_)({" !!! UNEXPECTED END OF trans.t BEFORE THE TRANSITIONS"});
     }
@@ -48,13 +42,7 @@ ListConstants ListReader::constants(int width) {
 }
 
 bool ListReader::next(fio::Record& rec) {
-    try {
-        return file.next(rec);
-    } catch (const fio::RecordError&) {
-        short_record();
-    }
+    return fields([&] { return file.next(rec); });
 }
-
-void ListReader::short_record() const { bare_->short_record("trans.t"); }
 
 }  // namespace vorn::transition

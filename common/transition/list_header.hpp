@@ -55,13 +55,8 @@ public:
     // The fields of a record read by f; a record too short for them stops the run.
     template <class F>
     auto fields(F f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            short_record();
-        }
+        return bare_->reading("trans.t", f);
     }
-    [[noreturn]] void short_record() const;
 
 private:
     const Stop* bare_;

@@ -33,11 +33,7 @@ public:
 
     // The next record; false at the end of the file.
     bool next(fio::Record& rec) {
-        try {
-            if (!in_memory) return file.next(rec);
-        } catch (const fio::RecordError&) {
-            short_record();
-        }
+        if (!in_memory) return stop_->reading(shown, [&] { return file.next(rec); });
         if (pos_ >= memory.size()) return false;
         rec = memory[pos_++];
         return true;
@@ -54,11 +50,7 @@ public:
     // The fields of a record read by f; a record too short for them stops the run.
     template <class F>
     auto fields(F f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            short_record();
-        }
+        return stop_->reading(shown, f);
     }
     void rewind() {
         if (in_memory)

@@ -119,26 +119,18 @@ public:
     }
 
 private:
-    // --- stops ----------------------------------------------------------------------------------------
-
-    [[noreturn]] void incomplete() { run_.stop({" !!! INCOMPLETE CONTROL FILE"}); }
-
     // --- control file ---------------------------------------------------------------------------------
 
     std::string control_word() {
         std::string s(kWordWidth, ' ');
-        if (fio::read(run_.control(), "(A)", s) != ReadStatus::Ok) incomplete();
+        run_.read_control("(A)", s);
         return s;
     }
 
     double control_value() {
         double v = 0.0;
-        switch (fio::read_list(run_.control(), v)) {
-            case ReadStatus::Ok: return v;
-            case ReadStatus::End: incomplete();
-            case ReadStatus::Error: break;
-        }
-        run_.stop_read_error("control", run_.control().line_number());
+        run_.check_control(fio::read_list(run_.control(), v));
+        return v;
     }
 
     // A temperature of the Boltzmann factors and the partition function: positive and finite.
@@ -154,7 +146,7 @@ private:
         const std::string low = control_word();
         control_word();
         const std::string order = control_word();
-        if (fio::read_list(run_.control(), jmax_) != ReadStatus::Ok) incomplete();
+        if (fio::read_list(run_.control(), jmax_) != ReadStatus::Ok) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
         if (jmax_ > kMxmst) run_.stop_print("(' !!! MXMST  EXCEEDED : ',I8,' > ',I8)", jmax_, kMxmst);
         for (const std::string* label : {&up, &low, &order})
             if (fio::leaves_directory(*label))
@@ -332,23 +324,15 @@ private:
     void build_index() {
         fio::Record rec;
         if (!dis_.read(1, rec)) run_.stop_eof(dis_name_);
-        std::int32_t nrec = 0;
-        try {
-            nrec = rec.i32();
-        } catch (const fio::RecordError&) {
-            run_.stop_short_record(dis_name_);
-        }
+        const std::int32_t nrec = run_.reading(dis_name_, [&] { return rec.i32(); });
         if (nrec < 1) run_.stop_print("(' !!! BAD RECORD COUNT IN ',A,' :',I12)", dis_name_, nrec);
         if (dis_.record_count() < nrec) run_.stop_eof(dis_name_);
         if (disn_low_.record_count() < nrec) run_.stop_eof(disn_low_name_);
         for (std::int32_t r = 2; r <= nrec; ++r) {
-            std::int32_t u = 0;
-            try {
+            const std::int32_t u = run_.reading(disn_up_name_, [&] {
                 if (!disn_up_.next(rec)) run_.stop_eof(disn_up_name_);
-                u = rec.i32();
-            } catch (const fio::RecordError&) {
-                run_.stop_short_record(disn_up_name_);
-            }
+                return rec.i32();
+            });
             if (u > kIcodim) run_.stop_print("(' !!! ICODIM EXCEEDED : ',I8,' > ',I8)", u, kIcodim);
             if (u < 1) run_.stop_print("(' !!! BAD UPPER CODE IN ',A,' :',I12)", disn_up_name_, u);
             const std::int32_t n = index_.add(u, r);
@@ -372,31 +356,21 @@ private:
 
     // The next record; false at a clean end of the file when `at_end` allows it.
     bool next(fio::RecordReader& f, const std::string& name, fio::Record& rec, bool at_end = false) {
-        bool ok = false;
-        try {
-            ok = f.next(rec);
-        } catch (const fio::RecordError&) {
-            run_.stop_eof(name);
-        }
+        const bool ok = reading_or([&] { return f.next(rec); }, [&] { run_.stop_eof(name); });
         if (!ok && !at_end) run_.stop_eof(name);
         return ok;
-    }
-
-    template <class F>
-    auto fields(const std::string& name, F f) {
-        return run_.reading(name, f);
     }
 
     void check_fields() {
         fio::Record rec;
         next(vps_low_, vps_low_name_, rec);
-        mstl_ = fields(vps_low_name_, [&] { return rec.i32(); });
+        mstl_ = run_.reading(vps_low_name_, [&] { return rec.i32(); });
         next(vps_low_, vps_low_name_, rec);
-        const double fl = fields(vps_low_name_, [&] { return rec.f64(); });
+        const double fl = run_.reading(vps_low_name_, [&] { return rec.f64(); });
         next(vps_up_, vps_up_name_, rec);
-        mstu_ = fields(vps_up_name_, [&] { return rec.i32(); });
+        mstu_ = run_.reading(vps_up_name_, [&] { return rec.i32(); });
         next(vps_up_, vps_up_name_, rec);
-        const double fu = fields(vps_up_name_, [&] { return rec.f64(); });
+        const double fu = run_.reading(vps_up_name_, [&] { return rec.f64(); });
         if (fl != fu) run_.stop({" !!! UPPER AND LOWER ELECTRIC FIELDS DIFFER "});
     }
 
@@ -404,7 +378,7 @@ private:
     bool header(fio::RecordReader& f, const std::string& name, std::int32_t mst, Header& h) {
         fio::Record rec;
         if (!next(f, name, rec, true)) return false;
-        h = fields(name, [&] { return Header{rec.i32(), rec.i32(), rec.i32(), rec.i32()}; });
+        h = run_.reading(name, [&] { return Header{rec.i32(), rec.i32(), rec.i32(), rec.i32()}; });
         if (h.c < 1 || h.c > 4 || h.p < 1 || h.p > 2 || h.m < 0 || h.m > mst || h.n < 0)
             run_.stop_print("(' !!! BAD BLOCK HEADER IN ',A,' :',4I8)", name, h.c, h.p, h.m, h.n);
         return true;
@@ -414,7 +388,7 @@ private:
     void level(fio::RecordReader& f, const std::string& name, FieldBlock& b) {
         fio::Record rec;
         next(f, name, rec);
-        b.e.push_back(fields(name, [&] {
+        b.e.push_back(run_.reading(name, [&] {
             rec.i32();
             return rec.f64();
         }));
@@ -422,7 +396,7 @@ private:
             next(f, name, rec);
             std::int32_t j = 0, k = 0;
             double c = 0.0;
-            fields(name, [&] {
+            run_.reading(name, [&] {
                 j = rec.i32();
                 k = rec.i32();
                 c = rec.f64();

@@ -73,21 +73,16 @@ public:
 private:
     // ---- The energy-derivative file, record by record -------------------------------------------------
 
-    [[noreturn]] void ed_eof(std::string_view where) { run_.stop({" !!! UNEXPECTED EOF IN " + std::string(where)}); }
-
     // The next record of the energy-derivative file; false at its end.
     bool next_ed(fio::Record& r) {
-        try {
-            if (!ed_.next(r)) return false;
-        } catch (const fio::RecordError&) {
-            run_.stopper().read_error(ed_name_, ed_rec_ + 1);
-        }
+        if (!reading_or([&] { return ed_.next(r); }, [&] { run_.stopper().read_error(ed_name_, ed_rec_ + 1); }))
+            return false;
         ++ed_rec_;
         return true;
     }
     fio::Record need_ed(std::string_view eof_where) {
         fio::Record r;
-        if (!next_ed(r)) ed_eof(eof_where);
+        if (!next_ed(r)) run_.stop_eof(eof_where);
         return r;
     }
     void rewind_ed() {
@@ -155,7 +150,7 @@ private:
     void inbgp_() {
         const char* where = "INBGP";
         fio::Record r;
-        try {
+        reading_or([&] {
             for (int i = 0; i < 4; ++i) need_ed(where);
             r = need_ed(where);
             const std::int32_t nb = r.i32();
@@ -182,19 +177,16 @@ private:
             if (found.size() > 0) beta0_ = found[0];
             if (found.size() > 1) gama0_ = -found[1];
             if (found.size() > 2) pi0_ = found[2];
-        } catch (const fio::RecordError&) {
-            ed_short();
-        }
+        }, [&] { ed_short(); });
         rewind_ed();
     }
 
     // ---- Mixing listing -------------------------------------------------------------------------------
 
-    [[noreturn]] void mix_eof() { run_.stop({" !!! UNEXPECTED EOF IN " + std::string(trim(mix_name_))}); }
     [[noreturn]] void mix_read_error() { run_.stopper().read_error(mix_name_, mix_.line_number()); }
     std::string mix_line() {
         std::string line;
-        if (!mix_.next_record(line)) mix_eof();
+        if (!mix_.next_record(line)) run_.stop_eof(trim(mix_name_));
         return line;
     }
     void mix_skip(std::int64_t n) {
@@ -292,12 +284,7 @@ private:
         // SPIN(1..4) from the second text of the parameter block.
         need_ed(ed_name_);
         fio::Record r = need_ed(ed_name_);
-        std::string text;
-        try {
-            text = r.text(kTextWidth);
-        } catch (const fio::RecordError&) {
-            ed_short();
-        }
+        const std::string text = reading_or([&] { return r.text(kTextWidth); }, [&] { ed_short(); });
         auto& s = mod_com_spin::spin;
         fio::StringSource line(text);
         if (fio::read_list(line, s[0], s[1], s[2], s[3]) != ReadStatus::Ok)
@@ -335,7 +322,7 @@ private:
             db_.write(b);
         }
         std::int32_t nsv = 0, nboph = 0;
-        try {
+        reading_or([&] {
             fio::Record r = need_ed(ed_name_);
             nsv = r.i32();
             const std::string text = r.text(kTextWidth);
@@ -352,9 +339,7 @@ private:
             if (nboph < 0)
                 run_.stop({fio::format("(' !!! NEGATIVE OPERATOR COUNT IN ',A,' : ',I0)", ed_name_, nboph)});
             list_blocks(nsv, nboph);
-        } catch (const fio::RecordError&) {
-            ed_short();
-        }
+        }, [&] { ed_short(); });
         if (!out_.close()) run_.stop({" !!! ERROR WRITING " + out_name_});
         if (database_ && !db_.close()) run_.stop({" !!! ERROR WRITING " + db_name_});
     }

@@ -119,12 +119,7 @@ private:
 
     // Next record of f; at_end: a clean end of file there is allowed (false returned).
     bool next(fio::RecordReader& f, const std::string& name, fio::Record& rec, bool at_end = false) {
-        bool ok = false;
-        try {
-            ok = f.next(rec);
-        } catch (const fio::RecordError&) {
-            run_.stop_eof(name);
-        }
+        const bool ok = reading_or([&] { return f.next(rec); }, [&] { run_.stop_eof(name); });
         if (!ok && !at_end) run_.stop_eof(name);
         return ok;
     }

@@ -104,11 +104,7 @@ private:
 
     fio::Record record(fio::RecordReader& f, const std::string& name) {
         fio::Record rec;
-        try {
-            if (!f.next(rec)) run_.stop({" !!! UNEXPECTED EOF IN " + name});
-        } catch (const fio::RecordError&) {
-            run_.stop({" !!! UNEXPECTED EOF IN " + name});
-        }
+        if (!reading_or([&] { return f.next(rec); }, [&] { run_.stop_eof(name); })) run_.stop_eof(name);
         return rec;
     }
     void skip(fio::RecordReader& f, const std::string& name, int n) {

@@ -222,23 +222,13 @@ private:
 
     fio::Record record(fio::RecordReader& f, const std::string& name) {
         fio::Record rec;
-        try {
-            if (!f.next(rec)) run_.stop_eof(name);
-        } catch (const fio::RecordError&) {
-            run_.stop_eof(name);
-        }
+        if (!reading_or([&] { return f.next(rec); }, [&] { run_.stop_eof(name); })) run_.stop_eof(name);
         return rec;
     }
 
     void skip_head(fio::RecordReader& f, const std::string& name, int levels, int want) {
         int nsv = 0;
-        bool ok = false;
-        try {
-            ok = ipar_(f, levels, nsv);
-        } catch (const fio::RecordError&) {
-            ok = false;
-        }
-        if (!ok) run_.stop_eof(name);
+        if (!reading_or([&] { return ipar_(f, levels, nsv); }, [&] { run_.stop_eof(name); })) run_.stop_eof(name);
         if (nsv != want) run_.stop({" !!! INCOMPATIBLE FUNCTION FILE AND OPERATOR FILE"});
     }
 
@@ -267,16 +257,13 @@ private:
     void codes(fio::RecordReader& f, const std::string& name, int n, int nsv, GArray<std::int32_t, 1>& nv,
                GArray<std::int32_t, 1>& nr) {
         fio::Record rec = record(f, name);
-        try {
-            for (int k = 1; k <= n; ++k) {
+        for (int k = 1; k <= n; ++k) {
+            run_.reading(name, [&] {
                 nv(k) = rec.i32();
                 nr(k) = rec.i32();
-                const int s = nv(k) / 100;
-                if (s < 1 || s > nsv)
-                    run_.stop({fio::format("(' !!! SUBLEVEL OUT OF RANGE IN ',A,' :',I8)", name, nv(k))});
-            }
-        } catch (const fio::RecordError&) {
-            run_.stop_short_record(name);
+            });
+            const int s = nv(k) / 100;
+            if (s < 1 || s > nsv) run_.stop({fio::format("(' !!! SUBLEVEL OUT OF RANGE IN ',A,' :',I8)", name, nv(k))});
         }
     }
 

@@ -104,9 +104,6 @@ private:
 
     // ---- Prediction listing ---------------------------------------------------------------------------
 
-    [[noreturn]] void listing_eof() {
-        run_.stop({" !!! UNEXPECTED EOF IN INPUT PREDICTION FILE: " + std::string(trim(listing_name_))});
-    }
     bool listing_line(std::string& line) {
         if (!listing_.next_record(line)) return false;
         if (line.size() > kLineLength) line.resize(kLineLength);
@@ -114,7 +111,8 @@ private:
     }
     std::string need_listing_line() {
         std::string line;
-        if (!listing_line(line)) listing_eof();
+        if (!listing_line(line))
+            run_.stop({" !!! UNEXPECTED EOF IN INPUT PREDICTION FILE: " + std::string(trim(listing_name_))});
         return line;
     }
     static bool is_strength_header(const std::string& line) { return trim(line) == kStrengthHeader; }
@@ -174,17 +172,14 @@ private:
         const int nb = param::iopba0_(in, nullptr, kalt_shape(), param::Headers::FullWidth, hooks);
         long rec = 7 + (nb > 0 ? nb : 0);
         auto next = [&](fio::Record& r) {
-            try {
-                if (!in.next(r)) return false;
-            } catch (const fio::RecordError&) {
-                run_.stopper().read_error(name, rec + 1);
-            }
+            if (!reading_or([&] { return in.next(r); }, [&] { run_.stopper().read_error(name, rec + 1); }))
+                return false;
             ++rec;
             return true;
         };
         fio::Record r;
         std::int32_t nop = 0, jlast = 0;
-        try {
+        reading_or([&] {
             if (!next(r)) run_.stop({eof});
             const std::int32_t nsv = r.i32();
             for (std::int32_t s = 0; s < nsv; ++s)
@@ -217,9 +212,7 @@ private:
                     }
                 }
             }
-        } catch (const fio::RecordError&) {
-            run_.stopper().read_error(name, rec);
-        }
+        }, [&] { run_.stopper().read_error(name, rec); });
         if (upper) fio::print("(' ACCUR  -> J = ',I3,'/',I3)", jlast, jmax_);
         bool missing = false;
         for (std::int32_t i = 1; i <= t_; ++i) {

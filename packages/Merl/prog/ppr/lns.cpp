@@ -72,7 +72,7 @@ private:
         upper_ = fio::pad(run_.control_line(), kLabelWidth);
         lower_ = fio::pad(run_.control_line(), kLabelWidth);
         order_ = fio::pad(run_.control_line(), kLabelWidth);
-        list_read(jmax_);
+        run_.check_control(fio::read_list(run_.control(), jmax_));
         bool unit_given = false;
         while (true) {
             std::string line;
@@ -85,10 +85,10 @@ private:
                 unit_given = true;
                 factor_ = option == "MHz" ? units::kMhzPerWavenumber : units::kGhzPerWavenumber;
             } else if (option == "range") {
-                list_read(fmin_);
-                list_read(fmax_);
+                run_.check_control(fio::read_list(run_.control(), fmin_));
+                run_.check_control(fio::read_list(run_.control(), fmax_));
             } else {
-                incomplete();
+                run_.stop({" !!! INCOMPLETE CONTROL FILE"});
             }
         }
         run_.close_control();
@@ -96,17 +96,6 @@ private:
             if (fio::leaves_directory(*label))
                 run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(*label))});
     }
-
-    template <class T>
-    void list_read(T& v) {
-        switch (fio::read_list(run_.control(), v)) {
-            case ReadStatus::Ok: return;
-            case ReadStatus::End: incomplete();
-            case ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
-        }
-    }
-
-    [[noreturn]] void incomplete() { run_.stop({" !!! INCOMPLETE CONTROL FILE"}); }
 
     void name_files() {
         const names::Operator op = idip_ == 0 ? names::Operator::polarizability : names::Operator::dipole;
@@ -122,19 +111,12 @@ private:
 
     void open_files() {
         if (!up_.open(std::string(fio::trim(up_name_))))
-            stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", up_name_));
+            run_.stop_print("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", up_name_);
         if (!same_file_ && !lo_.open(std::string(fio::trim(lo_name_))))
-            stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lo_name_));
+            run_.stop_print("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lo_name_);
         if (!tm_.open(std::string(fio::trim(tm_name_))))
-            stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", tm_name_));
-        if (!out_.open("trans.t")) stop(" !!! ERROR OPENING trans.t FILE");
-    }
-
-    [[noreturn]] void stop(const std::string& message) {
-        up_.close();
-        tm_.close();
-        out_.close();
-        run_.stop({message});
+            run_.stop_print("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", tm_name_);
+        if (!out_.open("trans.t")) run_.stop({" !!! ERROR OPENING trans.t FILE"});
     }
 
     // --- record reading -------------------------------------------------------------------------------
@@ -146,33 +128,18 @@ private:
 
     // The next record of `in`; false at the end of the file (a broken frame stops the run).
     bool next(fio::RecordReader& in, fio::Record& rec) {
-        try {
-            return in.next(rec);
-        } catch (const fio::RecordError&) {
-            short_record(in);
-        }
+        return run_.reading(in.name(), [&] { return in.next(rec); });
     }
     // The next record; the end of the file stops the run with `eof`.
     fio::Record record(fio::RecordReader& in, std::string_view eof) {
         fio::Record rec;
-        if (!next(in, rec)) stop(std::string(eof));
+        if (!next(in, rec)) run_.stop({eof});
         return rec;
-    }
-    [[noreturn]] void short_record(const fio::RecordReader& in) {
-        stop(" !!! ERROR READING " + in.name() + " : RECORD TOO SHORT");
-    }
-    template <class F>
-    auto fields(const fio::RecordReader& in, F f) {
-        try {
-            return f();
-        } catch (const fio::RecordError&) {
-            short_record(in);
-        }
     }
     std::int32_t count(fio::RecordReader& in, std::string_view eof) {
         fio::Record rec = record(in, eof);
-        const std::int32_t n = fields(in, [&] { return rec.i32(); });
-        if (n < 0) stop(fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' : ',I0)", fio::trim(in.name()), n));
+        const std::int32_t n = run_.reading(in.name(), [&] { return rec.i32(); });
+        if (n < 0) run_.stop_print("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' : ',I0)", fio::trim(in.name()), n);
         // One text record per sublevel follows.
         check_fits(run_.stopper(), "NUMBER OF SUBLEVELS", n, in, kSublevelTextWidth + 8);
         return n;
@@ -180,7 +147,7 @@ private:
     void copy_sublevels(fio::RecordReader& in, std::int32_t n, std::string_view eof) {
         for (std::int32_t k = 0; k < n; ++k) {
             fio::Record rec = record(in, eof);
-            const std::string text = fields(in, [&] { return rec.text(kSublevelTextWidth); });
+            const std::string text = run_.reading(in.name(), [&] { return rec.text(kSublevelTextWidth); });
             out_.write(sublevel_record(text));
         }
     }
@@ -191,7 +158,7 @@ private:
     bool block_header(fio::RecordReader& in, Block& b) {
         fio::Record rec;
         if (!next(in, rec)) return false;
-        fields(in, [&] {
+        run_.reading(in.name(), [&] {
             b.j = rec.i32();
             b.c = rec.i32();
             b.p = rec.i32();
@@ -203,8 +170,8 @@ private:
     }
     void check_block(const fio::RecordReader& in, const Block& b) {
         if (!b.labelled() || b.n < 0)
-            stop(fio::format("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", fio::trim(in.name()), b.j, b.c,
-                             b.p, b.n));
+            run_.stop_print("(' !!! INVALID BLOCK IN ',A,' : J C P N =',4(1X,I0))", fio::trim(in.name()), b.j, b.c, b.p,
+                            b.n);
         // The block code J*100 + C*10 + P stays within int32.
         check_range(run_.stopper(), "J", b.j, 0, (std::numeric_limits<std::int32_t>::max() - 59) / 100,
                     InputPlace::record(in));
@@ -212,7 +179,7 @@ private:
     // Level record (E, NSV percentages into ICENT).
     double level(fio::RecordReader& in, std::int32_t nsv, std::string_view eof) {
         fio::Record rec = record(in, eof);
-        return fields(in, [&] {
+        return run_.reading(in.name(), [&] {
             const double e = rec.f64();
             for (std::int32_t s = 1; s <= nsv; ++s) m_.lns.ICENT(s) = rec.i32();
             return e;
@@ -254,9 +221,9 @@ private:
         m_.grow_to(Limit::MXSNV, nsvl_);
         copy_sublevels(lower_file(), nsvl_, kLowerEof);
 
-        if (count(tm_, kMomentEof) != nsvu_) stop(" !!! INCOMPATIBLE SUBLEVEL NUMBERS");
+        if (count(tm_, kMomentEof) != nsvu_) run_.stop({" !!! INCOMPATIBLE SUBLEVEL NUMBERS"});
         skip(tm_, nsvu_, kMomentEof);
-        if (count(tm_, kMomentEof) != nsvl_) stop(" !!! INCOMPATIBLE SUBLEVEL NUMBERS");
+        if (count(tm_, kMomentEof) != nsvl_) run_.stop({" !!! INCOMPATIBLE SUBLEVEL NUMBERS"});
         skip(tm_, nsvl_, kMomentEof);
 
         skip(up_, 1, kUpperEof);
@@ -314,7 +281,7 @@ private:
     bool block_pair(Block& up, Block& lo) {
         fio::Record rec;
         if (!next(tm_, rec)) return false;
-        fields(tm_, [&] {
+        run_.reading(tm_.name(), [&] {
             for (Block* b : {&up, &lo}) {
                 b->j = rec.i32();
                 b->c = rec.i32();
@@ -359,7 +326,7 @@ private:
         fio::Record rec = record(tm_, kMomentEof);
         std::int32_t iu = 0, jl = 0;
         double tm = 0.0;
-        fields(tm_, [&] {
+        run_.reading(tm_.name(), [&] {
             iu = rec.i32();
             jl = rec.i32();
             tm = rec.f64();
@@ -367,7 +334,7 @@ private:
         });
         if (tm == 0.0) return;
         const auto& t = m_.lns;
-        if (k > neni_) stop(fio::format("(' !!! LOWER LEVEL ',I0,' BEYOND THE TABLE OF ',A)", k, fio::trim(lo_name_)));
+        if (k > neni_) run_.stop_print("(' !!! LOWER LEVEL ',I0,' BEYOND THE TABLE OF ',A)", k, fio::trim(lo_name_));
         TransitionRecord r;
         dominant(nsvu_, r.isvu, r.pctu);
         const double freq = (eu - t.ENINF(k)) * factor_;
@@ -389,21 +356,14 @@ private:
     }
 
     [[noreturn]] void not_found(std::string_view side, const Block& up, const Block& lo, const std::string& file) {
-        fio::print(kNotFound, side, up.j, up.species(), up.parity(), lo.j, lo.species(), lo.parity(), fio::trim(file));
-        stop_quiet();
+        run_.stop_print(kNotFound, side, up.j, up.species(), up.parity(), lo.j, lo.species(), lo.parity(),
+                        fio::trim(file));
     }
     [[noreturn]] void inconsistent(std::string_view side, std::int32_t n_tm, std::int32_t n_file, const Block& up,
                                    const Block& lo, const Block& b, const std::string& file) {
         std::string bs = b.labelled() ? b.species() : "  ", bp = b.labelled() ? b.parity() : " ";
-        fio::print(kInconsistent, n_tm, n_file, side, up.j, up.species(), up.parity(), lo.j, lo.species(), lo.parity(),
-                   fio::trim(tm_name_), b.j, bs, bp, fio::trim(file));
-        stop_quiet();
-    }
-    [[noreturn]] void stop_quiet() {
-        up_.close();
-        tm_.close();
-        out_.close();
-        run_.stop();
+        run_.stop_print(kInconsistent, n_tm, n_file, side, up.j, up.species(), up.parity(), lo.j, lo.species(),
+                        lo.parity(), fio::trim(tm_name_), b.j, bs, bp, fio::trim(file));
     }
 
     mod_main_lns m_;

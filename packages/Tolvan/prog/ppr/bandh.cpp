@@ -118,16 +118,10 @@ public:
 private:
     // --- control file ---------------------------------------------------------------------------------
 
-    [[noreturn]] void control_read_error() { run_.stop_read_error("control", run_.control().line_number()); }
-
     double control_value() {
         double v = 0.0;
-        switch (fio::read_list(run_.control(), v)) {
-            case ReadStatus::Ok: return v;
-            case ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-            case ReadStatus::Error: break;
-        }
-        control_read_error();
+        run_.check_control(fio::read_list(run_.control(), v));
+        return v;
     }
 
     // A temperature of the Boltzmann factors and the partition function: positive and finite.
@@ -139,12 +133,10 @@ private:
     // One value of the database block; false when the control file ends first.
     template <class T>
     bool block_value(T& v) {
-        switch (fio::read_list(run_.control(), v)) {
-            case ReadStatus::Ok: return true;
-            case ReadStatus::End: return false;
-            case ReadStatus::Error: break;
-        }
-        control_read_error();
+        const ReadStatus st = fio::read_list(run_.control(), v);
+        if (st == ReadStatus::End) return false;
+        run_.check_control(st);
+        return true;
     }
 
     // Step 9: window, temperatures and threshold, each line to pbrw.log, then to the console.

@@ -110,14 +110,10 @@ private:
 
     // --- basis file -----------------------------------------------------------------------------------
 
-    [[noreturn]] void basis_eof() { run_.stop({" !!! UNEXPECTED EOF IN BASIS FUNCTIONS CODE FILE"}); }
     fio::Record basis_record() {
+        static constexpr std::string_view kEof = " !!! UNEXPECTED EOF IN BASIS FUNCTIONS CODE FILE";
         fio::Record rec;
-        try {
-            if (!fn_.next(rec)) basis_eof();
-        } catch (const fio::RecordError&) {
-            basis_eof();
-        }
+        if (!reading_or([&] { return fn_.next(rec); }, [&] { run_.stop({kEof}); })) run_.stop({kEof});
         return rec;
     }
 

@@ -102,15 +102,13 @@ public:
         open_lower();         // 8
         open_others();        // 9, 10
         clear();              // 11
-        try {
+        reading_or([&] {
             headers();            // 12
             first_assignment();   // 13
             lower_table();        // 14
             variances();          // 15
             transitions();        // 16
-        } catch (const fio::RecordError&) {
-            record_error(*current_);
-        }
+        }, [&] { record_error(*current_); });
         totals();             // 18
         return finish();      // 19
     }
@@ -148,7 +146,7 @@ private:
             true, [this](std::int32_t n) { m_.grow_to(Limit::MXOPT, n); },
             [this](const std::string& head) {
                 fio::print(kBadDependencyFmt, head);
-                fail({});
+                run_.stop({});
             });
         store_fit_codes(nq_.ISFIT, nq_.IXCL);
     }
@@ -169,19 +167,19 @@ private:
                 pol_ = true;
             } else if (is(key, "para")) {
                 std::string name;
-                if (!run_.control().next_record(name)) fail({kIncomplete});
+                if (!run_.control().next_record(name)) run_.stop({kIncomplete});
                 para_name_ = fio::trimmed(fio::pad(name, kName));
                 para_ = true;
             } else if (is(key, "thres")) {
                 control_list(thres_);
             } else if (is(key, "fpvib")) {
                 control_list(fp.fpvib);
-                if (!(fp.fpvib > 0.0)) fail({" !!! 0. < FPVIB    REQUESTED"});
+                if (!(fp.fpvib > 0.0)) run_.stop({" !!! 0. < FPVIB    REQUESTED"});
             } else if (is(key, "abund")) {
                 control_list(fp.abund);
-                if (!(fp.abund > 0.0 && fp.abund <= 1.0)) fail({" !!! 0. < ABUND <=1.    REQUESTED"});
+                if (!(fp.abund > 0.0 && fp.abund <= 1.0)) run_.stop({" !!! 0. < ABUND <=1.    REQUESTED"});
             } else {
-                fail({" !!! BAD OPTION IN CONTROL FILE"});
+                run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
             }
         }
         run_.close_control();
@@ -200,7 +198,7 @@ private:
     void open_para() {
         if (!para_) return;
         run_.input_file(para_name_);
-        if (!para_in_.open(para_name_)) fail({" !!! ERROR OPENING " + para_name_});
+        if (!para_in_.open(para_name_)) run_.stop({" !!! ERROR OPENING " + para_name_});
     }
 
     // ---- 7. upper file and the constants of its header texts
@@ -208,7 +206,7 @@ private:
         open_level_file(upper_, "UPPER");
         const auto width = static_cast<std::size_t>(kLay.text_width());
         std::vector<std::string> texts;
-        try {
+        reading_or([&] {
             need(upper_);
             texts.push_back(need(upper_).text(width));
             need(upper_);
@@ -216,19 +214,17 @@ private:
             fio::Record& r = need(upper_);
             r.i32();
             texts.push_back(r.text(width));
-        } catch (const fio::RecordError&) {
-            record_error(upper_);
-        }
+        }, [&] { record_error(upper_); });
         // Lines 2, 4 and 5 of the Hamiltonian part, read list-directed as one internal file: a read short
         // of values goes on with the next line.
         fio::StringSource src(texts);
         auto& fp = mod_com_fp::fp;
         auto& spin = mod_com_spin::spin;
         if (fio::read_list(src, spin[0], spin[1], spin[2], spin[3], fp.spiny, fp.aa, fp.bb, fp.cc) != ReadStatus::Ok)
-            fail({fio::format(kRecordErrorFmt, upper_.name, 2)});
-        if (fio::read_list(src, fp.vibnu) != ReadStatus::Ok) fail({fio::format(kRecordErrorFmt, upper_.name, 4)});
+            run_.stop({fio::format(kRecordErrorFmt, upper_.name, 2)});
+        if (fio::read_list(src, fp.vibnu) != ReadStatus::Ok) run_.stop({fio::format(kRecordErrorFmt, upper_.name, 4)});
         if (fio::read_list(src, prec_p_, prec_e_) != ReadStatus::Ok)
-            fail({fio::format(kRecordErrorFmt, upper_.name, 5)});
+            run_.stop({fio::format(kRecordErrorFmt, upper_.name, 5)});
         upper_.rewind();
     }
 
@@ -237,13 +233,11 @@ private:
         if (!same_) {
             open_level_file(lower_, "LOWER");
             current_ = &lower_;
-            try {
+            reading_or([&] {
                 lower_.record = block_records(
                     param::iopba0_(lower_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, quiet()));
                 nsvl_ = sublevel_count(lower_);
-            } catch (const fio::RecordError&) {
-                record_error(lower_);
-            }
+            }, [&] { record_error(lower_); });
             m_.grow_to(Limit::MXSNV, nsvl_);
             return;
         }
@@ -264,7 +258,7 @@ private:
     // ---- 9, 10. the transition file, the assignments, the variances, the outputs
     void open_others() {
         run_.input_file(td_.name);
-        if (!td_.in.open(td_.name)) fail({" !!! ERROR OPENING DIPOLE MOMENT FILE: " + fio::pad(td_.name, kName)});
+        if (!td_.in.open(td_.name)) run_.stop({" !!! ERROR OPENING DIPOLE MOMENT FILE: " + fio::pad(td_.name, kName)});
         std::vector<std::string> others = {td_.name};
         if (para_) others.push_back(para_name_);
         open_inputs_and_outputs(others, " !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t");
@@ -322,13 +316,13 @@ private:
         const std::int32_t tu = need(td_).i32();
         if (tu != nsvu_) {
             fio::print(kUpperIncompatibleFmt, tu, nsvu_);
-            fail({});
+            run_.stop({});
         }
         for (std::int32_t s = 0; s < tu; ++s) need(td_);
         const std::int32_t tl = need(td_).i32();
         if (tl != nsvl_) {
             fio::print(kLowerIncompatibleFmt, tl, nsvl_);
-            fail({});
+            run_.stop({});
         }
         for (std::int32_t s = 0; s < tl; ++s) need(td_);
 
@@ -339,7 +333,7 @@ private:
         m_.grow_to(Limit::MXOPH, nbophl_);
         nbopt_ = derivative_count(td_, "NBOPT");
         // The derivatives of a pair are taken by operator number of the parameter control file.
-        if (nbopt_ != nbop_) fail({fio::format(kTransitionCountFmt, nbopt_, td_.name, nbop_, pcf_name_)});
+        if (nbopt_ != nbop_) run_.stop({fio::format(kTransitionCountFmt, nbopt_, td_.name, nbop_, pcf_name_)});
         m_.grow_to(Limit::MXOPT, nbopt_);
         m_.pa.NBOPT = nbopt_;
         fio::write(pred_, normal::kOperatorCountsFmt, nbophu_, nbophl_);
@@ -387,7 +381,7 @@ private:
 
     void first_assignment() {
         cur_ = next_assignment();
-        if (!cur_) fail({" !!! NO valid line in assignments.t"});
+        if (!cur_) run_.stop({" !!! NO valid line in assignments.t"});
     }
 
     // ---- 14. the lower-level table
@@ -456,12 +450,12 @@ private:
         fio::Record r;
         while (true) {
             current_ = &upper_;
-            if (!upper_.next(r)) fail({fio::format(kNoUpperBlockFmt, ju, cu, pu, td_.name, upper_.name)});
+            if (!upper_.next(r)) run_.stop({fio::format(kNoUpperBlockFmt, ju, cu, pu, td_.name, upper_.name)});
             const levels::EdBlockHeader h = checked_header(upper_, r, kMaxJ);
             if (h.j == ju && h.c == cu && h.p == pu) return h.n;
             for (std::int32_t k = 0; k < h.n; ++k) {
                 current_ = &upper_;
-                if (!upper_.next(r)) fail({" !!! UPPER LEVEL FILE => UNEXPECTED EOF"});
+                if (!upper_.next(r)) run_.stop({" !!! UPPER LEVEL FILE => UNEXPECTED EOF"});
             }
         }
     }
@@ -470,17 +464,17 @@ private:
                     std::int32_t cl, std::int32_t pl, std::int32_t nkl) {
         const std::int32_t n = find_upper_block(ju, cu, pu);
         if (n != nku)
-            fail({fio::format(kLevelCountsFmt, "UPPER", ju, cu, pu, nku, td_.name, n, upper_.name)});
+            run_.stop_print(kLevelCountsFmt, "UPPER", ju, cu, pu, nku, td_.name, n, upper_.name);
         const std::int32_t code = jl * 100 + cl * 10 + pl;
         const auto it = lower_blocks_.find(code);
         if (it == lower_blocks_.end()) {
             const std::int32_t last = neni_ > 0 ? nq_.JC(neni_) : 0;
             fio::print(kLowerBlockFmt, jl, cl, last / 100, last / 10 % 10);
-            fail({});
+            run_.stop({});
         }
         const std::int32_t k0 = it->second.first;
         if (it->second.second != nkl)
-            fail({fio::format(kLevelCountsFmt, "LOWER", jl, cl, pl, nkl, td_.name, it->second.second, lower_.name)});
+            run_.stop_print(kLevelCountsFmt, "LOWER", jl, cl, pl, nkl, td_.name, it->second.second, lower_.name);
 
         PairKeys keys;
         keys.ju = ju;
@@ -503,7 +497,7 @@ private:
             }
             for (std::int32_t j = 1; j <= nkl; ++j) {
                 current_ = &td_;
-                if (!td_.next(rec_)) fail({" !!! DIPOLE MOMENT FILE => UNEXPECTED EOF"});
+                if (!td_.next(rec_)) run_.stop({" !!! DIPOLE MOMENT FILE => UNEXPECTED EOF"});
                 keys.nu = rec_.i32();
                 keys.nl = rec_.i32();
                 double moment = rec_.f64();

@@ -57,7 +57,7 @@ public:
         open_lower();                   // 8
         open_others();                  // 9
         clear();                        // 10
-        try {
+        reading_or([&] {
             headers();                  // 11
             read_assignments();         // 12
             duplicates();               // 13
@@ -65,9 +65,7 @@ public:
             upper_pass();               // 15
             variances();                // 16
             sums();                     // 17
-        } catch (const fio::RecordError&) {
-            record_error(*current_);
-        }
+        }, [&] { record_error(*current_); });
         totals();                       // 18
         return finish();                // 20
     }
@@ -93,7 +91,8 @@ private:
         read_control_codes(
             false, [this](std::int32_t n) { m_.grow_to(Limit::MXOPH, n); },
             [this](const std::string& head) {
-                fail({" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
+                run_.stop(
+                    {" !!! BAD CONTROL VALUE FOR A PARAMETER WITH DEPENDANCY LINE", "     MUST BE 0 OR 1: " + head});
             });
         store_fit_codes(nq_.ISFIT, nq_.IXCL, [this](std::int32_t n) { m_.grow_to(Limit::MXOPH, n); });
     }
@@ -104,7 +103,7 @@ private:
     // ---- 4. options
     void options() {
         for (std::string line; run_.control().next_record(line);) {
-            if (!common_option(line)) fail({" !!! BAD OPTION IN CONTROL FILE"});
+            if (!common_option(line)) run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
         }
         run_.close_control();
     }
@@ -117,23 +116,21 @@ private:
     // ---- 6. the parameter file, open until its transition part is copied
     void open_parameter_file() {
         run_.input_file(param_name_);
-        if (!pa_.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+        if (!pa_.open(param_name_)) run_.stop({" !!! ERROR OPENING " + param_name_});
     }
 
     // ---- 7. upper file and the theoretical precision
     void open_upper() {
         open_level_file(upper_, "UPPER");
         current_ = &upper_;
-        try {
+        reading_or([&] {
             for (int i = 0; i < 4; ++i) need(upper_);
             fio::Record& r = need(upper_);
             r.i32();
             const std::string text = r.text(static_cast<std::size_t>(kLay.text_width()));
             fio::StringSource src(text);
             if (fio::read_list(src, prec_p_, prec_e_) != ReadStatus::Ok) record_error(upper_);
-        } catch (const fio::RecordError&) {
-            record_error(upper_);
-        }
+        }, [&] { record_error(upper_); });
         upper_.rewind();
     }
 
@@ -234,7 +231,7 @@ private:
         param::Part t;
         switch (param::read_part(pa_, lay, t)) {
             case ReadStatus::Ok: break;
-            case ReadStatus::End: end_of_file(param_name_);
+            case ReadStatus::End: run_.stop_eof(param_name_);
             case ReadStatus::Error: run_.stop_read_error(param_name_, pa_.line_number());
         }
         param::write_block(neq_, kLay.block_shape(), t);
@@ -318,7 +315,7 @@ private:
                                std::string_view message) {
         for (std::int32_t b = 1; b <= nb; ++b) nq_.JCENTT(b) = 0;
         for (std::int32_t s = 1; s <= nsv; ++s) nq_.JCENTT(ncod(s)) += nq_.ICENT(s);
-        if (nsv > 0 && ncod(nsv) != nb) fail({message});
+        if (nsv > 0 && ncod(nsv) != nb) run_.stop({message});
         std::int32_t best = 0;
         for (std::int32_t b = 1; b <= nb; ++b)
             if (nq_.JCENTT(b) > best) {
@@ -369,7 +366,7 @@ private:
                 fio::write(fio::TextWriter::console(), "(A)", level_message(fmt, o));
                 any = true;
             }
-        if (any) fail({});
+        if (any) run_.stop({});
     }
 
     // ---- 15. upper pass

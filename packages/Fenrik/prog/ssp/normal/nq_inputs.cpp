@@ -19,7 +19,6 @@ constexpr int kOpLine = 61;  // descriptor, code field, blank
 constexpr int kCodeColumn = 60;
 constexpr int kLine = 140;
 constexpr std::string_view kBadItemFmt = "(' !!! BAD ',A,' IN ',A,' RECORD ',I0,' : ',I0)";
-constexpr std::string_view kEofFmt = "(' !!! UNEXPECTED EOF IN ',A)";
 constexpr std::string_view kOperatorsDifferFmt =
     "(' !!! NB OF OPERATORS MUST BE EQUAL IN'   ,/,   '         PARAMETER CONTROL FILE:',I8,2X,A,/,   '     AND PARAMETER         FILE:',I8,2X,A   )";
 constexpr std::string_view kPcfCountFmt = "(////,                 I4,//)";
@@ -47,17 +46,15 @@ void NqScratch::name(const std::string& program) {
 }
 
 void NqRun::bad(const NqSource& s, std::string_view item, std::int64_t value) {
-    fail({fio::format(kBadItemFmt, item, s.name, s.record, value)});
+    run_.stop_print(kBadItemFmt, item, s.name, s.record, value);
 }
 
-void NqRun::record_error(const NqSource& s) { fail({fio::format(kRecordErrorFmt, s.name, s.record)}); }
-
-void NqRun::end_of_file(std::string_view name) { fail({fio::format(kEofFmt, name)}); }
+void NqRun::record_error(const NqSource& s) { run_.stop_print(kRecordErrorFmt, s.name, s.record); }
 
 void NqRun::read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n) {
     switch (fio::read(in, fmt, n)) {
         case fio::ReadStatus::Ok: return;
-        case fio::ReadStatus::End: end_of_file(name);
+        case fio::ReadStatus::End: run_.stop_eof(name);
         case fio::ReadStatus::Error: run_.stop_read_error(name, in.line_number());
     }
 }
@@ -65,8 +62,8 @@ void NqRun::read_count(fio::TextReader& in, const std::string& name, std::string
 fio::Record& NqRun::need(NqSource& s, std::string_view eof_message) {
     current_ = &s;
     if (!s.next(rec_)) {
-        if (eof_message.empty()) end_of_file(s.name);
-        fail({eof_message});
+        if (eof_message.empty()) run_.stop_eof(s.name);
+        run_.stop({eof_message});
     }
     return rec_;
 }
@@ -94,7 +91,7 @@ levels::EdBlockHeader NqRun::checked_header(NqSource& s, fio::Record& r, std::in
 
 fio::Record& NqRun::level_record(NqSource& s, std::string_view eof_message, std::int32_t nboph, std::int32_t nsv) {
     current_ = &s;
-    if (!s.next(rec_)) fail({eof_message});
+    if (!s.next(rec_)) run_.stop({eof_message});
     const std::size_t bytes = 8 + 8 * static_cast<std::size_t>(nboph) + 4 * static_cast<std::size_t>(nsv);
     if (rec_.size() < bytes) record_error(s);
     return rec_;
@@ -113,9 +110,9 @@ void NqRun::read_parameter_names() {
 
 void NqRun::check_control(std::initializer_list<const std::string*> tokens) {
     // The per-J statistics hold upper J from 0 to 198.
-    if (jmax_ > kStatfMaxJ) fail({fio::format(kJmaxTooLargeFmt, kStatfMaxJ, jmax_)});
+    if (jmax_ > kStatfMaxJ) run_.stop({fio::format(kJmaxTooLargeFmt, kStatfMaxJ, jmax_)});
     for (const std::string* t : tokens)
-        if (fio::leaves_directory(*t)) fail({" !!! INVALID LABEL IN A FILE NAME : " + fio::trimmed(*t)});
+        if (fio::leaves_directory(*t)) run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + fio::trimmed(*t)});
 }
 
 bool NqRun::common_option(const std::string& line) {
@@ -125,7 +122,7 @@ bool NqRun::common_option(const std::string& line) {
         std::error_code ec;
         if (std::filesystem::exists(kVariance, ec)) precision_ = true;
     } else if (is("MHz") || is("GHz")) {
-        if (unit_ != 0) fail({kIncomplete});
+        if (unit_ != 0) run_.stop({kIncomplete});
         unit_ = key[0] == 'M' ? 1 : 2;
     } else if (is("mix")) {
         control_list(mix_);
@@ -138,7 +135,7 @@ bool NqRun::common_option(const std::string& line) {
 void NqRun::read_control_codes(bool transition, const std::function<void(std::int32_t nbop)>& grow,
                                const std::function<void(const std::string& head)>& bad_dependency) {
     run_.input_file(pcf_name_);
-    if (!pcf_.open(pcf_name_)) fail({" !!! ERROR OPENING " + pcf_name_});
+    if (!pcf_.open(pcf_name_)) run_.stop({" !!! ERROR OPENING " + pcf_name_});
     read_count(pcf_, pcf_name_, kPcfCountFmt, nbop_);
     // One line per operator follows: a count that the whole file could not hold sizes nothing.
     if (nbop_ > pcf_.line_count())
@@ -147,17 +144,17 @@ void NqRun::read_control_codes(bool transition, const std::function<void(std::in
     std::int32_t n = 0;
     {
         fio::TextReader pa;
-        if (!pa.open(param_name_)) fail({" !!! ERROR OPENING " + param_name_});
+        if (!pa.open(param_name_)) run_.stop({" !!! ERROR OPENING " + param_name_});
         if (transition) pass_hamiltonian_part(pa);
         n = parameter_count(pa);
     }
     if (n != nbop_) {
         fio::print(kOperatorsDifferFmt, nbop_, pcf_name_, n, param_name_);
-        fail({});
+        run_.stop({});
     }
     FitCodeHooks h;
     h.read_error = [this](long line) { run_.stop_read_error(pcf_name_, line); };
-    h.end_of_file = [this] { end_of_file(pcf_name_); };
+    h.end_of_file = [this] { run_.stop_eof(pcf_name_); };
     h.bad_dependency = bad_dependency;
     listed_ = read_fit_codes(pcf_, nbop_, h);
 }
@@ -172,7 +169,7 @@ void NqRun::pass_hamiltonian_part(fio::TextReader& pa) {
     const std::int32_t nh = parameter_count(pa);
     for (std::int64_t i = 0; i < static_cast<std::int64_t>(nh) + 2; ++i) {
         std::string line;
-        if (!pa.next_record(line)) end_of_file(param_name_);
+        if (!pa.next_record(line)) run_.stop_eof(param_name_);
     }
 }
 
@@ -199,7 +196,7 @@ void NqRun::write_fitted_list(std::string_view list) {
     run_.output_file(list);
     run_.check_output_name(list, {param_name_, pcf_name_});
     fio::TextWriter out;
-    if (!out.open(std::string(list))) fail({" !!! ERROR OPENING " + std::string(list)});
+    if (!out.open(std::string(list))) run_.stop({" !!! ERROR OPENING " + std::string(list)});
     param::write_fitted_list(out, param::ListWidths::of(param::Layout::of(Package::Fenrik)), listed_);
     out.close();
     pcf_.close();
@@ -209,16 +206,18 @@ void NqRun::write_fitted_list(std::string_view list) {
 void NqRun::open_level_file(NqSource& s, std::string_view which) {
     run_.input_file(s.name);
     if (!s.in.open(s.name))
-        fail({" !!! ERROR OPENING " + std::string(which) + " EIGENVAL. AND VECT. FILE: " + fio::pad(s.name, kName)});
+        run_.stop(
+            {" !!! ERROR OPENING " + std::string(which) + " EIGENVAL. AND VECT. FILE: " + fio::pad(s.name, kName)});
 }
 
 void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hooks, std::int32_t max_j,
                               const std::function<std::int32_t(fio::RecordWriter& out)>& sublevels) {
-    try {
+    reading_or([&] {
         scratch_.name(std::string(program));
         fio::RecordWriter out;
         // Direct: a scratch file of this run, read back below and removed at its end, never a result.
-        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct)) fail({" !!! ERROR OPENING " + scratch_.path});
+        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct))
+            run_.stop({" !!! ERROR OPENING " + scratch_.path});
         current_ = &upper_;
         upper_.record =
             block_records(param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, hooks));
@@ -229,44 +228,42 @@ void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hook
             if (h.j > jmax_ + 2) break;
             out.write(levels::ed_block_header(kLay, h));
             for (std::int32_t k = 0; k < h.n; ++k) {
-                if (!upper_.next(r)) fail({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
+                if (!upper_.next(r)) run_.stop({" !!! LOWER LEVEL FILE => UNEXPECTED EOF"});
                 fio::RecordBuilder b;
                 b.bytes(r.data().data(), r.data().size());
                 out.write(b);
             }
         }
         out.close();
-    } catch (const fio::RecordError&) {
-        record_error(*current_);
-    }
+    }, [&] { record_error(*current_); });
     upper_.rewind();
-    if (!lower_.in.open(scratch_.path)) fail({" !!! ERROR OPENING " + scratch_.path});
+    if (!lower_.in.open(scratch_.path)) run_.stop({" !!! ERROR OPENING " + scratch_.path});
     lower_.name = "scratch copy of " + upper_.name;
     lower_.record = 0;
 }
 
 void NqRun::open_inputs_and_outputs(const std::vector<std::string>& others, std::string_view variance_message) {
     run_.input_file(kAssignments);
-    if (!asg_.open(std::string(kAssignments))) fail({" !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t"});
+    if (!asg_.open(std::string(kAssignments))) run_.stop({" !!! ERROR OPENING EXPERIMENTAL FILE: assignments.t"});
     std::vector<std::string> inputs = {param_name_, pcf_name_, upper_.name, std::string(kAssignments)};
     if (!same_) inputs.push_back(lower_.name);
     inputs.insert(inputs.end(), others.begin(), others.end());
     if (precision_) {
         run_.input_file(kVariance);
         var_.name = std::string(kVariance);
-        if (!var_.in.open(var_.name)) fail({variance_message});
+        if (!var_.in.open(var_.name)) run_.stop({variance_message});
         inputs.push_back(var_.name);
     }
     auto open_text = [&](fio::TextWriter& w, std::string_view name) {
         run_.output_file(name);
         run_.check_output_name(name, inputs);
-        if (!w.open(std::string(name))) fail({" !!! ERROR OPENING " + std::string(name) + " FILE"});
+        if (!w.open(std::string(name))) run_.stop({" !!! ERROR OPENING " + std::string(name) + " FILE"});
     };
     open_text(pred_, kPrediction);
     open_text(mix_out_, kMix);
     run_.output_file(kNormalEq);
     run_.check_output_name(kNormalEq, inputs);
-    if (!neq_.open(std::string(kNormalEq))) fail({" !!! ERROR OPENING normal_eq.t FILE"});
+    if (!neq_.open(std::string(kNormalEq))) run_.stop({" !!! ERROR OPENING normal_eq.t FILE"});
     open_text(stat_, kStatistics);
 }
 

@@ -81,22 +81,15 @@ protected:
     explicit NqRun(std::string program) : run_(std::move(program)) {}
     ~NqRun() = default;
 
-    [[noreturn]] void fail(std::initializer_list<std::string_view> lines) { run_.stop(lines); }
     // " !!! BAD <item> IN <file> RECORD <n> : <value>"
     [[noreturn]] void bad(const NqSource& s, std::string_view item, std::int64_t value);
     // " !!! ERROR READING <file> RECORD <n>" for the record read last from s.
     [[noreturn]] void record_error(const NqSource& s);
-    // " !!! UNEXPECTED EOF IN <file>"
-    [[noreturn]] void end_of_file(std::string_view name);
 
     // Values read list-directed from the next control line.
     template <class... T>
     void control_list(T&... t) {
-        switch (fio::read_list(run_.control(), t...)) {
-            case fio::ReadStatus::Ok: return;
-            case fio::ReadStatus::End: fail({kIncomplete});
-            case fio::ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
-        }
+        run_.check_control(fio::read_list(run_.control(), t...));
     }
     // A count read with `fmt` from a text file.
     void read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n);

@@ -141,8 +141,6 @@ struct Normls {
     // -----------------------------------------------------------------------------------------------
     // Normal-equations files.
 
-    [[noreturn]] void record_problem(const param::NormalEqReader& r) { run.stop({r.message()}); }
-
     std::string neq_name(int c) const { return std::string(fio::trim(d.NEQFI(c).view())); }
     std::string par_name(int c) const { return std::string(fio::trim(d.FPARA(c).view())); }
 

@@ -26,9 +26,9 @@ bool Normls::next_pair() {
 void Normls::read_file(fio::RecordReader& in, int c) {
     param::NormalEqReader r(in, kShape);
     int count = 0;
-    if (mode == 'T' && !r.skip_section(count)) record_problem(r);
+    if (mode == 'T' && !r.skip_section(count)) run.stop({r.message()});
     param::Part adjusted;
-    if (!r.section(adjusted)) record_problem(r);
+    if (!r.section(adjusted)) run.stop({r.message()});
     for (int t = 1; t <= 7; ++t) d.TITRAJ(t, c) = adjusted.head[static_cast<std::size_t>(t - 1)];
     const int nc = std::max(adjusted.count, 0);
     if (nc > n)
@@ -50,7 +50,7 @@ void Normls::read_file(fio::RecordReader& in, int c) {
     d.NBOPAJ(c) = nc;
     if (mode == 'T') r.rewind();
     param::Part fixed;
-    if (!r.section(fixed)) record_problem(r);
+    if (!r.section(fixed)) run.stop({r.message()});
     for (int t = 1; t <= 7; ++t) d.TITRFX(t, c) = fixed.head[static_cast<std::size_t>(t - 1)];
     const int nf = std::max(fixed.count, 0);
     d.NBOPFX(c) = nf;
@@ -61,14 +61,14 @@ void Normls::read_file(fio::RecordReader& in, int c) {
         d.PARAFX(p, c) = op.value;
         d.PREDFX(p, c) = op.sdev;
     }
-    if (mode == 'T' && !r.skip_section(count)) record_problem(r);
+    if (mode == 'T' && !r.skip_section(count)) run.stop({r.message()});
 
     for (int k = 1; k <= n; ++k) {
         d.YSTDC(k) = 0.0;
         for (int j = 1; j <= n; ++j) d.ASTDC(j, k) = 0.0;
     }
     param::NormalSums s;
-    if (!r.sums(nc, s)) record_problem(r);
+    if (!r.sums(nc, s)) run.stop({r.message()});
     d.NFITC(c) = s.nfit;
     d.JMAXC(c) = s.jmax;
     d.SPOBSC(c) = s.ss0;
