@@ -103,4 +103,21 @@ std::string fit_eigenvectors(char polyad_number);
 std::string fit_moments(std::string_view transition);
 std::string fit_moment_derivatives(std::string_view transition);
 
+// --- fixed names -----------------------------------------------------------------------------------------
+//
+// Files whose name is the same in every run, each with the programs that write it and those that read
+// it. A reader that takes the name from its control file (the user names the file) is listed too.
+
+// Transition list of a pair of polyads: lns writes it; bandc reads it, and bandh reads one in the C4v
+// layout (no program of the suite writes that layout).
+inline constexpr std::string_view kTransitionList = "trans.t";
+// Line list of a band and its two columns (frequency, intensity): bandc and bandh write both; profl reads
+// the two columns under the name its control file gives.
+inline constexpr std::string_view kLineList = "ruvazi.t";
+inline constexpr std::string_view kLineColumns = "ruvazi.xy";
+// Stark line list: muelems writes its header; bandsz reads the header, writes its own section after it
+// and the two columns, which profls reads under the name its control file gives.
+inline constexpr std::string_view kStarkLineList = "ruvazi_st.t";
+inline constexpr std::string_view kStarkLineColumns = "ruvazi_st.xy";
+
 }  // namespace vorn::names
