@@ -120,4 +120,27 @@ inline constexpr std::string_view kLineColumns = "ruvazi.xy";
 inline constexpr std::string_view kStarkLineList = "ruvazi_st.t";
 inline constexpr std::string_view kStarkLineColumns = "ruvazi_st.xy";
 
+// Assigned lines of the fits: lsqopt, nq_frq and nq_abs read them; no program writes this name (lnpick
+// rewrites the assignment file it is given, lnsort merges into ASG_EXP).
+inline constexpr std::string_view kAssignments = "assignments.t";
+// Fitted-parameter lists of the normal equations: nq_frq writes that of the Hamiltonian parameters, nq_abs
+// that of the transition parameters; normls reads the one of its mode (H, T), accur the first.
+inline constexpr std::string_view kFrequencyFittedList = "CL_nqfrq";
+inline constexpr std::string_view kIntensityFittedList = "CL_nqabs";
+// Normal equations: nq_frq and nq_abs write them; normls reads them under the names its control file
+// gives; tvneqs dumps them (its name for a blank answer).
+inline constexpr std::string_view kNormalEquations = "normal_eq.t";
+// Variances and covariances of the fitted parameters: normls writes them; nq_frq and nq_abs read them with
+// "prec", accur under the name its control file gives; tvvari dumps them (its name for a blank answer).
+inline constexpr std::string_view kParameterVariance = "para_variance.t";
+// Listing of the parameter estimates: normls and lsqopt write it.
+inline constexpr std::string_view kParameterEstimates = "para_estimates.t";
+// Prediction and mixing listings of the normal equations: nq_frq and nq_abs write them; texout and accur
+// read a prediction listing, entab a mixing listing, under the name their control file gives.
+inline constexpr std::string_view kPrediction = "prediction.t";
+inline constexpr std::string_view kPredictionMix = "prediction_mix.t";
+// Mixing listing of the frequency fit: lsqopt writes it; entab reads it under the name its control file
+// gives.
+inline constexpr std::string_view kFitPredictionMix = "f_prediction_mix.t";
+
 }  // namespace vorn::names
