@@ -1,6 +1,6 @@
-// The names of the files that the programs pass to each other: one function per family, used by the
-// program that writes the file and by every program that reads it, so that writer and reader meet on
-// one name.
+// The names of the files that the programs pass to each other: one function per family, one constant per
+// fixed name, used by the program that writes the file and by every program that reads it, so that writer
+// and reader meet on one name.
 //
 // A name is a prefix that says what the file holds, then the polyad label (for a pair of polyads the
 // upper and the lower label joined by "m"), then, where the content depends on the development order,
@@ -16,6 +16,7 @@
 //     names::moment_elements(names::Operator::dipole, "P1", "P0", "D4")  // "DI_P1mP0_D4_"
 //     names::energy_derivatives("P2   ")                               // "ED_P2_"
 //     names::energy_derivatives('2')                                   // "ED_P2_"
+//     list.file.open(std::string(names::kTransitionList))               // "trans.t"
 #pragma once
 
 #include <string>
