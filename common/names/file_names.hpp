@@ -1,6 +1,6 @@
-// The names of the files that the programs pass to each other: one function per family, used by the
-// program that writes the file and by every program that reads it, so that writer and reader meet on
-// one name.
+// The names of the files that the programs pass to each other: one function per family, one constant per
+// fixed name, used by the program that writes the file and by every program that reads it, so that writer
+// and reader meet on one name.
 //
 // A name is a prefix that says what the file holds, then the polyad label (for a pair of polyads the
 // upper and the lower label joined by "m"), then, where the content depends on the development order,
@@ -16,6 +16,7 @@
 //     names::moment_elements(names::Operator::dipole, "P1", "P0", "D4")  // "DI_P1mP0_D4_"
 //     names::energy_derivatives("P2   ")                               // "ED_P2_"
 //     names::energy_derivatives('2')                                   // "ED_P2_"
+//     list.file.open(std::string(names::kTransitionList))               // "trans.t"
 #pragma once
 
 #include <string>
@@ -102,5 +103,45 @@ std::string fit_eigenvectors(char polyad_number);
 // included): fit_moments("1a ") is "XMOMC_1a ", fit_moment_derivatives("12b") "XTRO_12b".
 std::string fit_moments(std::string_view transition);
 std::string fit_moment_derivatives(std::string_view transition);
+
+// --- fixed names -----------------------------------------------------------------------------------------
+//
+// Files whose name is the same in every run, each with the programs that write it and those that read
+// it. A reader that takes the name from its control file (the user names the file) is listed too.
+
+// Transition list of a pair of polyads: lns writes it; bandc reads it, and bandh reads one in the C4v
+// layout (no program of the suite writes that layout).
+inline constexpr std::string_view kTransitionList = "trans.t";
+// Line list of a band and its two columns (frequency, intensity): bandc and bandh write both; profl reads
+// the two columns under the name its control file gives.
+inline constexpr std::string_view kLineList = "ruvazi.t";
+inline constexpr std::string_view kLineColumns = "ruvazi.xy";
+// Stark line list: muelems writes its header; bandsz reads the header, writes its own section after it
+// and the two columns, which profls reads under the name its control file gives.
+inline constexpr std::string_view kStarkLineList = "ruvazi_st.t";
+inline constexpr std::string_view kStarkLineColumns = "ruvazi_st.xy";
+
+// Assigned lines of the fits: lsqopt, nq_frq and nq_abs read them; no program writes this name (lnpick
+// rewrites the assignment file it is given, lnsort merges into ASG_EXP).
+inline constexpr std::string_view kAssignments = "assignments.t";
+// Fitted-parameter lists of the normal equations: nq_frq writes that of the Hamiltonian parameters, nq_abs
+// that of the transition parameters; normls reads the one of its mode (H, T), accur the first.
+inline constexpr std::string_view kFrequencyFittedList = "CL_nqfrq";
+inline constexpr std::string_view kIntensityFittedList = "CL_nqabs";
+// Normal equations: nq_frq and nq_abs write them; normls reads them under the names its control file
+// gives; tvneqs dumps them (its name for a blank answer).
+inline constexpr std::string_view kNormalEquations = "normal_eq.t";
+// Variances and covariances of the fitted parameters: normls writes them; nq_frq and nq_abs read them with
+// "prec", accur under the name its control file gives; tvvari dumps them (its name for a blank answer).
+inline constexpr std::string_view kParameterVariance = "para_variance.t";
+// Listing of the parameter estimates: normls and lsqopt write it.
+inline constexpr std::string_view kParameterEstimates = "para_estimates.t";
+// Prediction and mixing listings of the normal equations: nq_frq and nq_abs write them; texout and accur
+// read a prediction listing, entab a mixing listing, under the name their control file gives.
+inline constexpr std::string_view kPrediction = "prediction.t";
+inline constexpr std::string_view kPredictionMix = "prediction_mix.t";
+// Mixing listing of the frequency fit: lsqopt writes it; entab reads it under the name its control file
+// gives.
+inline constexpr std::string_view kFitPredictionMix = "f_prediction_mix.t";
 
 }  // namespace vorn::names

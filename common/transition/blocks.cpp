@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/fio/format.hpp"
 #include "common/frame/input_checks.hpp"
@@ -58,6 +59,47 @@ void read_block(RecordInput& in, const BlockLayout& layout, const BlockKey& b, s
             for (std::int32_t i = 1; i <= b.n; ++i) a.t(r, i) = c.f64();
             return 0;
         });
+    }
+}
+
+void skip_sublevel_part(RecordInput& in, std::string_view eof) {
+    fio::Record rec = in.record(eof);
+    const std::int32_t nsv = in.fields([&] { return rec.i32(); });
+    in.skip(static_cast<std::int64_t>(nsv) + 1, eof);
+}
+
+void copy_to_scratch(RecordInput& upper, RecordInput& lower, const BlockLayout& layout, const Stop& stop,
+                     GrowthModule& growth, std::int32_t jmax, std::string_view eof, const ScratchArrays& a) {
+    BlockKey b;
+    while (read_block_header(upper, layout, stop, b)) {
+        if (b.j > jmax + 2) break;
+        fio::RecordBuilder h;
+        h.i32(b.j).i32(b.c);
+        if (layout.parities > 1) h.i32(b.p);
+        h.i32(b.n);
+        lower.memory.emplace_back(h.data(), lower.shown);
+        growth.grow_to(Limit::MXDIMI, b.n);
+        if (b.n <= 0) continue;
+        for (std::int32_t k = 0; k <= b.n; ++k) {
+            fio::Record rec = upper.record(eof);
+            fio::Record copy(rec.data(), lower.shown);
+            upper.fields([&] {
+                if (k == 0) {
+                    for (std::int32_t i = 1; i <= b.n; ++i) {
+                        a.hd(i) = rec.f64();
+                        if (layout.level_codes) {
+                            const std::int32_t code = rec.i32();
+                            if (a.codes != nullptr) (*a.codes)(i) = code;
+                        }
+                    }
+                } else {
+                    for (int c = 0; c < layout.coefficient_codes; ++c) rec.i32();
+                    for (std::int32_t i = 1; i <= b.n; ++i) a.t(k, i) = rec.f64();
+                }
+                return 0;
+            });
+            lower.memory.push_back(std::move(copy));
+        }
     }
 }
 

@@ -59,6 +59,27 @@ struct BlockArrays {
 void read_block(RecordInput& in, const BlockLayout& layout, const BlockKey& b, std::string_view eof,
                 const BlockArrays& a);
 
+// The sublevel part that follows the parameter block of an eigenvector file, passed over: the count NSV,
+// NSV texts and the record of the Hamiltonian operator count. The end of the file stops the run with the
+// message `eof`.
+void skip_sublevel_part(RecordInput& in, std::string_view eof);
+
+// Where the scratch copy reads the blocks it copies: hd(i) the energy of level i, t(a, i) basis function a
+// in level i, codes(i) the level codes (kept only when the layout has them and codes is given).
+struct ScratchArrays {
+    GArray<double, 1>& hd;
+    GArray<double, 2>& t;
+    GArray<std::int32_t, 1>* codes = nullptr;
+};
+
+// Equal polyads: the blocks of `upper` with J <= jmax + 2 copied, record by record as read, into the
+// scratch copy of `lower`, which then stands for the lower eigenvector file. Each record is read as a
+// lower block would be, into `a`: a record too short for it stops the run, the end of the file inside a
+// block stops it with `eof`; every dimension grows MXDIMI. `upper` is left after the first block header
+// beyond the window (or at its end): the caller starts it again.
+void copy_to_scratch(RecordInput& upper, RecordInput& lower, const BlockLayout& layout, const Stop& stop,
+                     GrowthModule& growth, std::int32_t jmax, std::string_view eof, const ScratchArrays& a);
+
 // The operator records of a matrix-element file.
 struct OperatorRecords {
     bool parity;  // block keys carry a parity index

@@ -22,6 +22,7 @@
 
 #include "common/fio/records.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 
 namespace vorn::transition {
 
@@ -55,7 +56,7 @@ public:
     // The fields of a record read by f; a record too short for them stops the run.
     template <class F>
     auto fields(F f) {
-        return bare_->reading("trans.t", f);
+        return bare_->reading(names::kTransitionList, f);
     }
 
 private:

@@ -139,46 +139,11 @@ void MomentRun::copy_header() {
     skip_sublevel_part(upper_, kUpperEof);
 }
 
-// The sublevel part after the parameter block of an eigenvector file: the count NSV, NSV texts and the
-// record of the Hamiltonian operator count.
-void MomentRun::skip_sublevel_part(RecordInput& in, std::string_view eof) {
-    fio::Record rec = in.record(eof);
-    const std::int32_t nsv = in.fields([&] { return rec.i32(); });
-    in.skip(static_cast<std::int64_t>(nsv) + 1, eof);
-}
-
 // Equal polyads: the blocks of the upper file with J <= JMAX + 2 are copied, as read, to the scratch
 // copy that stands for the lower file; the upper file then starts again at its first block.
 void MomentRun::scratch_copy() {
-    BlockKey b;
-    while (block_header(upper_, b)) {
-        if (b.j > jmax_ + 2) break;
-        fio::RecordBuilder h;
-        h.i32(b.j).i32(b.c);
-        if (form_.parities > 1) h.i32(b.p);
-        h.i32(b.n);
-        lower_.memory.emplace_back(h.data(), lower_.shown);
-        growth_.grow_to(Limit::MXDIMI, b.n);
-        if (b.n <= 0) continue;
-        // Each record is read as a lower block would be, then kept unchanged.
-        for (std::int32_t k = 0; k <= b.n; ++k) {
-            fio::Record rec = upper_.record(kUpperEof);
-            fio::Record copy(rec.data(), lower_.shown);
-            upper_.fields([&] {
-                if (k == 0) {
-                    for (std::int32_t i = 1; i <= b.n; ++i) {
-                        mc_.HDL(i) = rec.f64();
-                        if (form_.level_codes) (*mc_.NRCODI)(i) = rec.i32();
-                    }
-                } else {
-                    for (int c = 0; c < form_.coefficient_codes; ++c) rec.i32();
-                    for (std::int32_t i = 1; i <= b.n; ++i) mc_.TL(k, i) = rec.f64();
-                }
-                return 0;
-            });
-            lower_.memory.push_back(std::move(copy));
-        }
-    }
+    copy_to_scratch(upper_, lower_, form_.blocks(), run_.stopper(), growth_, jmax_, kUpperEof,
+                    {mc_.HDL, mc_.TL, mc_.NRCODI ? &*mc_.NRCODI : nullptr});
     upper_.rewind();
     param::iopbb0_(param::copier(form_.iopbb0), upper_.file, nullptr);
     skip_sublevel_part(upper_, kUpperEof);

@@ -150,7 +150,6 @@ private:
     void open_files();
     void copy_header();
     void scratch_copy();
-    void skip_sublevel_part(RecordInput& in, std::string_view eof);
     void matrix_header();
     void upper_j(std::int32_t jk);
     void fill_cache(std::int32_t jk);

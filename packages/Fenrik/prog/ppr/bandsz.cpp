@@ -55,8 +55,8 @@ constexpr double kComponentTolerance = 1e-6;
 constexpr int kWordWidth = 11;
 constexpr int kColumnWidth = 140;
 constexpr int kStateWidth = 99;
-constexpr std::string_view kStark = "ruvazi_st.t";
-constexpr std::string_view kXy = "ruvazi_st.xy";
+constexpr std::string_view kStark = names::kStarkLineList;
+constexpr std::string_view kXy = names::kStarkLineColumns;
 // The parameter parts of the header, as muelems copies them (D2h widths).
 constexpr param::Shape kPart{140, 140, 140, 61, true};
 

@@ -114,7 +114,7 @@ private:
     }
 
     void write_parameters() {
-        if (!ruv_.open("ruvazi_st.t")) run_.stop({" !!! ERROR OPENING ruvazi_st.t"});
+        if (!ruv_.open(std::string(names::kStarkLineList))) run_.stop({" !!! ERROR OPENING ruvazi_st.t"});
         using namespace vorn::param;
         const Copier& c = copier(Member::muelems_iopab);
         const Targets t{&m_, &m_.pa.PARAT, &m_.pa.NBOPT};

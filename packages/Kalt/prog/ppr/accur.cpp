@@ -39,7 +39,7 @@ using fio::trim;
 constexpr int kLabelLength = 11;
 constexpr int kNameLength = 120;
 constexpr std::size_t kLineLength = 127;
-constexpr std::string_view kList = "CL_nqfrq";
+constexpr std::string_view kList = names::kFrequencyFittedList;
 constexpr std::string_view kStrengthHeader =
     "      SEXP       CODE  %SDEXP %SDTHEO %EXP-CALC      SCAL     %SDCAL  ( J C    N      E  )INF";
 constexpr std::string_view kPositionFormat =

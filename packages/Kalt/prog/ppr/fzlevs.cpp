@@ -55,6 +55,7 @@ constexpr std::string_view kMatrixEof = " !!! DIPOLE MOMENT FILE => UNEXPECTED E
 
 
 using transition::BlockKey;
+using transition::skip_sublevel_part;
 
 // Eigenvector blocks (J, C, N): five species, no parity, no level codes, two integers before the
 // coefficients of a row; operator records of eight integers.
@@ -138,37 +139,10 @@ private:
 
     // --- headers --------------------------------------------------------------------------------------
 
-    void skip_sublevel_part(RecordInput& in, std::string_view eof) {
-        fio::Record rec = in.record(eof);
-        const std::int32_t nsv = in.fields([&] { return rec.i32(); });
-        in.skip(static_cast<std::int64_t>(nsv) + 1, eof);
-    }
-
     // Equal polyads: the blocks of the upper file with J <= JMAX + 2, as read, stand for the lower file.
     void scratch_copy() {
         auto& d = m_.fzlevs;
-        BlockKey b;
-        while (header(upper_, b)) {
-            if (b.j > jmax_ + 2) break;
-            fio::RecordBuilder h;
-            lower_.memory.emplace_back(h.i32(b.j).i32(b.c).i32(b.n).data(), lower_.shown);
-            m_.grow_to(Limit::MXDIMI, b.n);
-            if (b.n <= 0) continue;
-            for (std::int32_t k = 0; k <= b.n; ++k) {
-                fio::Record rec = upper_.record(kUpperEof);
-                lower_.memory.emplace_back(rec.data(), lower_.shown);
-                upper_.fields([&] {
-                    if (k == 0) {
-                        for (std::int32_t i = 1; i <= b.n; ++i) d.HDL(i) = rec.f64();
-                    } else {
-                        rec.i32();
-                        rec.i32();
-                        for (std::int32_t i = 1; i <= b.n; ++i) d.TL(k, i) = rec.f64();
-                    }
-                    return 0;
-                });
-            }
-        }
+        transition::copy_to_scratch(upper_, lower_, kBlocks, run_.stopper(), m_, jmax_, kUpperEof, {d.HDL, d.TL});
         upper_.rewind();
         param::iopba0_(param::copier(param::Member::fzlevs_iopba0), upper_.file, nullptr);
         skip_sublevel_part(upper_, kUpperEof);

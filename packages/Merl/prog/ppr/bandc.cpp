@@ -19,6 +19,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/ruvazium/partition_options.hpp"
 #include "common/transition/list_header.hpp"
 #include "common/param/param_block.hpp"
@@ -124,12 +125,12 @@ private:
     // --- files ----------------------------------------------------------------------------------------
 
     void open_files() {
-        run_.input_file("trans.t");
-        if (!list_.file.open("trans.t")) run_.stop({" !!! ERROR OPENING trans.t FILE"});
-        run_.output_file("ruvazi.t");
-        if (!rt_.open("ruvazi.t")) run_.stop({" !!! ERROR OPENING ruvazi.t FILE"});
-        run_.output_file("ruvazi.xy");
-        if (!xy_.open("ruvazi.xy")) run_.stop({" !!! ERROR OPENING ruvazi.xy FILE"});
+        run_.input_file(names::kTransitionList);
+        if (!list_.file.open(std::string(names::kTransitionList))) run_.stop({" !!! ERROR OPENING trans.t FILE"});
+        run_.output_file(names::kLineList);
+        if (!rt_.open(std::string(names::kLineList))) run_.stop({" !!! ERROR OPENING ruvazi.t FILE"});
+        run_.output_file(names::kLineColumns);
+        if (!xy_.open(std::string(names::kLineColumns))) run_.stop({" !!! ERROR OPENING ruvazi.xy FILE"});
     }
 
     template <class... A>

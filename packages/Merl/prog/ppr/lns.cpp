@@ -106,7 +106,7 @@ private:
         run_.input_file(up_name_);
         run_.input_file(lo_name_);
         run_.input_file(tm_name_);
-        run_.output_file("trans.t");
+        run_.output_file(names::kTransitionList);
     }
 
     void open_files() {
@@ -116,7 +116,7 @@ private:
             run_.stop_print("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lo_name_);
         if (!tm_.open(std::string(fio::trim(tm_name_))))
             run_.stop_print("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", tm_name_);
-        if (!out_.open("trans.t")) run_.stop({" !!! ERROR OPENING trans.t FILE"});
+        if (!out_.open(std::string(names::kTransitionList))) run_.stop({" !!! ERROR OPENING trans.t FILE"});
     }
 
     // --- record reading -------------------------------------------------------------------------------

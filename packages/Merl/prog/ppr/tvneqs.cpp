@@ -8,6 +8,7 @@
 
 #include "common/dump/dump.hpp"
 #include "common/frame/profile.hpp"
+#include "common/names/file_names.hpp"
 
 namespace {
 
@@ -40,5 +41,5 @@ void body(Dump& d) {
 }  // namespace
 
 int main() {
-    return vorn::dump::run({"TVNEQS", 6, "normal_eq.t", "normal_eq.t", true}, body);
+    return vorn::dump::run({"TVNEQS", 6, vorn::names::kNormalEquations, vorn::names::kNormalEquations, true}, body);
 }

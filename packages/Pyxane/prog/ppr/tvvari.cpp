@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/dump/dump.hpp"
+#include "common/names/file_names.hpp"
 
 namespace {
 
@@ -44,5 +45,5 @@ void body(Dump& d) {
 }  // namespace
 
 int main() {
-    return vorn::dump::run({"TVVARI", 6, "para_variance.t", "para_variance.t"}, body);
+    return vorn::dump::run({"TVVARI", 6, vorn::names::kParameterVariance, vorn::names::kParameterVariance}, body);
 }

@@ -21,6 +21,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "common/ruvazium/partition_options.hpp"
 #include "common/transition/list_header.hpp"
 #include "common/param/param_block.hpp"
@@ -179,12 +180,12 @@ private:
     // --- files ----------------------------------------------------------------------------------------
 
     void open_files() {
-        run_.input_file("trans.t");
-        if (!list_.file.open("trans.t")) run_.stop({" !!! ERROR OPENING trans.t FILE"});
-        open_text(rt_, "ruvazi.t");
+        run_.input_file(names::kTransitionList);
+        if (!list_.file.open(std::string(names::kTransitionList))) run_.stop({" !!! ERROR OPENING trans.t FILE"});
+        open_text(rt_, std::string(names::kLineList));
         open_text(log_, "pbrw.log");
         open_text(warn_, "warnings");
-        open_text(xy_, "ruvazi.xy");
+        open_text(xy_, std::string(names::kLineColumns));
     }
     void open_text(fio::TextWriter& w, const std::string& name) {
         run_.output_file(name);

@@ -15,11 +15,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/names/file_names.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_run.hpp"
 
 namespace vorn::fenrik {
 
-inline constexpr std::string_view kAssignmentsFile = "assignments.t";
+inline constexpr std::string_view kAssignmentsFile = names::kAssignments;
 
 // Reads assignments.t from the working directory (its name echoed by the caller).
 void read_assignments(FitRun& run);

@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "common/frame/stop.hpp"
+#include "common/names/file_names.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_lsqopt.hpp"
 
 namespace vorn::fenrik {
 
-inline constexpr std::string_view kEstimatesFile = "para_estimates.t";
+inline constexpr std::string_view kEstimatesFile = names::kParameterEstimates;
 
 void xwpart_(mod_main_lsqopt& m);
 void xwpaes_(mod_main_lsqopt& m, const Stop& stop);

@@ -29,7 +29,7 @@ public:
     Xwf(mod_main_lsqopt& m, const ListingCalls& calls) : m_(m), calls_(calls) {}
 
     void run() {
-        open_listing(mix_, "f_prediction_mix.t", stop_);
+        open_listing(mix_, std::string(names::kFitPredictionMix), stop_);
         open_listing(stat_, "f_statistics.t", stop_);
         open_listing(pred_, "f_prediction.t", stop_);
         copy_adjusted_hamiltonian(m_, pred_, stop_, true);

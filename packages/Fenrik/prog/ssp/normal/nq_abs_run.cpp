@@ -55,7 +55,6 @@ constexpr std::string_view kLevelCountsFmt =
 constexpr std::string_view kTransitionCountFmt =
     "(' !!! NB OF TRANSITION OPERATORS : ',I0,' IN ',A,', ',I0,' IN ',A)";
 
-constexpr std::string_view kList = "CL_nqabs";
 
 constexpr int kOptionWidth = 10;
 // Second radiation constant of the Boltzmann and stimulated-emission factors, cm K, and the strength
@@ -152,7 +151,7 @@ private:
     }
 
     // ---- 3. the fitted-parameter list
-    void fitted_list() { write_fitted_list(kList); }
+    void fitted_list() { write_fitted_list(names::kIntensityFittedList); }
 
     // ---- 4. options
     void options() {

@@ -19,6 +19,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
+#include "common/names/file_names.hpp"
 #include "common/normal/frequency_listings.hpp"
 #include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
@@ -37,7 +38,6 @@ constexpr std::string_view kNotFoundUpperFmt = "(' !!! NOT FOUND: UPPER LEVEL OF
 constexpr std::string_view kProgressFmt = "(' NQ_FRQ -> J = ',I3,'/',I3)";
 constexpr std::string_view kFittedCountFmt = "(' NQ_FRQ -> NB ASG+ =',I6)";
 
-constexpr std::string_view kList = "CL_nqfrq";
 
 
 const levels::EdLayout& kLay = levels::kEdFenrik;
@@ -98,7 +98,7 @@ private:
     }
 
     // ---- 3. the fitted-parameter list
-    void fitted_list() { write_fitted_list(kList); }
+    void fitted_list() { write_fitted_list(names::kFrequencyFittedList); }
 
     // ---- 4. options
     void options() {

@@ -25,6 +25,7 @@
 #include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
+#include "common/names/file_names.hpp"
 #include "common/normal/normal_eq.hpp"
 #include "common/param/param_block.hpp"
 
@@ -169,7 +170,7 @@ protected:
     void close_files();
 
     static constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
-    static constexpr std::string_view kAssignments = "assignments.t";
+    static constexpr std::string_view kAssignments = names::kAssignments;
     static constexpr int kToken = 11;
     static constexpr int kName = 120;
 

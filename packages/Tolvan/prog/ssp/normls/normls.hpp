@@ -22,6 +22,7 @@
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
+#include "common/names/file_names.hpp"
 #include "common/param/arond.hpp"
 #include "common/normal/normal_eq.hpp"
 #include "common/param/param_file.hpp"

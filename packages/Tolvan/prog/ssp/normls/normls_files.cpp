@@ -158,7 +158,7 @@ void Normls::check_output_names() {
         inputs.push_back(neq_name(c));
         inputs.push_back(par_name(c));
     }
-    std::vector<std::string> outputs = {"para_variance.t", "para_estimates.t"};
+    std::vector<std::string> outputs = {std::string(names::kParameterVariance), std::string(names::kParameterEstimates)};
     for (int c = 1; c <= F(); ++c) outputs.push_back(neq_name(c) + "_adj");
     for (const auto& o : outputs) run.check_output_name(o, inputs);
 }

@@ -15,7 +15,7 @@ void Normls::control_head() {
         mode = 'H';
     else
         run.stop({" !!! INCOMPLETE CONTROL FILE"});
-    list_name = mode == 'T' ? "CL_nqabs" : "CL_nqfrq";
+    list_name = mode == 'T' ? names::kIntensityFittedList : names::kFrequencyFittedList;
     run.input_file(list_name);
 }
 

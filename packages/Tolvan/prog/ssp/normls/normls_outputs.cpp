@@ -5,7 +5,7 @@
 namespace vorn::tolvan::normls {
 
 void Normls::variance_file() {
-    const std::string name = "para_variance.t";
+    const std::string name(names::kParameterVariance);
     run.output_file(name);
     fio::RecordWriter out;
     if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
@@ -74,7 +74,7 @@ void Normls::adjusted_files() {
 }
 
 void Normls::estimates() {
-    const std::string name = "para_estimates.t";
+    const std::string name(names::kParameterEstimates);
     run.output_file(name);
     fio::TextWriter out;
     if (!out.open(name)) run.stop({" !!! ERROR OPENING " + name});
