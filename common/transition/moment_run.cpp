@@ -117,19 +117,19 @@ void MomentRun::open_files() {
     upper_.shown = fio::trimmed(upper_name_);
     matrix_.shown = fio::trimmed(matrix_name_);
     if (!intra_ && !lower_.file.open(lower_.shown))
-        stop(fio::format("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_));
+        run_.stop_print("(' !!! ERROR OPENING LOWER EIGENVAL. AND VECT. FILE: ',A)", lower_name_);
     lower_.in_memory = intra_;
     if (!upper_.file.open(upper_.shown))
-        stop(fio::format("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_));
+        run_.stop_print("(' !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ',A)", upper_name_);
     if (!param_.open(fio::trimmed(param_name_)))
-        stop(fio::format("(' !!! ERROR OPENING TRANSITION MOMENT PARAMETER FILE: ',A)", param_name_));
+        run_.stop_print("(' !!! ERROR OPENING TRANSITION MOMENT PARAMETER FILE: ',A)", param_name_);
     if (!matrix_.file.open(matrix_.shown))
-        stop(fio::format("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_));
+        run_.stop_print("(' !!! ERROR OPENING DIPOLE MOMENT FILE: ',A)", matrix_name_);
     // The output is created last: a run that fails at an input leaves an earlier output as it was.
     run_.check_output_name(fio::trimmed(output_name_),
                            {lower_.shown, upper_.shown, fio::trimmed(param_name_), matrix_.shown});
     if (!out_.open(fio::trimmed(output_name_)))
-        stop(fio::format("(' !!! ERROR OPENING OUTPUT FILE: ',A)", output_name_));
+        run_.stop_print("(' !!! ERROR OPENING OUTPUT FILE: ',A)", output_name_);
 }
 
 // --- header part ------------------------------------------------------------------------------------
@@ -230,7 +230,7 @@ void MomentRun::fill_cache(std::int32_t jk) {
 
 void MomentRun::upper_block(std::int32_t jk, std::int32_t ck, std::int32_t pk) {
     BlockKey up;
-    if (!block_header(upper_, up)) stop(std::string(kUpperEof));
+    if (!block_header(upper_, up)) run_.stop({kUpperEof});
     growth_.grow_to(Limit::MXDIMS, up.n);
 
     fio::Record rec = matrix_.record(kMatrixEof);
@@ -241,7 +241,7 @@ void MomentRun::upper_block(std::int32_t jk, std::int32_t ck, std::int32_t pk) {
         if (form_.parities > 1) me.p = rec.i32();
         return 0;
     });
-    if (me.j != jk || me.c != ck || me.p != pk) stop(std::string(form_.jc_error));
+    if (me.j != jk || me.c != ck || me.p != pk) run_.stop({form_.jc_error});
 
     if (up.n == 0) return;
     if (up.j != jk || up.c != ck || up.p != pk) {
@@ -265,11 +265,11 @@ void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl)
         lo.n = rec.i32();
         return 0;
     });
-    if (lo.j != jl) stop(std::string(form_.jc_error));
+    if (lo.j != jl) run_.stop({form_.jc_error});
     if (lo.n == 0) return;
     if (lo.c < 1 || lo.c > form_.species || lo.p < 1 || lo.p > form_.parities)
-        stop(fio::format("(' !!! INVALID LOWER BLOCK IN ',A,' : J =',I0,' C =',I0,' P =',I0)", matrix_.shown,
-                         lo.j, lo.c, lo.p));
+        run_.stop_print("(' !!! INVALID LOWER BLOCK IN ',A,' : J =',I0,' C =',I0,' P =',I0)", matrix_.shown,
+                        lo.j, lo.c, lo.p);
 
     const int q = jl - jk + dj_ + 1;
     const int s = form_.slot(jl - jk + dj_, lo.c, lo.p);
@@ -332,7 +332,5 @@ void MomentRun::read_block(RecordInput& in, const BlockKey& b, bool upper, std::
         transition::read_block(in, form_.blocks(), b, eof,
                                {mc_.HDL, mc_.TL, mc_.ICLRO, mc_.NRCODI ? &*mc_.NRCODI : nullptr});
 }
-
-void MomentRun::stop(const std::string& message) { run_.stop({message}); }
 
 }  // namespace vorn::transition

@@ -160,7 +160,6 @@ private:
     // Record reading.
     bool block_header(RecordInput& in, BlockKey& b);
     void read_block(RecordInput& in, const BlockKey& b, bool upper, std::string_view eof);
-    [[noreturn]] void stop(const std::string& message);
 
     const MomentForm& form_;
     GrowthModule& growth_;
