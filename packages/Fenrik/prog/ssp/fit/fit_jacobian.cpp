@@ -49,7 +49,9 @@ private:
     }
 
     // A message naming a file in the fit's 120-character field.
-    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const { stop_.print(fmt, fio::pad(name, kFitRecord)); }
+    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const {
+        stop_.print(fmt, fio::pad(name, kFitRecord));
+    }
 
     // Step 1.
     void clear() {

@@ -44,7 +44,9 @@ public:
 
 private:
     // A message naming a file in the fit's 120-character field.
-    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const { stop_.print(fmt, fio::pad(name, kFitRecord)); }
+    [[noreturn]] void fail(std::string_view fmt, const std::string& name) const {
+        stop_.print(fmt, fio::pad(name, kFitRecord));
+    }
 
     // Step 2: the energies of every polyad, matched to the levels of every observation.
     void level_energies() {

@@ -97,7 +97,9 @@ private:
         for (std::int64_t i = 0; i < n; ++i) next();
     }
     // An item of the record just read that cannot serve.
-    [[noreturn]] void bad(std::string_view item, std::int64_t value) const { stop_.print(kBadItem, item, ha_, record_, value); }
+    [[noreturn]] void bad(std::string_view item, std::int64_t value) const {
+        stop_.print(kBadItem, item, ha_, record_, value);
+    }
     void need(const fio::Record& r, std::int64_t bytes) const {
         if (static_cast<std::int64_t>(r.size()) < bytes) stop_.print(kReadError, ha_, record_);
     }
