@@ -60,6 +60,15 @@ struct Line {
     double factor() const { return unit == "M" ? units::kMhzPerWavenumber : unit == "G" ? units::kGhzPerWavenumber : 1.0; }
 };
 
+// The observed intensity divided by the abundance. A line kept for its frequency alone needs neither: when
+// its abundance is not above 0 (blank, or a line that ends before the field) or the quotient is not a
+// finite number, its intensity counts as not measured and is held as 0, as the listings show an intensity
+// without observation. A fitted intensity has passed its checks before it is stored.
+double observed_intensity(const Line& l) {
+    const double s = l.inten / l.abund;
+    return l.abund > 0.0 && std::isfinite(s) ? s : 0.0;
+}
+
 class Assignments {
 public:
     explicit Assignments(FitRun& run) : run_(run), m_(run.m), xa_(run.m.xassi), cas_(run.m.cas), xf_(run.m.xfonc) {}
@@ -174,9 +183,13 @@ private:
             if (ssel) {
                 if (l.inten <= 0.0 || l.sprec <= 0.0) stop_with_echo("(' !!! INTENSITY VALUE AND PRECISION MUST BE >0.')", l);
                 if (l.temp <= 0.0) stop_with_echo("(' !!! TEMPERATURE VALUE MUST BE >0.')", l);
-                // The observed intensity is divided by the abundance.
-                if (l.abund <= 0.0)
+                // The observed intensity is divided by the abundance (a value that is not a number is no
+                // abundance either); the quotient is the datum the fit compares.
+                if (!(l.abund > 0.0))
                     run_.stop.print("(' !!! ABUNDANCE MUST BE >0. IN ',A,' LINE ',I0)", kAssignmentsFile, in_.line_number());
+                if (!std::isfinite(l.inten / l.abund))
+                    run_.stop.print("(' !!! INTENSITY / ABUNDANCE NOT FINITE IN ',A,' LINE ',I0)", kAssignmentsFile,
+                                    in_.line_number());
             }
             // The listings index their branch table with J' - J''.
             if (std::abs(l.js - l.ji) > 2)
@@ -227,7 +240,7 @@ private:
         cas_.SASOT.at(o) = l.smark;
         xa_.FOBS.at(o) = f == 1.0 ? l.freq : l.freq / f;
         xa_.SDFOBS.at(o) = f == 1.0 ? l.fprec : l.fprec / f;
-        xa_.SOBS.at(o) = l.inten / l.abund;
+        xa_.SOBS.at(o) = observed_intensity(l);
         xa_.SDSOBS.at(o) = l.sprec;
         xa_.JIOBS.at(o) = l.ji;
         xa_.ICIOBS.at(o) = sym_index(l.ci);
