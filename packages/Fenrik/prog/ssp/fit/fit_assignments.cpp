@@ -178,11 +178,16 @@ private:
             }
             if (fsel && (l.freq <= 0.0 || l.fprec <= 0.0))
                 stop_with_echo("(' !!! FREQUENCY VALUE AND PRECISION MUST BE >0.')", l);
+            // A numeric field may read as Inf or NaN; the fit and its listings take only finite data.
+            if (fsel && !(std::isfinite(l.freq) && std::isfinite(l.fprec)))
+                stop_with_echo("(' !!! FREQUENCY VALUE AND PRECISION MUST BE FINITE.')", l);
             const bool ssel = smarked && m_.xpara.NBXOHT.at(m_.xtran.INTRT.at(k)) > 0;
             if (!fsel && !ssel) continue;
             if (ssel) {
                 if (l.inten <= 0.0 || l.sprec <= 0.0) stop_with_echo("(' !!! INTENSITY VALUE AND PRECISION MUST BE >0.')", l);
                 if (l.temp <= 0.0) stop_with_echo("(' !!! TEMPERATURE VALUE MUST BE >0.')", l);
+                if (!(std::isfinite(l.sprec) && std::isfinite(l.temp) && std::isfinite(l.fpvib)))
+                    stop_with_echo("(' !!! INTENSITY PRECISION, TEMPERATURE AND PARTITION FUNCTION MUST BE FINITE.')", l);
                 // The observed intensity is divided by the abundance (a value that is not a number is no
                 // abundance either); the quotient is the datum the fit compares.
                 if (!(l.abund > 0.0))
@@ -238,8 +243,11 @@ private:
         cas_.NUOT.at(o) = l.code;
         cas_.FASOT.at(o) = l.fmark;
         cas_.SASOT.at(o) = l.smark;
-        xa_.FOBS.at(o) = f == 1.0 ? l.freq : l.freq / f;
-        xa_.SDFOBS.at(o) = f == 1.0 ? l.fprec : l.fprec / f;
+        // A frequency kept only for the listing of a fitted intensity is not measured when it does not
+        // read as a finite number: held as 0 (a selected frequency has passed its checks).
+        auto measured = [](double x) { return std::isfinite(x) ? x : 0.0; };
+        xa_.FOBS.at(o) = measured(f == 1.0 ? l.freq : l.freq / f);
+        xa_.SDFOBS.at(o) = measured(f == 1.0 ? l.fprec : l.fprec / f);
         xa_.SOBS.at(o) = observed_intensity(l);
         xa_.SDSOBS.at(o) = l.sprec;
         xa_.JIOBS.at(o) = l.ji;
