@@ -96,4 +96,8 @@ double check_magnitude(const Stop& stop, std::string_view what, double value, do
     return value;
 }
 
+void stop_not_finite(const Stop& stop, std::string_view what, double value, std::string_view where) {
+    stop({fio::format("(' !!! ',A,' NOT FINITE FROM ',A,' : ',1PE13.6)", what, where, value)});
+}
+
 }  // namespace vorn

@@ -19,6 +19,7 @@
 //                                              vorn::InputPlace::line("control", 6));
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -94,5 +95,22 @@ double check_finite(const Stop& stop, std::string_view what, double value, const
 // when it is finite and |value| <= bound; otherwise " !!! <what> OUT OF RANGE IN <place> : <value>",
 // value in (1PE13.6).
 double check_magnitude(const Stop& stop, std::string_view what, double value, double bound, const InputPlace& where);
+
+// A number that the run computed from numbers it read (an intensity, a position, an energy, a sum of
+// them) and is about to write: finite numbers in a file can still give a result beyond the double range
+// (an overflow) or no number at all (a division by a value read as 0). Such a result is never written:
+// " !!! <what> NOT FINITE FROM <where> : <value>", value in (1PE13.6), then the stop line. `where` names
+// the file and the record, line or block that the value came from; check_computed builds it only for the
+// message, so that a check in a loop over many lines costs one comparison:
+//
+//     " !!! INTENSITY NOT FINITE FROM trans.t RECORD 12 :      Infinity"
+//
+//     check_computed(run.stopper(), "INTENSITY", inten, [&] { return InputPlace::record(list.file).text(); });
+[[noreturn]] void stop_not_finite(const Stop& stop, std::string_view what, double value, std::string_view where);
+template <class Where>
+double check_computed(const Stop& stop, std::string_view what, double value, const Where& where) {
+    if (!std::isfinite(value)) stop_not_finite(stop, what, value, where());
+    return value;
+}
 
 }  // namespace vorn

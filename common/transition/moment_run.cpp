@@ -298,6 +298,8 @@ void MomentRun::block_pair(std::int32_t jk, const BlockKey& up, std::int32_t jl)
 void MomentRun::moments(const BlockKey& up, const BlockKey& lo, int q) {
     const std::int32_t nbopt = pa_.NBOPT;
     const double f_iso = factors_->f_iso, f_aniso = factors_->f_aniso;
+    pair_up_ = up;
+    pair_lo_ = lo;
     operator_moments(mc_, q, up.n, lo.n, nbopt, [&](std::int32_t i, std::int32_t j, const double* x) {
         PairMoment m{x};
         if (!pol_) {
@@ -313,6 +315,20 @@ void MomentRun::moments(const BlockKey& up, const BlockKey& lo, int q) {
             m.tm = std::sqrt(m.s_iso * m.s_iso + m.s_aniso * m.s_aniso);
         }
         level_pair(i, j, m);
+    });
+}
+
+void MomentRun::check_record_value(std::string_view what, double value, std::int32_t i, std::int32_t j) const {
+    check_computed(run_.stopper(), what, value, [&] {
+        const BlockKey& u = pair_up_;
+        const BlockKey& l = pair_lo_;
+        // Blocks as (J, C, P), or (J, C) without a parity index.
+        if (form_.parities > 1)
+            return fio::format("(A,' UPPER BLOCK (',I0,',',I0,',',I0,') LEVEL ',I0,"
+                               "', LOWER BLOCK (',I0,',',I0,',',I0,') LEVEL ',I0)",
+                               matrix_.shown, u.j, u.c, u.p, i, l.j, l.c, l.p, j);
+        return fio::format("(A,' UPPER BLOCK (',I0,',',I0,') LEVEL ',I0,', LOWER BLOCK (',I0,',',I0,') LEVEL ',I0)",
+                           matrix_.shown, u.j, u.c, i, l.j, l.c, j);
     });
 }
 

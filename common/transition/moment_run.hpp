@@ -143,6 +143,9 @@ protected:
     const Polarization& factors() const { return *factors_; }
     mod_com_momc& mc() { return mc_; }
     mod_com_pa& pa() { return pa_; }
+    // A value of the record of level pair (i', j) that is not finite (huge elements, coefficients or
+    // parameters overflow the sums) stops the run, naming the matrix-element file and the two levels.
+    void check_record_value(std::string_view what, double value, std::int32_t i, std::int32_t j) const;
 
 private:
     void read_control();
@@ -178,6 +181,7 @@ private:
     std::string lower_name_, upper_name_, matrix_name_, output_name_;
 
     RecordInput lower_{run_.stopper()}, upper_{run_.stopper()}, matrix_{run_.stopper()};
+    BlockKey pair_up_, pair_lo_;  // the block pair whose moments are being written
     fio::TextReader param_;
     fio::RecordWriter out_;
 };

@@ -61,6 +61,10 @@ constexpr std::string_view kXy = names::kStarkLineColumns;
 constexpr param::Shape kPart{140, 140, 140, 61, true};
 
 constexpr std::string_view kLineFormat = "(F18.9,1X,1PE9.2,0P,8(1X,I3),1X,F15.9,4(1X,I3))";
+// "DIS_P1mP0_D1_ FOR VPS_P1 BLOCK (2,2,0) LEVEL 1 -> VPS_P0 BLOCK (2,1,0) LEVEL 1": where an intensity
+// came from, blocks as (C, P, |M|).
+constexpr std::string_view kTransitionPlace =
+    "(A,' FOR ',A,' BLOCK (',I0,',',I0,',',I0,') LEVEL ',I0,' -> ',A,' BLOCK (',I0,',',I0,',',I0,') LEVEL ',I0)";
 constexpr std::string_view kColumns =
     "('       Frequency   Intensity  C\"  P\" |M\"| sig\" C   P  |M|  sig   Lower Energy')";
 
@@ -540,12 +544,21 @@ private:
                            (1.0 - std::exp(-x));
             if (mi == 0 && ms == 0) inten = inten / 2.0;
             inten = inten * fp::fp.abund;
+            // Huge elements or energies can overflow the squares and the Boltzmann factor.
+            check_computed(run_.stopper(), "INTENSITY", inten, [&] { return transition_place(mi, low, l); });
             if (inten <= b_.rinmi) continue;
             const Label& lb = acc.label[sl];
             fio::write(rt_, kLineFormat, nu, inten, b_.ics, b_.icps, ms, b_.ibs, low.h.c, low.h.p, mi, l + 1, el, lb.jl,
                        lb.kl, lb.ju, lb.ku);
             fio::write(xy_, "(F12.6,1PE11.4)", nu, inten);
         }
+    }
+
+    // The dipole file and the two levels of the transition from the current upper level to level l of
+    // the lower block `low` (|M''| = mi).
+    std::string transition_place(std::int32_t mi, const FieldBlock& low, std::int32_t l) const {
+        return fio::format(kTransitionPlace, dis_name_, vps_up_name_, b_.ics, b_.icps, b_.ims, b_.ibs, vps_low_name_,
+                           low.h.c, low.h.p, mi, l + 1);
     }
 
     // Its stops have no name on their stop line; the header's block skipper stops under the name.

@@ -17,6 +17,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
 #include "common/names/file_names.hpp"
@@ -32,6 +33,10 @@ using fio::ReadStatus;
 
 constexpr int kMaxJ = 55;
 constexpr int kOperatorInts = 13;
+// "PO_P1mP1_D2_ BETWEEN BLOCKS (2,1,1) AND (3,1,1) AT M = 0": where a matrix element came from, blocks as
+// (J, C, P).
+constexpr std::string_view kElementPlace =
+    "(A,' BETWEEN BLOCKS (',I0,',',I0,',',I0,') AND (',I0,',',I0,',',I0,') AT M = ',I0)";
 
 class Fzelem {
 public:
@@ -235,6 +240,10 @@ private:
                                     const double value =
                                         5.034036e+26 * (s * (0.816496580927726 * w2[x] * p2) -
                                                         s * (p0 * w0[x]) / 1.7320508075688772);
+                                    // Huge elements or parameters overflow the sums and the field factor.
+                                    check_computed(run_.stopper(), "POLARIZABILITY MATRIX ELEMENT", value, [&] {
+                                        return fio::format(kElementPlace, po_name_, j1, c, p, j2, c, p, m);
+                                    });
                                     fio::RecordBuilder r;
                                     out_.write(r.f64(value));
                                 }

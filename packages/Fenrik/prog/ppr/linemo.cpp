@@ -49,6 +49,8 @@ private:
                     deritr_(p) = (deritr_(p) + deritr_(p)) * m.s_aniso * f_aniso;
             }
         }
+        check_record_value("TRANSITION MOMENT", m.tm, i, j);
+        for (std::int32_t p = 1; p <= nbopt; ++p) check_record_value("TRANSITION MOMENT DERIVATIVE", deritr_(p), i, j);
         fio::RecordBuilder r;
         r.i32(i).i32(j).f64(m.tm);
         for (std::int32_t p = 1; p <= nbopt; ++p) r.f64(deritr_(p));

@@ -41,6 +41,11 @@ constexpr std::size_t kDirectLength = 20;
 constexpr std::string_view kColumns =
     "('     #    v1     v2     v3     v4     v5     v6     v',   '7     v8     v9     v10    v11    v12    Cv'           )";
 
+// "MD_P1mP0_D1 OPERATOR 3 BETWEEN BLOCKS (2,1,1) AND (1,1,2)": where an element came from, blocks as
+// (J, C, P).
+constexpr std::string_view kElementPlace =
+    "(A,' OPERATOR ',I0,' BETWEEN BLOCKS (',I0,',',I0,',',I0,') AND (',I0,',',I0,',',I0,')')";
+
 struct Block {
     std::int32_t j = 0, c = 0, p = 0, nelma = 0, n = 0;
 };
@@ -356,7 +361,10 @@ private:
             fio::RecordBuilder up, low, val;
             up.i32(100000 * c + 10000 * p + 100 * j + d.KO(e));
             low.i32(100000 * c + 10000 * pp + 100 * jp + d.LI(e));
-            val.f64(d.H(e) * par);
+            // A huge reduced element or parameter overflows the product.
+            val.f64(check_computed(run_.stopper(), "DIPOLE MATRIX ELEMENT", d.H(e) * par, [&] {
+                return fio::format(kElementPlace, md_name_, op, j, c, p, jp, c, pp);
+            }));
             disn_up_.write(up);
             disn_low_.write(nrec_, low);
             dis_.write(nrec_, val);

@@ -21,6 +21,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
 #include "common/names/file_names.hpp"
@@ -280,7 +281,10 @@ private:
         for (std::int32_t i = 1; i <= t_; ++i) {
             line = need_listing_line();
             if (line.size() < 68) line.resize(68, ' ');
-            const double s = sdfcal(i);
+            // Huge derivatives or variances overflow the quadratic form.
+            const double s = check_computed(run_.stopper(), "SDFCAL VARIANCE", sdfcal(i), [&] {
+                return InputPlace::line(listing_name_, listing_.line_number()).text();
+            });
             // A negative S has no square root: the field shows asterisks, as an overflow does.
             const std::string field = s < 0.0 ? std::string(8, '*') : fio::format("(F8.3)", 1000.0 * std::sqrt(s));
             line.replace(60, 8, field);

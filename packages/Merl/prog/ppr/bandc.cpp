@@ -220,10 +220,15 @@ private:
         double inten = t.s * w;
         if (idip_ != 0) inten = inten * t.freq * coef_ * (1.0 - x);
         inten = inten * fp::fp.abund;
+        // Huge moments, energies or constants can overflow the Boltzmann factor and the products.
+        computed("INTENSITY", inten);
         sum_all_ += inten;
+        computed("INTENSITY SUM", sum_all_);
         if (rinmi_ > inten) return;
         ++count_;
         sum_kept_ += inten;
+        computed("INTENSITY SUM", sum_kept_);
+        computed("LOWER POPULATION", pop);
         const std::string_view branch = kBranch[t.ju - t.jl + 2];
         const Line l{t.freq, inten, std::string(branch), t.jl, std::string(species::kO.label(t.cl)),
                      std::string(species::kO.parity(t.pl))};
@@ -237,6 +242,11 @@ private:
                    t.nl, t.isvl, t.pctl, t.ju, species::kO.label(t.cu), species::kO.parity(t.pu), t.nu, t.isvu, t.pctu,
                    t.el, pop);
         fio::write(xy_, "(F12.6,1PE9.2)", t.freq, inten);
+    }
+
+    // A value computed from the transition read last, before it is written.
+    void computed(std::string_view what, double v) {
+        check_computed(run_.stopper(), what, v, [&] { return InputPlace::record(list_.file).text(); });
     }
 
     template <class... A>

@@ -352,6 +352,9 @@ private:
         r.nu = iu;
         r.freq = freq;
         r.s = tm * tm;
+        // A moment beyond 1e154 has a square beyond the double range.
+        check_computed(run_.stopper(), "SQUARED TRANSITION MOMENT", r.s,
+                       [&] { return InputPlace::record(tm_).text(); });
         out_.write(transition_record(r));
     }
 

@@ -35,6 +35,7 @@ public:
 
 private:
     void level_pair(std::int32_t i, std::int32_t j, const transition::PairMoment& m) override {
+        check_record_value("TRANSITION MOMENT", m.tm, i, j);
         fio::RecordBuilder r;
         out().write(r.i32(i).i32(j).i32((*mc().NRCODS)(i)).i32((*mc().NRCODI)(j)).f64(m.tm));
     }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -310,10 +311,14 @@ private:
         double inten = spin_[static_cast<std::size_t>(t.cl - 1)] * std::exp(-units::kC2 * t.el / trot_) * t.s;
         if (idip_ != 0) inten = inten * t.freq * coef_ * (1.0 - x);
         inten = inten * fp::fp.abund;
+        // Huge moments, energies or positions can overflow the Boltzmann factor and the products.
+        computed("INTENSITY", inten);
         sum_all_ += inten;
+        computed("INTENSITY SUM", sum_all_);
         if (rinmi_ > inten) return;
         ++count_;
         sum_kept_ += inten;
+        computed("INTENSITY SUM", sum_kept_);
         const std::string_view branch = kBranch[t.ju - t.jl + 2];
         const Line l{t.freq, inten, std::string(branch), t.jl, std::string(sym(t.cl)), std::string(kParity)};
         if (t.freq < first_.freq) first_ = l;
@@ -330,6 +335,14 @@ private:
         // An upper level of weight 0 has no Einstein coefficient worth a NaN or an infinity.
         const double a = gu == 0.0 ? 0.0 : gl * units::kEinsteinA / gu * t.freq * t.freq * t.freq * (3.0 * t.s / two_jl1);
         const double per_pressure = inten * units::kLoschmidt * units::kT0 / trot_;
+        computed("STATISTICAL WEIGHT", gu);
+        computed("STATISTICAL WEIGHT", gl);
+        computed("EINSTEIN COEFFICIENT", a);
+        computed("INTENSITY PER UNIT PRESSURE", per_pressure);
+        // The database holds the coefficient in single precision.
+        if (database_)
+            computed("SINGLE-PRECISION EINSTEIN COEFFICIENT",
+                     std::fabs(a) <= std::numeric_limits<float>::max() ? a : std::copysign(HUGE_VAL, a));
 
         const auto& b = m_.bandh;
         const std::int32_t u = t.isvu, d = t.isvl;
@@ -349,6 +362,11 @@ private:
             rs_.write(r);
         }
         fio::write(xy_, "(F12.6,1PE9.2)", t.freq, per_pressure);
+    }
+
+    // A value computed from the transition read last, before it is written.
+    void computed(std::string_view what, double v) {
+        check_computed(run_.stopper(), what, v, [&] { return InputPlace::record(list_.file).text(); });
     }
 
     void summary_line(std::string_view fmt, const Line& l, std::int32_t j) {

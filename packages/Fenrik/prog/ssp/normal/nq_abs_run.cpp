@@ -530,7 +530,7 @@ private:
             for (std::int32_t l = 1; l <= nbopt_; ++l) nq_.DERS(l) = 2.0 * moment * f * nq_.DERT(l);
         }
         for (std::int32_t q = 1; q <= nbfit_; ++q) d_[static_cast<std::size_t>(q)] = nq_.DERS(nq_.IXCL(q));
-        double sdcal = 0.0;
+        double sdcal = 0.0, variance = 0.0;
         if (precision_) {
             if (scal == 0.0) {
                 sdcal = 999.999;
@@ -542,6 +542,7 @@ private:
                     for (std::int32_t mm = q + 1; mm <= nbfit_; ++mm)
                         v += 2.0 * dq * d_[static_cast<std::size_t>(mm)] * nq_.VACO(mm, q);
                 }
+                variance = v;
                 sdcal = 100.0 * std::sqrt(v) / scal;
             }
         }
@@ -554,6 +555,7 @@ private:
         p.nu = nu;
         p.scal = scal;
         p.sdcal = sdcal;
+        p.variance = variance;
 
         // Merge: pass over the lines behind the pair.
         while (cur_ && cur_->keys() < keys.keys()) cur_ = next_assignment();
@@ -572,6 +574,7 @@ private:
     struct Listed {
         const PairKeys* keys = nullptr;
         double eu = 0, el = 0, nu = 0, scal = 0, sdcal = 0;
+        double variance = 0;  // d' V d of the calculated strength (with the variances only)
         std::int32_t k = 0;
     };
 
@@ -603,6 +606,10 @@ private:
                 st.SPRORS(ju, slot) += w * pct * pct;
             }
             normal::add_datum(nq_.AS, nq_.YS, d_.data(), nbfit_, w, r);
+            check_sums(nq_.AS, nq_.YS, [&] { return pair_place(); });
+            // The statistics add up parts of the w pct and w pct^2 of the data; this total bounds them all.
+            pct_sum_ += w * pct * pct;
+            computed("SUM OF WEIGHTED SQUARED DEVIATIONS", pct_sum_);
         }
         if (fexp == 0.0 && p.scal < cutoff_) return;
         list(p, a, fexp, sdexp, sexp, psdexp, pct);
@@ -631,6 +638,17 @@ private:
         l.top_percent = shown ? nq_.IPCSUP(1) : 0;
         l.branch = branch;
         l.lower = low;
+        // Huge energies overflow their difference, huge moments the strength, a tiny strength the ratio.
+        computed("CALCULATED POSITION", l.fcal);
+        computed("OBSERVED MINUS CALCULATED POSITION", l.exp_calc);
+        computed("THEORETICAL PRECISION", l.sdtheo);
+        computed("EXPERIMENTAL PRECISION", l.sdexp);
+        computed("CALCULATED STRENGTH", p.scal);
+        computed("OBSERVED MINUS CALCULATED STRENGTH", pct);
+        // Huge derivatives or variances overflow the quadratic form, a tiny strength the ratio (a negative
+        // form, which has no square root, is written as before).
+        computed("VARIANCE OF THE CALCULATED STRENGTH", p.variance);
+        if (p.variance >= 0.0) computed("PRECISION OF THE CALCULATED STRENGTH", p.sdcal);
         normal::write_position_line(pred_, l);
 
         if (fexp != 0.0) {
@@ -669,6 +687,13 @@ private:
         s.low_sublevel = nq_.JCENTI(p.k);
         s.low_percent = nq_.IPCENI(p.k);
         normal::write_strength_line(pred_, s);
+    }
+
+    // Where the values of a level pair come from: its record of the transition file, read last.
+    std::string pair_place() const { return InputPlace::record(td_.name, td_.record).text(); }
+    // A value of the level pair computed from the level and transition files, before it is written.
+    void computed(std::string_view what, double v) {
+        check_computed(run_.stopper(), what, v, [&] { return pair_place(); });
     }
 
     // ---- 18. totals: the sums of normal_eq.t, the counts, the statistics
@@ -758,6 +783,7 @@ private:
     TopSublevels top_;
     std::vector<double> d_;
     std::int32_t last_j_ = 0;
+    double pct_sum_ = 0.0;  // sum of w pct^2 over the fitted data
 };
 
 }  // namespace

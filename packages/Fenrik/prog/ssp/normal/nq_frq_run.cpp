@@ -36,6 +36,7 @@ constexpr std::string_view kDuplicateFmt = "(' WARNING: DUPLICATED TRANSITION',3
 constexpr std::string_view kNotFoundLowerFmt = "(' !!! NOT FOUND: LOWER LEVEL OF TRANSITION  ',2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kNotFoundUpperFmt = "(' !!! NOT FOUND: UPPER LEVEL OF TRANSITION  ',2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kProgressFmt = "(' NQ_FRQ -> J = ',I3,'/',I3)";
+constexpr std::string_view kTransitionPlaceFmt = "(A,' TRANSITION ',2(I3,1X,2A,I3,1X))";
 constexpr std::string_view kFittedCountFmt = "(' NQ_FRQ -> NB ASG+ =',I6)";
 
 
@@ -444,6 +445,8 @@ private:
                     for (std::int32_t mm = k + 1; mm <= nbfit_; ++mm)
                         v += 2.0 * dk * d[static_cast<std::size_t>(mm)] * m_.eqfc.VACO(mm, k);
                 }
+                // Huge derivatives or variances overflow the quadratic form.
+                computed("VARIANCE OF THE CALCULATED POSITION", v, o);
                 sdcal = std::sqrt(v);
             }
             const double sdtheo = theoretical_precision(js);
@@ -468,7 +471,19 @@ private:
                 normal::add_datum(nq_.AS, nq_.YS, d.data(), nbfit_, w, r);
             }
             write_listings(o, branch, ecalc, r, used ? sdexp : 0.0, sdtheo, sdcal);
+            if (used) check_sums(nq_.AS, nq_.YS, [&] { return assignment_place(o); });
         }
+    }
+
+    // Where the values of assignment o come from: its transition in assignments.t, lower level first.
+    std::string assignment_place(std::int32_t o) const {
+        const auto [ji, ci, pi, ni, js, cs, ps, ns] = levels_of(o);
+        return std::string(
+            fio::trim(fio::format(kTransitionPlaceFmt, kAssignments, ji, ci, pi, ni, js, cs, ps, ns)));
+    }
+    // A value of assignment o computed from the level files, before it is written.
+    void computed(std::string_view what, double v, std::int32_t o) {
+        check_computed(run_.stopper(), what, v, [&] { return assignment_place(o); });
     }
 
     double theoretical_precision(std::int32_t j) const { return fenrik::theoretical_precision(prec_p_, prec_e_, j); }
@@ -492,6 +507,11 @@ private:
         p.exp_calc = r * b_ * 1000.0;
         p.fcal = ecalc * b_;
         p.sdcal = sdcal * b_ * 1000.0;
+        // Huge energies overflow their difference; a huge precision overflows its unit.
+        computed("CALCULATED POSITION", p.fcal, o);
+        computed("OBSERVED MINUS CALCULATED POSITION", p.exp_calc, o);
+        computed("THEORETICAL PRECISION", p.sdtheo, o);
+        computed("EXPERIMENTAL PRECISION", p.sdexp, o);
         p.upper = up;
         p.eup = m_.en.ENSUP(o);
         p.top_sublevel = nq_.NUSVSU(1, o);

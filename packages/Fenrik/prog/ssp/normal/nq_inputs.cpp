@@ -295,6 +295,16 @@ void NqRun::write_sums(GArray<double, 2>& as, GArray<double, 1>& ys) {
         neq_, nfit_, jmax_, ss0_, ss1_, nbfit_, [&](int i) { return ys(i); }, [&](int k, int i) { return as(k, i); });
 }
 
+void NqRun::check_sums(const GArray<double, 2>& as, const GArray<double, 1>& ys,
+                       const std::function<std::string()>& where) {
+    check_computed(run_.stopper(), "SUM OF WEIGHTS", ss0_, where);
+    check_computed(run_.stopper(), "SUM OF WEIGHTED SQUARED RESIDUALS", ss1_, where);
+    for (std::int32_t k = 1; k <= nbfit_; ++k) {
+        check_computed(run_.stopper(), "NORMAL MATRIX SUM", as(k, k), where);
+        check_computed(run_.stopper(), "NORMAL EQUATION RIGHT-HAND SIDE", ys(k), where);
+    }
+}
+
 void NqRun::close_files() {
     upper_.in.close();
     lower_.in.close();

@@ -167,6 +167,12 @@ protected:
     void write_dates();
     // The sums of normal_eq.t.
     void write_sums(GArray<double, 2>& as, GArray<double, 1>& ys);
+    // After one datum entered the sums: the sum of the weights, the sum of the weighted squared residuals,
+    // the diagonal of the normal matrix and the right-hand side are finite (the other sums, the partial
+    // sums of the statistics among them, are bounded by these); otherwise the run stops, `where` naming
+    // the datum.
+    void check_sums(const GArray<double, 2>& as, const GArray<double, 1>& ys,
+                    const std::function<std::string()>& where);
     void close_files();
 
     static constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";

@@ -1,0 +1,258 @@
+// Values that the line-list, transition and listing programs compute from finite but huge numbers of
+// their inputs: an intensity, a moment, a matrix element, a position or a precision beyond the double
+// range (or no number at all) was written as Infinity or NaN and the run ended with exit status 0. Each
+// row runs the program once on the worked example's inputs (its outputs are the earlier files), makes one
+// input hold huge numbers, and runs it again: the run stops with exit status 1 and the message that names
+// the value and where it came from, within its kill bound, and every file of the directory, the earlier
+// outputs among them, keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/earlier_files.hpp"
+#include "tests/support/program_run.hpp"
+
+namespace vorn::test {
+namespace {
+
+const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
+
+// The records of a sequential record file (each framed by its length before and after).
+std::vector<std::string> records(const fs::path& file) {
+    const std::string bytes = slurp(file);
+    std::vector<std::string> recs;
+    std::size_t p = 0;
+    while (p + 4 <= bytes.size()) {
+        std::int32_t n = 0;
+        std::memcpy(&n, bytes.data() + p, 4);
+        recs.push_back(bytes.substr(p + 4, static_cast<std::size_t>(n)));
+        p += static_cast<std::size_t>(n) + 8;
+    }
+    return recs;
+}
+
+void write_records(const fs::path& file, const std::vector<std::string>& recs) {
+    std::string bytes;
+    for (const std::string& r : recs) {
+        const auto n = static_cast<std::int32_t>(r.size());
+        bytes.append(reinterpret_cast<const char*>(&n), 4).append(r).append(reinterpret_cast<const char*>(&n), 4);
+    }
+    spill(file, bytes);
+}
+
+class Work : public ProgramRun {
+public:
+    using ProgramRun::dir_;
+    using ProgramRun::elapsed_;
+    using ProgramRun::out_;
+    using ProgramRun::run_bounded;
+    using ProgramRun::SetUp;
+    using ProgramRun::TearDown;
+    void TestBody() override {}
+
+    // Files of an example directory, under their own names.
+    void example(const std::string& sub, const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            fs::copy_file(kExamples / sub / n, dir_ / n, fs::copy_options::overwrite_existing);
+    }
+    // A run that must end normally: a program of the chain, or the program under test writing the files
+    // that the failed run must leave as they are. control_from: the control file to use first.
+    void prepare(const std::string& program, const std::string& control_from = "") {
+        if (!control_from.empty())
+            fs::copy_file(kExamples / control_from, dir_ / "control", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(run(program), 0) << program << "\n" << out_;
+    }
+    // The 8-byte real at byte `offset` of record `rec` (from 1) of a sequential file set to v.
+    void set_real(const std::string& file, std::size_t rec, std::size_t offset, double v) {
+        std::vector<std::string> r = records(dir_ / file);
+        ASSERT_LE(rec, r.size());
+        ASSERT_LE(offset + 8, r[rec - 1].size());
+        std::memcpy(r[rec - 1].data() + offset, &v, 8);
+        write_records(dir_ / file, r);
+    }
+    // The 8-byte real that opens record `rec` (from 1) of a direct-access file of `length`-byte records.
+    void set_direct_real(const std::string& file, std::size_t length, std::size_t rec, double v) {
+        std::string bytes = slurp(dir_ / file);
+        const std::size_t at = (rec - 1) * length;
+        ASSERT_LE(at + 8, bytes.size());
+        std::memcpy(bytes.data() + at, &v, 8);
+        spill(dir_ / file, bytes);
+    }
+    // Line n (from 1) of a text file: `from` replaced by `to`, which must keep the columns.
+    void edit_line(const std::string& file, std::size_t n, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        std::vector<std::string> lines = split_lines(slurp(dir_ / file));
+        ASSERT_LE(n, lines.size());
+        std::string& l = lines[n - 1];
+        const std::size_t at = l.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " line " << n << ": " << l;
+        l.replace(at, from.size(), to);
+        spill(dir_ / file, join_lines(lines));
+    }
+};
+
+struct Row {
+    std::string what;
+    std::string program;
+    std::function<void(Work&)> setup;  // inputs, the earlier run and the huge numbers
+    std::vector<std::string> earlier;  // outputs of the earlier run that the failed run must keep
+    std::string message;               // the " !!! " line of the stop
+};
+
+// The Stark chain muelems -> fzelem -> fzd (both polyads) writes what bandsz reads; bandsz then writes
+// its section of ruvazi_st.t and ruvazi_st.xy.
+void bandsz_run(Work& w) {
+    w.example("muelems", {"MD_P1mP0_D1", "FN_P1_", "FN_P0_"});
+    w.example("bandsz", {"Pa_P1mP0", "Pa_P1", "Pa_P0", "PO_P1mP1_D2_", "PO_P0mP0_D2_", "ME_P1_", "ME_P0_"});
+    for (const char* step : {"muelems", "fzelem_P1", "fzd_P1", "fzelem_P0", "fzd_P0"}) {
+        const std::string s = step;
+        w.prepare(s.substr(0, s.find('_')), "bandsz/control_" + s);
+    }
+    w.prepare("bandsz", "bandsz/control_bandsz");
+}
+// lns writes the transition list trans.t that bandc reads.
+void lns_run(Work& w) {
+    w.example("lns", {"control", "EN_P1_", "EN_P0_", "TR_P1mP0_D10_"});
+    w.prepare("lns");
+}
+void bandc_run(Work& w) {
+    lns_run(w);
+    w.prepare("bandc", "bandc/control");
+}
+void bandh_run(Work& w) {
+    w.example("bandh", {"control", "trans.t"});
+    w.prepare("bandh");
+}
+void nq_frq_run(Work& w) {
+    w.example("nq_frq", {"control", "Pa_test", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"});
+    w.prepare("nq_frq");
+}
+// linemo writes the moment-derivative file that nq_abs reads.
+void nq_abs_run(Work& w) {
+    w.example("linemo", {"control", "VP_P1_", "VP_P0_", "DI_P1mP0_D1_", "Pa_P1mP0"});
+    w.prepare("linemo");
+    w.example("nq_abs", {"control", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"});
+    w.prepare("nq_abs");
+}
+void example_run(Work& w, const std::string& program, const std::vector<std::string>& inputs) {
+    w.example(program, inputs);
+    w.prepare(program);
+}
+
+std::vector<Row> rows() {
+    const std::vector<std::string> stark = {"ruvazi_st.t", "ruvazi_st.xy"};
+    const std::vector<std::string> lines = {"ruvazi.t", "ruvazi.xy"};
+    const std::vector<std::string> listings = {"prediction.t", "prediction_mix.t", "normal_eq.t", "statistics.t"};
+    // The first line of the earlier run: upper level 1 of block (C', P', |M'|) = (2, 2, 0), lower level 1
+    // of (2, 1, 0), whose amplitude takes the element of DIS_ record 2.
+    const std::string stark_place =
+        "DIS_P1mP0_D1_ FOR VPS_P1 BLOCK (2,2,0) LEVEL 1 -> VPS_P0 BLOCK (2,1,0) LEVEL 1";
+    return {
+        {"bandsz: a dipole element of -8.9e307 (its square overflows)", "bandsz",
+         [](Work& w) { bandsz_run(w); w.set_direct_real("DIS_P1mP0_D1_", 20, 2, -8.9e307); }, stark,
+         " !!! INTENSITY NOT FINITE FROM " + stark_place + " :      Infinity"},
+        {"bandsz: a dipole element of -1e300", "bandsz",
+         [](Work& w) { bandsz_run(w); w.set_direct_real("DIS_P1mP0_D1_", 20, 2, -1e300); }, stark,
+         " !!! INTENSITY NOT FINITE FROM " + stark_place + " :      Infinity"},
+        // Record 24 is the first transition, inside the window 939 - 941 cm-1.
+        {"bandc: a lower energy of -1e6 cm-1 (the Boltzmann factor overflows)", "bandc",
+         [](Work& w) { bandc_run(w); w.set_real("trans.t", 24, 24, -1.0e6); }, lines,
+         " !!! INTENSITY NOT FINITE FROM trans.t RECORD 24 :      Infinity"},
+        {"bandh: a lower energy of -1e6 cm-1 (the Boltzmann factor overflows)", "bandh",
+         [](Work& w) { bandh_run(w); w.set_real("trans.t", 24, 20, -1.0e6); },
+         {"ruvazi.t", "ruvazi.xy", "pbrw.log", "warnings", "ruvazi.s"},
+         " !!! INTENSITY NOT FINITE FROM trans.t RECORD 24 :      Infinity"},
+        // The Einstein coefficient (about 1e302) fits a double but not the single-precision field of
+        // ruvazi.s.
+        {"bandh: a squared moment of 1e300", "bandh",
+         [](Work& w) { bandh_run(w); w.set_real("trans.t", 24, 56, 1.0e300); },
+         {"ruvazi.t", "ruvazi.xy", "pbrw.log", "warnings", "ruvazi.s"},
+         " !!! SINGLE-PRECISION EINSTEIN COEFFICIENT NOT FINITE FROM trans.t RECORD 24 :      Infinity"},
+        // Record 24 is the first level pair of the first block pair.
+        {"lns: a transition moment of 1e200 (its square overflows)", "lns",
+         [](Work& w) { lns_run(w); w.set_real("TR_P1mP0_D10_", 24, 8, 1.0e200); }, {"trans.t"},
+         " !!! SQUARED TRANSITION MOMENT NOT FINITE FROM TR_P1mP0_D10_ RECORD 24 :      Infinity"},
+        // Record 16 is level 1 of the upper block (J, C, P) = (1, 1, 1), the upper level of the first
+        // assignment; its difference from 1000.5 cm-1 overflows in thousandths.
+        {"nq_frq: an upper energy of 1e306 cm-1", "nq_frq",
+         [](Work& w) { nq_frq_run(w); w.set_real("ED_P1_", 16, 0, 1.0e306); }, listings,
+         " !!! OBSERVED MINUS CALCULATED POSITION NOT FINITE FROM assignments.t TRANSITION   0 A g  1   1 A g  1 : "
+         "    -Infinity"},
+        // Record 25 is the first level pair of the first block pair.
+        {"nq_abs: a transition moment of 1e200 (the strength overflows)", "nq_abs",
+         [](Work& w) { nq_abs_run(w); w.set_real("TD_P1mP0_D1_", 25, 8, 1.0e200); }, listings,
+         " !!! CALCULATED STRENGTH NOT FINITE FROM TD_P1mP0_D1_ RECORD 25 :      Infinity"},
+        {"muelems: a reduced element and a dipole parameter of 1e200", "muelems",
+         [](Work& w) {
+             example_run(w, "muelems", {"control", "MD_P1mP0_D1", "FN_P1_", "FN_P0_", "Pa_P1mP0"});
+             w.edit_line("MD_P1mP0_D1", 27, "    1.0000000000000", "           1.0E+200");
+             w.edit_line("Pa_P1mP0", 17, "0.35000000000E+00", "0.1000000000E+201");
+         },
+         {"ruvazi_st.t", "DISN_P1_", "DISN_P0_", "DIS_P1mP0_D1_"},
+         " !!! DIPOLE MATRIX ELEMENT NOT FINITE FROM MD_P1mP0_D1 OPERATOR 1 BETWEEN BLOCKS (0,2,2) AND (1,2,1) : "
+         "    -Infinity"},
+        {"fzelem: a polarizability parameter of 1e300 (the field factor overflows)", "fzelem",
+         [](Work& w) {
+             example_run(w, "fzelem", {"control", "PO_P2mP2_D2_", "Pa_P2", "FN_P2_"});
+             w.edit_line("Pa_P2", 17, "0.20000000000E-35", "0.1000000000E+301");
+         },
+         {"PP2_st"},
+         " !!! POLARIZABILITY MATRIX ELEMENT NOT FINITE FROM PO_P2mP2_D2_ BETWEEN BLOCKS (0,1,1) AND (0,1,1) "
+         "AT M = 0 :     -Infinity"},
+        // The first coefficient of block (J, C) = (0, 1) of both eigenvector files.
+        {"momc: eigenvector coefficients of 1e200", "momc",
+         [](Work& w) {
+             example_run(w, "momc", {"control", "VP_P1_", "VP_P0_", "DI_P1mP0_D1_", "Pa_P1mP0"});
+             w.set_real("VP_P1_", 16, 12, 1.0e200);
+             w.set_real("VP_P0_", 15, 12, 1.0e200);
+         },
+         {"TR_P1mP0_D1_"},
+         " !!! TRANSITION MOMENT NOT FINITE FROM DI_P1mP0_D1_ UPPER BLOCK (0,1) LEVEL 1, LOWER BLOCK (0,1) LEVEL 1 : "
+         "     Infinity"},
+        // The first coefficient of block (J, C, P) = (0, 2, 2) of VP_P1_ and of (0, 2, 1) of VP_P0_.
+        {"linemo: eigenvector coefficients of 1e200", "linemo",
+         [](Work& w) {
+             example_run(w, "linemo", {"control", "VP_P1_", "VP_P0_", "DI_P1mP0_D1_", "Pa_P1mP0"});
+             w.set_real("VP_P1_", 18, 8, 1.0e200);
+             w.set_real("VP_P0_", 15, 8, 1.0e200);
+         },
+         {"TD_P1mP0_D1_"},
+         " !!! TRANSITION MOMENT NOT FINITE FROM DI_P1mP0_D1_ UPPER BLOCK (0,2,2) LEVEL 1, LOWER BLOCK (0,2,1) "
+         "LEVEL 1 :      Infinity"},
+        // Record 19 is the level J = 3; line 13 of the listing is the first transition with it (2 -> 3).
+        {"accur: an energy derivative of 1e200", "accur",
+         [](Work& w) {
+             example_run(w, "accur", {"control", "CL_nqfrq", "ED_P0_", "para_variance.t", "prediction.t"});
+             w.set_real("ED_P0_", 19, 8, 1.0e200);
+         },
+         {"prediction.t_SDFCAL"}, " !!! SDFCAL VARIANCE NOT FINITE FROM prediction.t LINE 13 :      Infinity"},
+    };
+}
+
+TEST(ComputedValues, HugeInputsStopTheRunAndKeepTheEarlierFiles) {
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.what);
+        Work w;
+        w.SetUp();
+        row.setup(w);
+        if (::testing::Test::HasFatalFailure()) {
+            w.TearDown();
+            continue;
+        }
+        const auto before = snapshot(w.dir_);
+        for (const std::string& f : row.earlier) EXPECT_TRUE(before.count(f)) << f;
+        EXPECT_EQ(w.run_bounded(row.program), 1) << w.out_;
+        EXPECT_NE(w.out_.find("\n" + row.message + "\n"), std::string::npos) << w.out_;
+        EXPECT_NE(w.out_.find("STOP ON ERROR"), std::string::npos) << w.out_;
+        expect_earlier_files_kept(before, snapshot(w.dir_));
+        w.TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
