@@ -6,6 +6,13 @@
 // Target: time linear in the fine points plus, per line, the fine points within its reach: doubling the
 // lines at a fixed window (the line density doubles), or the window with its lines (fixed density), doubles
 // the time within 20 %. Counters: seconds per fine point, and the lines per profile reach.
+//
+// BM_WideApparatus: a Gaussian apparatus function far wider than the window, resolution 1, 10, 100 and
+// 1000 cm-1 over three lines in a window of 2 cm-1 drawn in 1001 points of 0.002 cm-1 (the transmission of
+// the worked example): 911 to 911300 fine steps on each side of the apparatus table. Target: time linear
+// in the drawing points times the apparatus table (growth exponent near 1 from 10 to 1000 cm-1, where the
+// table dominates; a window moved by copying grew as its square). Counters: NMI, and seconds per product
+// of the convolution (drawing points times 2*NMI+1).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -93,8 +100,63 @@ void Args(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// The transmission of the worked example through a Gaussian apparatus of resolution `res`.
+struct WideApparatus {
+    mod_main_profl m;
+    std::int32_t npt = 1001, nmi = 0, nsub = 1;
+    static constexpr double kFminEx = 939.0, kFmaxEx = 941.0, kStepEx = 0.002;
+
+    explicit WideApparatus(double res) {
+        mod_par_qzr.reset();
+        m.alloc_all();
+        mod_com_profl& p = m.p;
+        p.trans = 1;
+        p.nf = 1;
+        p.UK(1) = 1;
+        p.PPA(1) = 10.0 / 760;
+        p.CLEN(1) = 1000;
+        const double lines[3][2] = {{939.6178, 0.25}, {940.0178, 0.40}, {940.3178, 0.18}};
+        m.grow_to(Limit::MXNTRA, 3);
+        for (const auto& [f, t] : lines) {
+            ++p.ntra;
+            p.FREQ(p.ntra) = f;
+            p.TINT(p.ntra) = t;
+            p.INC(p.ntra) = 1;
+        }
+        ++p.ntra;
+        p.FREQ(p.ntra) = 1.7e38;
+        p.INC(p.ntra) = 1;
+        order_(p.ntra, p.FREQ.data(), p.K.data());
+        lines_in_scan_order(p);
+        nsub = fine_step(kStepEx, res, p.pasu);
+        nmi = static_cast<std::int32_t>(apparatus_nmi(Apparatus::gauss, res, p.pasu));
+        apparatus_table(m, Apparatus::gauss, nmi, res, p.pasu);
+        const Widths w = widths_(296, 100, (kFminEx + kFmaxEx) / 2, 0.07 * 10.0 / 760, res, false);
+        p.NPV(1) = profile_extent(m, p.pasu, w);
+        profile_table(p, 1, w);
+        m.grow_to(Limit::MXNBES, npt);
+    }
+    void run() {
+        fine_grid_start(m.p, kFminEx, nmi, m.p.NPV(1));
+        drawing_points(m.p, npt, nmi, nsub);
+    }
+};
+
+void BM_WideApparatus(benchmark::State& state) {
+    WideApparatus s(static_cast<double>(state.range(0)));
+    for (auto _ : state) {
+        s.run();
+        benchmark::DoNotOptimize(s.m.p.YCAL.data());
+    }
+    state.counters["nmi"] = s.nmi;
+    state.counters["s_per_product"] =
+        benchmark::Counter(static_cast<double>(s.npt) * (2.0 * s.nmi + 1),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK_CAPTURE(BM_Synthesis, dirac, false)->Apply(Args);
 BENCHMARK_CAPTURE(BM_Synthesis, gauss, true)->Apply(Args);
+BENCHMARK(BM_WideApparatus)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

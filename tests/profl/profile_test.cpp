@@ -124,11 +124,21 @@ TEST_F(Core, ApparatusTablesSumToOneAndAreSymmetric) {
     EXPECT_NEAR(m.p.FA(251 + 10) / m.p.FA(251), 0.0, 1e-13);
     EXPECT_LT(m.p.FA(251 + 15), 0.0);  // a negative lobe
     EXPECT_EQ(apparatus_nmi(Apparatus::sinc, 1e3, 1e-6), -1);  // 2.5e10 fine steps
+    // The widest table whose window of 2*NMI+2 values keeps 32-bit indices, and one step more.
+    EXPECT_EQ(kMaxApparatusHalfWidth, 1073741822);
+    EXPECT_EQ(apparatus_nmi(Apparatus::sinc, 1073741822.0, 25.0), kMaxApparatusHalfWidth);
+    EXPECT_EQ(apparatus_nmi(Apparatus::sinc, 1073741823.0, 25.0), -1);
+    EXPECT_EQ(apparatus_nmi(Apparatus::dirac, 1e300, 1e-300), 0);
     EXPECT_EQ(apparatus_nmi(Apparatus::gauss, 0.0, 0.02), 0);
 }
 
 TEST_F(Core, GaussOfThreeFineStepsTakesSixOnEachSide) {
     EXPECT_EQ(apparatus_nmi(Apparatus::gauss, 3 * 0.02, 0.02), 6);
+    // Its reach in cm-1, also for a table beyond the integer range (5e7 cm-1 in 1e-3 steps: 9.1e10).
+    EXPECT_DOUBLE_EQ(apparatus_reach(Apparatus::gauss, 3 * 0.02, 0.02), 6 * 0.02);
+    EXPECT_NEAR(apparatus_reach(Apparatus::gauss, 5e7, 1e-3), 5e7 * 1.8226, 5e7 * 1e-4);
+    EXPECT_DOUBLE_EQ(apparatus_reach(Apparatus::sinc, 0.1, 0.02), 125 * 0.02);
+    EXPECT_EQ(apparatus_reach(Apparatus::dirac, 5.0, 0.02), 0.0);
 }
 
 TEST_F(Core, ProfileTableLengthKeepsItsForm) {
@@ -321,24 +331,41 @@ TEST_F(Core, LinesInScanOrderGiveTheSameFineValues) {
     }
 }
 
-// Each drawing point is the apparatus-weighted mean of the 2*NMI+1 fine values about it.
+// Each drawing point is the apparatus-weighted sum of the 2*NMI+1 fine values about it, the first weight
+// with the oldest value, added from the oldest to the newest. The table is lopsided so that a window read
+// backwards or shifted by one shows; the cases take fewer, as many and more fine steps per drawing point
+// than the window holds, and a window that slides round its buffer several times.
 TEST_F(Core, ConvolutionOfTheFineValues) {
+    struct Case {
+        std::int32_t nmi, nsub, npt;
+    };
+    const std::vector<Case> cases = {{3, 2, 40}, {1, 5, 30}, {2, 5, 30}, {4, 1, 60}, {1, 1, 50}, {200, 3, 400}};
     const double pasu = 1.0 / 1024;
-    LineTable s(3, {{1000.0, 1.0}}, pasu);
-    const std::int32_t nmi = 3, nsub = 2, npt = 40;
-    apparatus_table(s.m, Apparatus::gauss, nmi, 4 * pasu, pasu);
-    s.m.grow_to(Limit::MXNBES, npt);
-    fine_grid_start(s.p, 999.99, nmi, s.p.NPV(1));
-    drawing_points(s.p, npt, nmi, nsub);
-    // The fine values again, one by one from the same start.
-    LineTable f(3, {{1000.0, 1.0}}, pasu);
-    fine_grid_start(f.p, 999.99, nmi, f.p.NPV(1));
-    std::vector<double> fine;
-    for (std::int32_t c = 0; c < 2 * nmi + 1 + (npt - 1) * nsub; ++c) fine.push_back(yycal_(f.p));
-    for (std::int32_t pt = 1; pt <= npt; ++pt) {
-        double v = 0;
-        for (std::int32_t j = 1; j <= 2 * nmi + 1; ++j) v += s.p.FA(j) * fine[(pt - 1) * nsub + j - 1];
-        EXPECT_EQ(s.p.YCAL(pt), v) << pt;
+    std::vector<std::pair<double, double>> lines;  // every fine value different from its neighbours
+    for (int i = 0; i < 90; ++i) lines.emplace_back(999.70 + 0.021 * i, 1.0 + 0.1 * (i % 7));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "nmi " << c.nmi << " nsub " << c.nsub);
+        mod_par_qzr.reset();
+        LineTable s(3, lines, pasu);
+        const std::int32_t nfa = 2 * c.nmi + 1;
+        s.m.grow_to(Limit::MXNMI, c.nmi);
+        for (std::int32_t j = 1; j <= nfa; ++j) s.p.FA(j) = 1.0 / (j + 0.5);
+        s.m.grow_to(Limit::MXNBES, c.npt);
+        fine_grid_start(s.p, 999.99, c.nmi, s.p.NPV(1));
+        drawing_points(s.p, c.npt, c.nmi, c.nsub);
+        // The fine values again, one by one from the same start.
+        mod_par_qzr.reset();
+        LineTable f(3, lines, pasu);
+        fine_grid_start(f.p, 999.99, c.nmi, f.p.NPV(1));
+        std::vector<double> fine;
+        for (std::int32_t k = 0; k < nfa + (c.npt - 1) * c.nsub; ++k) fine.push_back(yycal_(f.p));
+        ASSERT_GT(std::count_if(fine.begin(), fine.end(), [](double v) { return v > 0; }),
+                  static_cast<std::ptrdiff_t>(fine.size() * 9 / 10));
+        for (std::int32_t pt = 1; pt <= c.npt; ++pt) {
+            double v = 0;
+            for (std::int32_t j = 1; j <= nfa; ++j) v = v + s.p.FA(j) * fine[static_cast<std::size_t>((pt - 1) * c.nsub + j - 1)];
+            ASSERT_EQ(s.p.YCAL(pt), v) << pt;
+        }
     }
 }
 

@@ -318,6 +318,127 @@ TEST_F(Profl, EmptyWingsAreExact) {
     }
 }
 
+// The apparatus table must stay above zero wavenumber from the last drawing point: a wider one stops the
+// run at once, before any table is built (it used to slide a window of 2*NMI+1 values through 2*NMI+1
+// moves each, for days at 1e5 cm-1); one just inside runs. A table whose window passes the 32-bit index
+// range stops too. Each run ends well within its kill bound; a stop keeps the earlier outputs.
+TEST_F(Profl, ApparatusWidthLimit) {
+    const std::string too_large = " !!! RESOLUTION TOO LARGE (APPARATUS FUNCTION BELOW ZERO WAVENUMBER) IN control LINE 6 : ";
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string type, fmin, fmax, res, step, apparatus, out_unit;
+        double line;
+        std::string messages;  // "": the run ends normally
+    };
+    const std::vector<Case> cases = {
+        {"gauss 1e5 cm-1 at 939-941 cm-1", "profl", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
+         too_large + " 1.000000E+05\n"},
+        {"the same in profls", "profls", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
+         too_large + " 1.000000E+05\n"},
+        {"raman, gauss 1e5 cm-1", "profl", "raman", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
+         too_large + " 1.000000E+05\n"},
+        {"sinc 40 cm-1: 25 lobes reach 1000 cm-1", "profl", "trans", "939", "941", "40", "0.002", "sinc", "", 940.0,
+         too_large + " 4.000000E+01\n"},
+        {"sinc2 40 cm-1", "profl", "absor", "939", "941", "40", "0.002", "sinc2", "", 940.0,
+         too_large + " 4.000000E+01\n"},
+        {"gauss 6.1 cm-1 at 9-11 cm-1: reach 11.12 cm-1", "profl", "trans", "9", "11", "6.1", "0.002", "gauss", "",
+         10.0, too_large + " 6.100000E+00\n"},
+        {"gauss 5.9 cm-1 at 9-11 cm-1: reach 10.75 cm-1", "profl", "trans", "9", "11", "5.9", "0.002", "gauss", "",
+         10.0, ""},
+        {"the same in MHz", "profl", "trans", "269813.2122", "329771.7038", "182873.399", "59.9584916", "gauss",
+         "MHz", 10.0, too_large + " 1.828734E+05\n"},
+        {"the window of 2*NMI+2 fine values beyond 32-bit indices (NMI 1.5e9)", "profl", "trans", "99998",
+         "100000", "8230", "1e-5", "gauss", "", 99999.0, " !!! APPARATUS FUNCTION TOO WIDE FOR THE FINE STEP\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Control ctl;
+        ctl.type = c.type;
+        ctl.fmin = c.fmin;
+        ctl.fmax = c.fmax;
+        ctl.res = c.res;
+        ctl.step = c.step;
+        ctl.apparatus = c.apparatus;
+        ctl.out_unit = c.out_unit;
+        control(ctl.text());
+        put("lines.xy", lines_text({{c.line, 1.0}}, c.program == "profls"));
+        put("profl.xy", "earlier ruvazium\n");
+        put("profl.log", "earlier log\n");
+        const int status = run_bounded(c.program, 60);
+        if (c.messages.empty()) {
+            ASSERT_EQ(status, 0) << out_;
+            const auto v = xy();
+            EXPECT_EQ(v.size(), 1001u);
+            for (const auto& [x, y] : v) EXPECT_TRUE(std::isfinite(y) && y > 0.0 && y <= 1.0) << x;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << out_;
+        const std::string stop = c.program == "profls" ? " !!! PROFLS : STOP ON ERROR\n\n" : kStop;
+        const std::string tail = c.messages + stop;
+        ASSERT_GE(out_.size(), tail.size()) << out_;
+        EXPECT_EQ(out_.substr(out_.size() - tail.size()), tail) << out_;
+        EXPECT_EQ(get("profl.xy"), "earlier ruvazium\n");
+        EXPECT_EQ(get("profl.log"), "earlier log\n");
+        EXPECT_LT(elapsed_, 20.0);
+    }
+}
+
+// A Gaussian apparatus much wider than the window (10 and 100 cm-1 over 2 cm-1, 9113 and 91130 fine steps
+// on each side) gives the absorbance that the program gave before its window slid by index.
+TEST_F(Profl, WideGaussianApparatusKeepsItsBytes) {
+    for (const std::string res : {"10", "100"}) {
+        SCOPED_TRACE(res);
+        control(data_text("gauss_" + res + ".control"));
+        copy_data("nu3_lines.xy");
+        ASSERT_EQ(run_bounded("profl", 120), 0) << out_;
+        EXPECT_TRUE(get("profl.xy") == data_text("gauss_" + res + ".profl.xy"));
+    }
+}
+
+// The apparatus convolution of a Raman line: a pure Gaussian of half width gD = sqrt(gD0^2 + RES^2) (no
+// pressure width) seen through a Gaussian of full width RES keeps its unit area and its centre, and the
+// variances add: gD^2 / (2 ln 2) + RES^2 / (8 ln 2). The drawing step is RES/1000: 1823 fine steps on each
+// side of the apparatus table.
+TEST_F(Profl, GaussianApparatusKeepsAreaAndCentreAndAddsVariances) {
+    struct Case {
+        std::string res, fmin, fmax, step;
+    };
+    for (const Case& c : {Case{"10", "940", "1060", "0.01"}, Case{"100", "400", "1600", "0.1"}}) {
+        SCOPED_TRACE(c.res);
+        Control ctl;
+        ctl.type = "raman";
+        ctl.fmin = c.fmin;
+        ctl.fmax = c.fmax;
+        ctl.res = c.res;
+        ctl.step = c.step;
+        ctl.apparatus = "gauss";
+        control(ctl.text());
+        put("lines.xy", lines_text({{1000.0, 1.0}}));
+        ASSERT_EQ(run_bounded("profl", 120), 0) << out_;
+        const double res = std::stod(c.res), step = std::stod(c.step);
+        const auto v = xy();
+        ASSERT_EQ(v.size(), 12001u);
+        // Line and apparatus end within the window: its edges are exactly 0 and it holds the whole area.
+        EXPECT_EQ(v.front().second, 0.0);
+        EXPECT_EQ(v.back().second, 0.0);
+        double area = 0, first = 0;
+        for (const auto& [x, y] : v) {
+            area += y * step;
+            first += x * y * step;
+        }
+        const double centre = first / area;
+        double second = 0;
+        for (const auto& [x, y] : v) second += (x - centre) * (x - centre) * y * step;
+        const double variance = second / area;
+        const double gd0 = 3.581097e-7 * std::sqrt(296.0 / 100.0) * 1000.0;
+        const double want = (gd0 * gd0 + res * res) / (2 * std::log(2.0)) + res * res / (8 * std::log(2.0));
+        EXPECT_NEAR(area, 1.0, 1e-5);
+        EXPECT_NEAR(centre, 1000.0, step / 10);  // a window one fine step off moves it by a step
+        EXPECT_NEAR(variance / want, 1.0, 1e-3);  // the tables end at 1e-4 of their peaks
+    }
+}
+
 // Every stop: its messages, the stop line, exit status 1, and the earlier outputs left as they were.
 TEST_F(Profl, EveryStop) {
     const std::string t = kTitle + "\n";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,27 +71,34 @@ std::int32_t fine_step(double step, double res, double& pasu) {
     return nsub;
 }
 
-std::int64_t apparatus_nmi(Apparatus a, double res, double pasu) {
-    constexpr double top = std::numeric_limits<std::int32_t>::max();
-    double n = 0.0;
+namespace {
+// Half-width of the apparatus table in fine steps, as a whole number held in a double (no integer range).
+double apparatus_steps(Apparatus a, double res, double pasu) {
     switch (a) {
         case Apparatus::dirac:
-            return 0;
+            return 0.0;
         case Apparatus::sinc:
         case Apparatus::sinc2:
-            n = std::trunc(25.0 * res / pasu);
-            break;
+            return std::trunc(25.0 * res / pasu);
         case Apparatus::gauss: {
             // The distance at which a Gaussian of full width RES falls to 1e-4 of its peak.
             const double w = res * 3.0348542587702925 / 1.6651092223153954;
-            n = std::trunc(w / pasu);
+            double n = std::trunc(w / pasu);
             if (std::fmod(w, pasu) != 0.0) n += 1.0;
-            break;
+            return n;
         }
     }
-    if (!(n >= 0.0 && n < top)) return -1;  // a half-width of 2^31 fine steps or more has no table
+    return 0.0;
+}
+}  // namespace
+
+std::int64_t apparatus_nmi(Apparatus a, double res, double pasu) {
+    const double n = apparatus_steps(a, res, pasu);
+    if (!(n >= 0.0 && n <= static_cast<double>(kMaxApparatusHalfWidth))) return -1;
     return static_cast<std::int64_t>(n);
 }
+
+double apparatus_reach(Apparatus a, double res, double pasu) { return apparatus_steps(a, res, pasu) * pasu; }
 
 void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu) {
     if (nmi <= 0) return;
@@ -238,23 +244,30 @@ double yycal_(mod_com_profl& p) {
 }
 
 void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub) {
-    const std::int32_t nfa = 2 * nmi + 1;
-    double* sp = p.SP.data() - 1;  // sp[1..2*nmi+2]
-    const double* fa = p.FA.data() - 1;
+    // The 2*NMI+1 most recent fine values live in sp[0..nfa-1] as a ring: `oldest` is the place of the
+    // oldest value, which the next value overwrites. The window slides by that index, so each fine value
+    // costs one store however wide the apparatus function is; the convolution reads the ring from the
+    // oldest value to the newest, the order of the apparatus table.
+    const std::int64_t nfa = 2 * static_cast<std::int64_t>(nmi) + 1;
+    double* sp = p.SP.data();
+    const double* fa = p.FA.data();
     double* ycal = p.YCAL.data() - 1;
+    std::int64_t oldest = 0;
     for (std::int32_t pt = 1; pt <= npt; ++pt) {
-        const std::int32_t calls = pt == 1 ? nfa : nsub;
+        const std::int64_t calls = pt == 1 ? nfa : nsub;
         double value = 0.0;
-        for (std::int32_t c = 0; c < calls; ++c) {
+        for (std::int64_t c = 0; c < calls; ++c) {
             value = yycal_(p);
             if (nmi > 0) {
-                sp[nfa + 1] = value;
-                std::memmove(sp + 1, sp + 2, static_cast<std::size_t>(nfa) * sizeof(double));
+                sp[oldest] = value;
+                if (++oldest == nfa) oldest = 0;
             }
         }
         if (nmi > 0) {
             value = 0.0;
-            for (std::int32_t j = 1; j <= nfa; ++j) value = value + fa[j] * sp[j];
+            const std::int64_t older = nfa - oldest;  // values from the oldest to the end of the ring
+            for (std::int64_t j = 0; j < older; ++j) value = value + fa[j] * sp[oldest + j];
+            for (std::int64_t j = 0; j < oldest; ++j) value = value + fa[older + j] * sp[j];
         }
         if (p.absor != 0) {
             // The transmission rounded to 12 significant digits, then its absorbance.

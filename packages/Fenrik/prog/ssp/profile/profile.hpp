@@ -11,9 +11,13 @@
 //     lines_in_scan_order(m.p);                              // after order_ has set K
 //     fine_grid_start(m.p, fmin, nmi, npvmax);
 //     drawing_points(m.p, npt, nmi, nsub);                   // fills YCAL(1..npt)
+//
+// The drawing points keep the latest 2*NMI+1 fine values in a ring (SP), so the work is one fine value per
+// fine step plus 2*NMI+1 products per drawing point.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
 
@@ -37,9 +41,13 @@ std::int32_t fine_step(double step, double res, double& pasu);
 
 enum class Apparatus { dirac, sinc, sinc2, gauss };
 
-// Half-width NMI of the apparatus table in fine steps (not for dirac); -1 when it is beyond the integer
-// range.
+// The widest apparatus table: its 2*NMI+1 values and the window of 2*NMI+2 fine values keep 32-bit
+// indices.
+inline constexpr std::int64_t kMaxApparatusHalfWidth = (std::numeric_limits<std::int32_t>::max() - 2) / 2;
+// Half-width NMI of the apparatus table in fine steps (0 for dirac); -1 beyond kMaxApparatusHalfWidth.
 std::int64_t apparatus_nmi(Apparatus a, double res, double pasu);
+// The same half-width in cm-1, NMI*pasu, for any width (also one that apparatus_nmi refuses).
+double apparatus_reach(Apparatus a, double res, double pasu);
 // Grows MXNMI to nmi and fills FA(1..2*nmi+1): symmetric about FA(nmi+1), sum 1. Nothing for nmi = 0.
 void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu);
 
@@ -60,8 +68,9 @@ void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32
 // Advances the fine grid one step and returns the ruvazium there: transmission for trans and absor,
 // the summed profiles themselves for raman and coabs.
 double yycal_(mod_com_profl& p);
-// YCAL(1..npt): each drawing point from its fine values, convolved with FA when nmi > 0; absorbance
-// (minus the log of the transmission rounded to 12 digits) for absor.
+// YCAL(1..npt): each drawing point from its fine values, convolved with FA when nmi > 0 (the sum of
+// FA(j) times the j-th of the latest 2*nmi+1 fine values, oldest first, added in that order); absorbance
+// (minus the log of the transmission rounded to 12 digits) for absor. SP holds the window.
 void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub);
 
 }  // namespace vorn::fenrik

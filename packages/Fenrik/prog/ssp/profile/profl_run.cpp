@@ -200,6 +200,13 @@ private:
             p_.pasu = step_;
             return;
         }
+        // The apparatus table centred on the last drawing point must stay above zero wavenumber: a wider
+        // one reaches below zero from every point of the window, a resolution coarser than any position
+        // the window holds.
+        if (!(apparatus_reach(apparatus_, res_, p_.pasu) <= fmax_))
+            run_.stop({fio::format("(' !!! RESOLUTION TOO LARGE (APPARATUS FUNCTION BELOW ZERO WAVENUMBER) IN ',A,"
+                                   "' : ',1PE13.6)",
+                                   InputPlace::line("control", 6).text(), res_ * outfac_)});
         const std::int64_t nmi = apparatus_nmi(apparatus_, res_, p_.pasu);
         if (nmi < 0) run_.stop({" !!! APPARATUS FUNCTION TOO WIDE FOR THE FINE STEP"});
         nmi_ = static_cast<std::int32_t>(nmi);
