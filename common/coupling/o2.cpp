@@ -1,5 +1,6 @@
 #include "common/coupling/o2.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/coupling/facto.hpp"
@@ -217,13 +218,18 @@ void ksu2cv_computed(double j1, double j2, double j3, double k1, double k2, doub
             }
 }
 
-void six6k_computed(double k1, double k2, double k3, double k4, double k5, double k6, double& v, int& flag) {
+}  // namespace
+
+void six6k_with(TroikFn troik, SixKPhase phase, double k1, double k2, double k3, double k4, double k5, double k6,
+                double& v, int& flag) {
     v = 0.0;
     flag = 0;
     if (!ktr_(k1, k2, k3) || !ktr_(k3, k4, k5) || !ktr_(k1, k5, k6) || !ktr_(k2, k4, k6)) return;
     const int d1 = idimk_(k1), d2 = idimk_(k2), d3 = idimk_(k3), d4 = idimk_(k4), d5 = idimk_(k5),
               d6 = idimk_(k6);
-    const double scale = (is_odd(nint(k1 + k2 + k4 - k5)) ? -1.0 : 1.0) / (std::sqrt(double(d6 * d3)) * d5);
+    auto in_phase = [phase](double k) { return phase == SixKPhase::zero_minus_as_zero ? std::max(k, 0.0) : k; };
+    const int e = nint(in_phase(k1) + in_phase(k2) + in_phase(k4) - in_phase(k5));
+    const double scale = (is_odd(e) ? -1.0 : 1.0) / (std::sqrt(double(d6 * d3)) * d5);
     double sum = 0.0;
     int s = 0;
     for (int n1 = 1; n1 <= d1; ++n1)
@@ -234,10 +240,10 @@ void six6k_computed(double k1, double k2, double k3, double k4, double k5, doubl
                         for (int n6 = 1; n6 <= d6; ++n6) {
                             double a, b, c, d;
                             int fa, fb, fc, fd;
-                            troik_(k1, k2, k3, n1, n2, n3, a, fa);
-                            troik_(k3, k4, k5, n3, n4, n5, b, fb);
-                            troik_(k1, k6, k5, n1, n6, n5, c, fc);
-                            troik_(k2, k4, k6, n2, n4, n6, d, fd);
+                            troik(k1, k2, k3, n1, n2, n3, a, fa);
+                            troik(k3, k4, k5, n3, n4, n5, b, fb);
+                            troik(k1, k6, k5, n1, n6, n5, c, fc);
+                            troik(k2, k4, k6, n2, n4, n6, d, fd);
                             if (fc == 1) c = -c;  // conjugated factors
                             if (fd == 1) d = -d;
                             s = fa + fb + fc + fd;
@@ -246,10 +252,9 @@ void six6k_computed(double k1, double k2, double k3, double k4, double k5, doubl
                             sum += term;
                         }
     v = sum;
+    // s, the number of flagged factors (0..4), is the same in every term: odd means 1 or 3.
     flag = is_odd(s) ? 1 : 0;
 }
-
-}  // namespace
 
 void nf9k_with(TroikFn troik, double k1, double k2, double k3, double k4, double k5, double k6, double k7,
                double k8, double k9, double& v, int& flag) {
@@ -294,6 +299,10 @@ void nf9k_with(TroikFn troik, double k1, double k2, double k3, double k4, double
 }
 
 namespace {
+
+void six6k_computed(double k1, double k2, double k3, double k4, double k5, double k6, double& v, int& flag) {
+    six6k_with(troik_, SixKPhase::labels_as_given, k1, k2, k3, k4, k5, k6, v, flag);
+}
 
 void nf9k_computed(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
                    double k9, double& v, int& flag) {

@@ -92,9 +92,22 @@ void six6k_(double k1, double k2, double k3, double k4, double k5, double k6, do
 void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8,
            double k9, double& v, int& flag);
 
+// A 3K symbol of a package's own build (troik_, pyxane::troik_ or a table of the package).
+using TroikFn = void (*)(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag);
+
+// How a label 0- (-1) among K1, K2, K4, K5 enters the phase (-1)^(K1 + K2 + K4 - K5) of the 6K symbol.
+// The two rules give opposite signs when an odd number of those labels is 0-, and the element formulas
+// of each build are written for its own: the half-integer build takes the labels as they are, the
+// integer-label build of the polarizability elements counts 0- as 0.
+enum class SixKPhase { labels_as_given, zero_minus_as_zero };
+
+// The 6K symbol summed over the 3K symbols of a package's own build, with that build's phase (six6k_
+// uses troik_ and labels_as_given, and keeps its values in a table).
+void six6k_with(TroikFn troik, SixKPhase phase, double k1, double k2, double k3, double k4, double k5, double k6,
+                double& v, int& flag);
+
 // The 9K symbol summed over the 3K symbols of a package's own build (nf9k_ uses troik_ and keeps its
 // values in a table).
-using TroikFn = void (*)(double k1, double k2, double k3, int n1, int n2, int n3, double& v, int& flag);
 void nf9k_with(TroikFn troik, double k1, double k2, double k3, double k4, double k5, double k6, double k7,
                double k8, double k9, double& v, int& flag);
 

@@ -268,6 +268,26 @@ void RecordReader::rewind() {
 // ---------------------------------------------------------------------------------------------------
 // DirectFile
 
+namespace {
+
+// Record n of a direct-access file of record length reclen: rec padded with zero bytes. A record beyond
+// the end extends the file; the records skipped over read as zero bytes. A file not open, a record
+// number below 1 or past the largest offset, or a record longer than reclen throws naming the file;
+// false when the seek or the write failed.
+bool write_direct(std::FILE* f, const std::string& name, std::size_t reclen, long n, const RecordBuilder& rec) {
+    if (!f) throw RecordError("record file not open: " + name);
+    if (n < 1) throw RecordError("bad record number " + std::to_string(n) + ": " + name);
+    if (rec.size() > reclen) throw RecordError("record too long: " + name);
+    if (n - 1 > std::numeric_limits<long>::max() / static_cast<long>(reclen))
+        throw RecordError("bad record number " + std::to_string(n) + ": " + name);
+    std::vector<unsigned char> data(rec.data());
+    data.resize(reclen, 0);
+    return std::fseek(f, (n - 1) * static_cast<long>(reclen), SEEK_SET) == 0 &&
+           std::fwrite(data.data(), 1, reclen, f) == reclen;
+}
+
+}  // namespace
+
 bool DirectFile::open(const std::string& path, std::size_t record_length, Mode mode) {
     close();
     name_ = path;
@@ -310,16 +330,7 @@ bool DirectFile::read(long n, Record& rec) {
 }
 
 void DirectFile::write(long n, const RecordBuilder& rec) {
-    if (!f_) throw RecordError("record file not open: " + name_);
-    if (n < 1) throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
-    if (rec.size() > reclen_) throw RecordError("record too long: " + name_);
-    if (n - 1 > std::numeric_limits<long>::max() / static_cast<long>(reclen_))
-        throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
-    std::vector<unsigned char> data(rec.data());
-    data.resize(reclen_, 0);
-    // A record beyond the end extends the file; the records skipped over read as zero bytes.
-    const bool ok = std::fseek(f_, (n - 1) * static_cast<long>(reclen_), SEEK_SET) == 0 &&
-                    std::fwrite(data.data(), 1, reclen_, f_) == reclen_ && std::fflush(f_) == 0;
+    const bool ok = write_direct(f_, name_, reclen_, n, rec) && std::fflush(f_) == 0;
     note_record_file_change();
     if (!ok) throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
 }
@@ -341,19 +352,12 @@ bool DirectWriter::close() {
 }
 
 void DirectWriter::write(long n, const RecordBuilder& rec) {
-    std::FILE* f = file_.stream();
-    if (!f) throw RecordError("record file not open: " + name_);
-    if (n < 1) throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
-    if (rec.size() > reclen_) throw RecordError("record too long: " + name_);
-    if (n - 1 > std::numeric_limits<long>::max() / static_cast<long>(reclen_))
-        throw RecordError("bad record number " + std::to_string(n) + ": " + name_);
-    std::vector<unsigned char> data(rec.data());
-    data.resize(reclen_, 0);
-    const bool ok = std::fseek(f, (n - 1) * static_cast<long>(reclen_), SEEK_SET) == 0 &&
-                    std::fwrite(data.data(), 1, reclen_, f) == reclen_;
+    const bool ok = write_direct(file_.stream(), name_, reclen_, n, rec);
     note_record_file_change();
-    if (!ok) file_.mark_failed();
-    if (!ok) throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
+    if (!ok) {
+        file_.mark_failed();
+        throw RecordError("error writing record " + std::to_string(n) + ": " + name_);
+    }
 }
 
 }  // namespace fio

@@ -103,6 +103,37 @@ void copy_to_scratch(RecordInput& upper, RecordInput& lower, const BlockLayout& 
     }
 }
 
+MatrixHeader read_matrix_header(RecordInput& matrix, const Stop& stop, GrowthModule& growth,
+                                const MatrixHeaderForm& form, std::int64_t levels) {
+    matrix.skip(3 + 1 + levels + 4, kMatrixEof);
+    MatrixHeader h;
+    for (SublevelList* list : {&h.upper, &h.lower}) {
+        fio::Record rec = matrix.record(kMatrixEof);
+        matrix.fields([&] {
+            list->nsv = rec.i32();
+            list->caption = rec.text(static_cast<std::size_t>(form.caption_width));
+            return 0;
+        });
+        for (std::int32_t k = 0; k < list->nsv; ++k) {
+            fio::Record t = matrix.record(kMatrixEof);
+            list->texts.push_back(matrix.fields([&] { return t.text(static_cast<std::size_t>(form.sublevel_width)); }));
+        }
+    }
+    matrix.skip(3, kMatrixEof);
+    fio::Record title = matrix.record(kMatrixEof);
+    if (form.title_width > 0) matrix.fields([&] { return title.text(static_cast<std::size_t>(form.title_width)); });
+    fio::Record count = matrix.record(kMatrixEof);
+    matrix.fields([&] {
+        h.nbopt = count.i32();
+        h.operators = count.text(kOperatorsTextWidth);
+        return 0;
+    });
+    // Each operator has an operator record in every block pair that follows.
+    check_fits(stop, "NUMBER OF OPERATORS", h.nbopt, matrix.file, 4LL * form.operator_ints + 8);
+    growth.grow_to(Limit::MXOPT, h.nbopt);
+    return h;
+}
+
 void read_pair_elements(RecordInput& matrix, const Stop& stop, GrowthModule& growth, const OperatorRecords& form,
                         const BlockKey& up, std::int32_t jl, std::int32_t nl, int q, std::int32_t nbopt,
                         const ElementArrays& a) {

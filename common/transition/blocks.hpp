@@ -1,8 +1,11 @@
 // The blocks a transition program reads, each into the program's own arrays: the symmetry blocks of an
-// eigenvector file (header J, C [, P], N; one energy record; N coefficient records) and the operator
-// records of one block pair of a matrix-element file (per operator a record of integers, then, when it
-// holds NBELM > 0 elements, a record of NBELM triples LI, KO, value).
+// eigenvector file (header J, C [, P], N; one energy record; N coefficient records), the header part of
+// a matrix-element file (its sublevel lists and operator count) and the operator records of one block
+// pair of it (per operator a record of integers, then, when it holds NBELM > 0 elements, a record of
+// NBELM triples LI, KO, value).
 //
+//     const transition::MatrixHeader h =
+//         transition::read_matrix_header(matrix, run.stopper(), m, {112, 58, 67, 8}, nlev_up + nlev_low);
 //     const transition::BlockLayout layout{5, 1, false, 2};                // species, parities, ...
 //     transition::BlockKey b;
 //     while (transition::read_block_header(upper, layout, run.stopper(), b)) {
@@ -16,8 +19,11 @@
 // program's stop lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/frame/garray.hpp"
 #include "common/frame/module.hpp"
@@ -79,6 +85,38 @@ struct ScratchArrays {
 // beyond the window (or at its end): the caller starts it again.
 void copy_to_scratch(RecordInput& upper, RecordInput& lower, const BlockLayout& layout, const Stop& stop,
                      GrowthModule& growth, std::int32_t jmax, std::string_view eof, const ScratchArrays& a);
+
+// The header part of a matrix-element file.
+struct MatrixHeaderForm {
+    int caption_width;   // text beside the count of a sublevel list
+    int sublevel_width;  // a sublevel text
+    int title_width;     // characters read from the title record (0: the record is passed over unread)
+    int operator_ints;   // integers of an operator record
+};
+
+// A sublevel list of the header: its count NSV, the text beside it and the NSV sublevel texts.
+struct SublevelList {
+    std::int32_t nsv = 0;
+    std::string caption;
+    std::vector<std::string> texts;
+};
+
+// Characters of the text beside the operator count.
+inline constexpr std::size_t kOperatorsTextWidth = 24;
+
+struct MatrixHeader {
+    SublevelList upper, lower;
+    std::int32_t nbopt = 0;  // transition operators: one operator record each in every block pair
+    std::string operators;   // the text beside NBOPT
+};
+
+// The header part of a matrix-element file, read up to its first block: the model lines passed over
+// (3 + 1 + levels + 4 records, `levels` the level counts of the two polyads together), the sublevel
+// lists of the upper and the lower polyad, three records passed over, the title record, and the record
+// of NBOPT and its text. An NBOPT the rest of the file cannot hold stops the run; MXOPT grows to it. The
+// end of the file stops with " !!! DIPOLE MOMENT FILE => UNEXPECTED EOF".
+MatrixHeader read_matrix_header(RecordInput& matrix, const Stop& stop, GrowthModule& growth,
+                                const MatrixHeaderForm& form, std::int64_t levels);
 
 // The operator records of a matrix-element file.
 struct OperatorRecords {

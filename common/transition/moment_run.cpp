@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kWordWidth = 11;
 constexpr int kNameWidth = 120;
-constexpr int kOperatorsWidth = 24;
 
 constexpr std::string_view kLowerEof = " !!! LOWER LEVEL FILE => UNEXPECTED EOF";
 constexpr std::string_view kUpperEof = " !!! UPPER LEVEL FILE => UNEXPECTED EOF";
@@ -152,40 +151,26 @@ void MomentRun::scratch_copy() {
 // The header part of the matrix-element file: the model lines are passed over, the two sublevel lists
 // and the operator-count record copied to the output.
 void MomentRun::matrix_header() {
-    matrix_.skip(3 + 1 + static_cast<std::int64_t>(nlev_up_) + nlev_low_ + 4, kMatrixEof);
-    for (int side = 0; side < 2; ++side) {
-        fio::Record rec = matrix_.record(kMatrixEof);
-        std::int32_t nsv = 0;
-        std::string caption;
-        matrix_.fields([&] {
-            nsv = rec.i32();
-            caption = rec.text(static_cast<std::size_t>(form_.caption_width));
-            return 0;
-        });
-        fio::RecordBuilder b;
-        out_.write(b.i32(nsv).text(caption, static_cast<std::size_t>(form_.caption_width)));
-        for (std::int32_t k = 0; k < nsv; ++k) {
-            fio::Record t = matrix_.record(kMatrixEof);
-            const std::string text = matrix_.fields([&] { return t.text(static_cast<std::size_t>(form_.sublevel_width)); });
+    const std::size_t caption = static_cast<std::size_t>(form_.caption_width);
+    const std::size_t sublevel = static_cast<std::size_t>(form_.sublevel_width);
+    const MatrixHeader h = read_matrix_header(matrix_, run_.stopper(), growth_,
+                                              {form_.caption_width, form_.sublevel_width, 0,
+                                               form_.operator_ints[pol_ ? 1 : 0]},
+                                              static_cast<std::int64_t>(nlev_up_) + nlev_low_);
+    fio::RecordBuilder b;
+    for (const SublevelList* list : {&h.upper, &h.lower}) {
+        b.clear();
+        out_.write(b.i32(list->nsv).text(list->caption, caption));
+        for (const std::string& text : list->texts) {
             b.clear();
-            out_.write(b.text(text, static_cast<std::size_t>(form_.sublevel_width)));
+            out_.write(b.text(text, sublevel));
         }
     }
-    matrix_.skip(4, kMatrixEof);
-    fio::Record rec = matrix_.record(kMatrixEof);
-    std::string text;
-    matrix_.fields([&] {
-        pa_.NBOPT = rec.i32();
-        text = rec.text(kOperatorsWidth);
-        return 0;
-    });
-    // Each operator has an operator record in every block pair that follows.
-    const long long operator_record = 4LL * form_.operator_ints[pol_ ? 1 : 0] + 8;
-    check_fits(run_.stopper(), "NUMBER OF OPERATORS", pa_.NBOPT, matrix_.file, operator_record);
-    fio::RecordBuilder b;
-    out_.write(b.i32(pa_.NBOPT).text(text, kOperatorsWidth));
-    // Operators beyond the parameter file's count take the value 0 (the new entries of PARAT).
-    growth_.grow_to(Limit::MXOPT, pa_.NBOPT);
+    b.clear();
+    out_.write(b.i32(h.nbopt).text(h.operators, kOperatorsTextWidth));
+    // MXOPT has grown to NBOPT: operators beyond the parameter file's count take the value 0 (the new
+    // entries of PARAT).
+    pa_.NBOPT = h.nbopt;
 }
 
 // --- main loop --------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The 3K table of the polarizability elements: its size, its order, its agreement with the coefficient
 // computed on each call, the bisection at the table's ends and between its keys, and the coefficients
-// and subduction values built on it.
+// and subduction values built on it (the 6K symbol against the half-integer build's).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -142,6 +143,33 @@ TEST_F(Com3k, ComputedCoefficients) {
     EXPECT_EQ(pyxane::wjkms_(3, 2, 1, 1), 0.0);
     EXPECT_EQ(pyxane::epsjk2_(1, -1, 1, 1, 1, 1), -1.0);  // 0- counts as its J = 1: 1 + 1 + 1 odd
     EXPECT_EQ(pyxane::epsjk2_(2, 2, 1, 1, 1, 1), 1.0);
+}
+
+// The 6K symbol of this build against the half-integer one. Its 3K symbols are the half-integer ones
+// negated when flagged; every label stands in two of the four triads of a term, so the flagged factors
+// of a term are even in number (the symbol is real, flag 0) and their signs cancel. What is left is the
+// phase, which counts a label 0- among k1, k2, k4, k5 as 0 where the other build takes -1: the two
+// symbols differ by the sign (-1)^(the number of those labels that are 0-).
+TEST_F(Com3k, SixKAgainstTheHalfIntegerBuild) {
+    caltroik_(12);
+    int zero_minus_odd = 0;
+    // Every six labels of -1..3: the digits of `code` in base 5.
+    for (int code = 0; code < 5 * 5 * 5 * 5 * 5 * 5; ++code) {
+        std::array<double, 6> k;
+        for (int i = 0, c = code; i < 6; ++i, c /= 5) k[static_cast<std::size_t>(i)] = c % 5 - 1;
+        SCOPED_TRACE(::testing::Message() << k[0] << " " << k[1] << " " << k[2] << "; " << k[3] << " " << k[4] << " "
+                                          << k[5]);
+        double v, w;
+        int f, g;
+        six6k_(k[0], k[1], k[2], k[3], k[4], k[5], v, f);
+        vorn::six6k_(k[0], k[1], k[2], k[3], k[4], k[5], w, g);
+        ASSERT_EQ(f, 0);
+        ASSERT_EQ(g, 0);
+        const int zero_minus = (k[0] == -1) + (k[1] == -1) + (k[3] == -1) + (k[4] == -1);
+        ASSERT_NEAR(v, zero_minus % 2 != 0 ? -w : w, 1e-14);
+        if (w != 0.0) zero_minus_odd += zero_minus % 2;
+    }
+    EXPECT_GT(zero_minus_odd, 0);
 }
 
 TEST_F(Com3k, LabelProducts) {

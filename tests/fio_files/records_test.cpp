@@ -580,4 +580,37 @@ TEST(DirectFiles, WriterReplacesTheEarlierFileOnlyWhenClosed) {
     expect_record_error([&] { d.write(1, fio::RecordBuilder().i32(1)); }, {"not open"});
 }
 
+// The two direct-access files refuse a bad write alike, with a message naming the file, and keep the
+// records written before it: a record number below 1 or past the largest offset, a record longer than
+// the record length; a file that is not open says so.
+template <class File>
+void refuses_bad_writes(File& d, const std::string& path) {
+    d.write(1, fio::RecordBuilder().f64(2.5));
+    for (long n : {0L, -1L, std::numeric_limits<long>::max()})
+        expect_record_error([&] { d.write(n, fio::RecordBuilder().f64(1.0)); }, {"bad record number", path});
+    expect_record_error([&] { d.write(1, fio::RecordBuilder().f64(1.0).i32(1)); }, {"record too long", path});
+}
+
+TEST(DirectFiles, BothKindsRefuseBadWritesAlike) {
+    ScratchDir tmp;
+    const std::string updated = tmp.path("updated.bin"), written = tmp.path("written.bin");
+    {
+        fio::DirectFile d;
+        ASSERT_TRUE(d.open(updated, 8, fio::DirectFile::Mode::Replace));
+        refuses_bad_writes(d, updated);
+    }
+    {
+        fio::DirectWriter d;
+        ASSERT_TRUE(d.open(written, 8));
+        refuses_bad_writes(d, written);
+        ASSERT_TRUE(d.close());
+    }
+    for (const std::string& p : {updated, written})
+        EXPECT_EQ(vorn::test::slurp(p), bytes_of(fio::RecordBuilder().f64(2.5))) << p;
+    fio::DirectFile file;
+    fio::DirectWriter writer;
+    expect_record_error([&] { file.write(1, fio::RecordBuilder().i32(1)); }, {"not open"});
+    expect_record_error([&] { writer.write(1, fio::RecordBuilder().i32(1)); }, {"not open"});
+}
+
 }  // namespace

@@ -1,19 +1,22 @@
-// The shared reading of the eigenvector files of the transition programs: the sublevel part passed over
-// after the parameter block, and the scratch copy of the upper blocks that stands for the lower file when
-// the two polyads are the same.
+// The shared reading of the files of the transition programs: the sublevel part of an eigenvector file
+// passed over after the parameter block, the scratch copy of the upper blocks that stands for the lower
+// file when the two polyads are the same, and the header part of a matrix-element file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/fio/records.hpp"
+#include "common/fio/text.hpp"
 #include "common/frame/garray.hpp"
 #include "common/frame/module.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "common/frame/stop.hpp"
 #include "common/transition/blocks.hpp"
 #include "common/transition/record_input.hpp"
+#include "tests/support/me_writer.hpp"
 #include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"
 #include "tests/support/vp_writer.hpp"
@@ -217,6 +220,116 @@ TEST_F(Blocks, SublevelPartPassedOver) {
         } else {
             EXPECT_EQ(test::stop_output([&] { transition::skip_sublevel_part(in, kUpperEof); }),
                       std::string(kUpperEof) + "\n" + kStopLine);
+        }
+    }
+}
+
+// The header part of a matrix-element file, in the three forms of the transition programs: the two
+// sublevel lists and the operator count with its text are read whatever the level counts that size the
+// model lines, and nothing after the header; MXOPT grows to the count.
+TEST_F(Blocks, MatrixHeaderRead) {
+    struct HeaderForm {
+        const char* name;
+        test::MeForm me;
+        transition::MatrixHeaderForm form;
+    };
+    const HeaderForm forms[] = {
+        {"C3v dipole", test::kMomcDi, {112, 80, 0, 8}},
+        {"D2h polarizability", test::kLinemoPo, {140, 99, 0, 12}},
+        {"cubic dipole, title read", test::kFzlevsDi, {112, 58, 67, 8}},
+    };
+    for (const HeaderForm& f : forms) {
+        for (const auto& [nup, nlow] : {std::pair{1, 1}, std::pair{0, 3}}) {
+            SCOPED_TRACE(f.name);
+            SCOPED_TRACE(nup);
+            mod_par_qzr.reset();
+            test::MeFile me;
+            me.nlev_up = nup;
+            me.nlev_low = nlow;
+            me.upper_sublevels = {"upper one", "upper two"};
+            me.lower_sublevels = {};
+            me.nbotr = 3;
+            test::write_me(path("DI_P1mP1_D1_"), f.me, me);
+            Growth g;
+            g.alloc_all();
+            RecordInput in(kStop);
+            ASSERT_TRUE(in.file.open(path("DI_P1mP1_D1_")));
+            in.shown = "DI_P1mP1_D1_";
+            const transition::MatrixHeader h = transition::read_matrix_header(in, kStop, g, f.form, nup + nlow);
+            EXPECT_EQ(h.upper.nsv, 2);
+            EXPECT_EQ(h.upper.caption, fio::pad("  UPPER SUBLEVELS", f.me.caption_width));
+            EXPECT_EQ(h.upper.texts, (std::vector<std::string>{fio::pad("upper one", f.me.sublevel_width),
+                                                                fio::pad("upper two", f.me.sublevel_width)}));
+            EXPECT_EQ(h.lower.nsv, 0);
+            EXPECT_TRUE(h.lower.texts.empty());
+            EXPECT_EQ(h.nbopt, 3);
+            EXPECT_EQ(h.operators, " ROVIBRATIONAL OPERATORS");
+            EXPECT_GE(mod_par_qzr.mxopt, 3);
+            fio::Record rest;
+            EXPECT_FALSE(in.next(rest));
+        }
+    }
+}
+
+// A damaged header stops the run: a title record shorter than the title read (where the form reads one),
+// an operator count that the file cannot hold, a file that ends inside the header.
+TEST_F(Blocks, MatrixHeaderStops) {
+    const transition::MatrixHeaderForm unread{112, 58, 0, 8}, read{112, 58, 67, 8};
+    test::MeFile me;
+    me.nbotr = 2;
+    const std::string file = path("DI_P1mP1_D1_");
+    test::write_me(file, test::kFzlevsDi, me);
+    const auto all = records_of(file);
+    const std::size_t title = all.size() - 2, count = all.size() - 1;
+    auto rewrite = [&](std::size_t upto, std::size_t changed, const fio::RecordBuilder& with) {
+        fio::RecordWriter w;
+        ASSERT_TRUE(w.open(file));
+        for (std::size_t k = 0; k < upto; ++k) {
+            fio::RecordBuilder r;
+            if (k == changed)
+                r = with;
+            else
+                r.bytes(all[k].data(), all[k].size());
+            w.write(r);
+        }
+        ASSERT_TRUE(w.close());
+    };
+    const std::string eof = std::string(" !!! DIPOLE MOMENT FILE => UNEXPECTED EOF\n") + kStopLine;
+    const std::string short_record = " !!! ERROR READING DI_P1mP1_D1_ : RECORD TOO SHORT\n" + kStopLine;
+    struct Case {
+        const char* name;
+        std::size_t upto, changed;
+        fio::RecordBuilder with;
+        transition::MatrixHeaderForm form;
+        std::string out;  // empty: the header is read
+    };
+    const std::vector<Case> cases = {
+        {"short title, not read", all.size(), title, fio::RecordBuilder().text("title", 40), unread, ""},
+        {"short title, read", all.size(), title, fio::RecordBuilder().text("title", 40), read, short_record},
+        {"count record without its text", all.size(), count, fio::RecordBuilder().i32(2), read, short_record},
+        {"more operators than the file holds", all.size(), count,
+         fio::RecordBuilder().i32(1000000).text(" ROVIBRATIONAL OPERATORS", 24), read, "NUMBER OF OPERATORS"},
+        {"negative operator count", all.size(), count,
+         fio::RecordBuilder().i32(-1).text(" ROVIBRATIONAL OPERATORS", 24), unread, "NUMBER OF OPERATORS"},
+        {"ends inside the upper sublevel list", 11, all.size(), {}, read, eof},
+        {"ends before the count", count, all.size(), {}, unread, eof},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mod_par_qzr.reset();
+        rewrite(c.upto, c.changed, c.with);
+        Growth g;
+        g.alloc_all();
+        RecordInput in(kStop);
+        ASSERT_TRUE(in.file.open(file));
+        in.shown = "DI_P1mP1_D1_";
+        const test::Captured got = test::capture_stop([&] { transition::read_matrix_header(in, kStop, g, c.form, 2); });
+        if (c.out.empty()) {
+            EXPECT_EQ(got.status, 0) << got.out;
+        } else {
+            EXPECT_EQ(got.status, 1);
+            EXPECT_NE(got.out.find(c.out), std::string::npos) << got.out;
+            EXPECT_TRUE(got.out.ends_with(kStopLine)) << got.out;
         }
     }
 }

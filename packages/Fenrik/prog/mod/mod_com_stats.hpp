@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "common/frame/module.hpp"
 #include "packages/Fenrik/prog/mod/mod_com_statf.hpp"
@@ -25,6 +27,23 @@ struct mod_com_stats : DataModule {
     GArray<std::int32_t, 2> NFJS{*this, "NFJS", {bounds(0, kStatisticsJmax), bounds(0, Limit::MXSNV)}};
     std::array<std::int32_t, kStatisticsJmax + 1> NCUS{}, NCU0{};
     std::array<double, kStatisticsJmax + 1> SPCUS{}, ECUS{}, SPCU0{}, ECU0{};
+
+    // NCUS, SPCUS, ECUS(J) for J = 0..jmax: the sums of sublevel s over J' = 0..J. Returns the count of
+    // its data up to jmax (0 when jmax < 0).
+    std::int32_t cumulate_sublevel(std::int32_t s, std::int32_t jmax) {
+        std::int32_t n = 0;
+        double sp = 0.0, ec = 0.0;
+        for (std::int32_t j = 0; j <= jmax; ++j) {
+            const auto u = static_cast<std::size_t>(j);
+            n += NFJS(j, s);
+            sp += SPOIS(j, s);
+            ec += SPRORS(j, s);
+            NCUS[u] = n;
+            SPCUS[u] = sp;
+            ECUS[u] = ec;
+        }
+        return n;
+    }
 };
 
 }  // namespace vorn::fenrik

@@ -61,6 +61,9 @@ using transition::skip_sublevel_part;
 // coefficients of a row; operator records of eight integers.
 constexpr transition::BlockLayout kBlocks{kSpecies, 1, false, 2};
 constexpr transition::OperatorRecords kOperators{false, 8, false};
+// The header of the dipole matrix-element file: sublevel lists of 112-character captions and 58-character
+// texts; its title record read as 67 characters.
+constexpr transition::MatrixHeaderForm kMatrixHeader{kCaptionWidth, kSublevelWidth, 67, 8};
 
 class Fzlevs {
 public:
@@ -151,30 +154,13 @@ private:
     // The header of the dipole matrix-element file: model lines passed over, the two sublevel lists into
     // the listing, the operator count.
     void matrix_header() {
-        matrix_.skip(3 + 1 + static_cast<std::int64_t>(nlev_up_) + nlev_low_ + 4, kMatrixEof);
-        for (int side = 0; side < 2; ++side) {
-            fio::Record rec = matrix_.record(kMatrixEof);
-            std::int32_t nsv = 0;
-            std::string caption;
-            matrix_.fields([&] {
-                nsv = rec.i32();
-                caption = rec.text(kCaptionWidth);
-                return 0;
-            });
-            fio::write(out_, kSublevelCount, nsv, fio::trimmed(caption));
-            for (std::int32_t k = 0; k < nsv; ++k) {
-                fio::Record t = matrix_.record(kMatrixEof);
-                fio::write(out_, "(A)", matrix_.fields([&] { return t.text(kSublevelWidth); }));
-            }
+        const transition::MatrixHeader h = transition::read_matrix_header(
+            matrix_, run_.stopper(), m_, kMatrixHeader, static_cast<std::int64_t>(nlev_up_) + nlev_low_);
+        for (const transition::SublevelList* list : {&h.upper, &h.lower}) {
+            fio::write(out_, kSublevelCount, list->nsv, fio::trimmed(list->caption));
+            for (const std::string& text : list->texts) fio::write(out_, "(A)", text);
         }
-        matrix_.skip(3, kMatrixEof);
-        fio::Record title = matrix_.record(kMatrixEof);
-        matrix_.fields([&] { return title.text(67); });
-        fio::Record count = matrix_.record(kMatrixEof);
-        m_.pa.NBOPT = matrix_.fields([&] { return count.i32(); });
-        // Each operator has an operator record of eight integers in every block pair that follows.
-        check_fits(run_.stopper(), "NUMBER OF OPERATORS", m_.pa.NBOPT, matrix_.file, 40);
-        m_.grow_to(Limit::MXOPT, m_.pa.NBOPT);
+        m_.pa.NBOPT = h.nbopt;
         fio::write(out_, kEnergyHeading);
     }
 

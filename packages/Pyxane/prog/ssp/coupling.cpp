@@ -1,6 +1,5 @@
 #include "packages/Pyxane/prog/ssp/coupling.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -108,35 +107,7 @@ void ksu2cv_(double j1, double j2, double j3, double k1, double k2, double k3, d
 }
 
 void six6k_(double k1, double k2, double k3, double k4, double k5, double k6, double& value, int& flag) {
-    value = 0.0;
-    flag = 0;
-    if (!ktr_(k1, k2, k3) || !ktr_(k3, k4, k5) || !ktr_(k1, k5, k6) || !ktr_(k2, k4, k6)) return;
-    const int d1 = idimk_(k1), d2 = idimk_(k2), d3 = idimk_(k3), d4 = idimk_(k4), d5 = idimk_(k5),
-              d6 = idimk_(k6);
-    const int e = nint(std::max(k1, 0.0) + std::max(k2, 0.0) + std::max(k4, 0.0) - std::max(k5, 0.0));
-    const double scale = (is_odd(e) ? -1.0 : 1.0) / (std::sqrt(double(d3 * d6)) * d5);
-    double sum = 0.0;
-    for (int u1 = 1; u1 <= d1; ++u1)
-        for (int u2 = 1; u2 <= d2; ++u2)
-            for (int u3 = 1; u3 <= d3; ++u3)
-                for (int u4 = 1; u4 <= d4; ++u4)
-                    for (int u5 = 1; u5 <= d5; ++u5)
-                        for (int u6 = 1; u6 <= d6; ++u6) {
-                            double v1, v2, v3, v4;
-                            int f1, f2, f3, f4;
-                            troik_(k1, k2, k3, u1, u2, u3, v1, f1);
-                            troik_(k3, k4, k5, u3, u4, u5, v2, f2);
-                            troik_(k1, k6, k5, u1, u6, u5, v3, f3);
-                            troik_(k2, k4, k6, u2, u4, u6, v4, f4);
-                            if (f3 == 1) v3 = -v3;
-                            if (f4 == 1) v4 = -v4;
-                            const int s = f1 + f2 + f3 + f4;
-                            double term = v1 * v2 * v3 * v4 * scale;
-                            if (s == 2 || s == 3) term = -term;
-                            sum += term;
-                            flag = (s == 1 || s == 3) ? 1 : 0;
-                        }
-    value = sum;
+    six6k_with(troik_, SixKPhase::zero_minus_as_zero, k1, k2, k3, k4, k5, k6, value, flag);
 }
 
 void nf9k_(double k1, double k2, double k3, double k4, double k5, double k6, double k7, double k8, double k9,

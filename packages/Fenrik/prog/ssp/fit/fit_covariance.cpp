@@ -73,17 +73,9 @@ void xpfitc_(FitEval& ev, std::int32_t m, std::int32_t n, double* fjac, std::int
     }
     post.stdf = post.fnormf / std::sqrt(static_cast<double>(nmean));
     // Step 4: RMS values.
-    post.rmshf = 0.0;
-    post.rmstf = 0.0;
-    auto& isel = mm.lsqopt.ISEL;
-    if (f.NBFOBZ > 0) {
-        for (std::int32_t k = 1; k <= f.NBFOBZ; ++k) isel(k) = k;
-        post.rmshf = rmsh_(f, f.NBFOBZ, &isel(1));
-    }
-    if (f.NBSOBZ > 0) {
-        for (std::int32_t k = 1; k <= f.NBSOBZ; ++k) isel(k) = f.NBFOBZ + k;
-        post.rmstf = rmst_(f, mm.xassi, f.NBSOBZ, &isel(1));
-    }
+    const FitRms rms = rms_all(f, mm.xassi, mm.lsqopt.ISEL);
+    post.rmshf = rms.frequency;
+    post.rmstf = rms.intensity;
     mm.xvari.nbiter = mm.lsqopt.NFEV;
     // Step 6: the Jacobian at the parameters of the last evaluation.
     xfjac_(ev, m, n, &xp.XPARA(1), &f.FOMC(1), fjac, ldfjac);

@@ -181,17 +181,9 @@ private:
         auto& s = m_.postf;
         s.fnormi = enorm(f.NBOBZ, &f.FOMC(1));
         s.stdi = s.fnormi / std::sqrt(static_cast<double>(meaningful_));
-        s.rmshi = 0.0;
-        s.rmsti = 0.0;
-        auto& isel = m_.lsqopt.ISEL;
-        if (f.NBFOBZ > 0) {
-            for (std::int32_t k = 1; k <= f.NBFOBZ; ++k) isel(k) = k;
-            s.rmshi = rmsh_(f, f.NBFOBZ, &isel(1));
-        }
-        if (f.NBSOBZ > 0) {
-            for (std::int32_t k = 1; k <= f.NBSOBZ; ++k) isel(k) = f.NBFOBZ + k;
-            s.rmsti = rmst_(f, m_.xassi, f.NBSOBZ, &isel(1));
-        }
+        const FitRms rms = rms_all(f, m_.xassi, m_.lsqopt.ISEL);
+        s.rmshi = rms.frequency;
+        s.rmsti = rms.intensity;
     }
 
     // The Levenberg-Marquardt fit from XPARA. When the driver stops right after a rejected trial, the

@@ -26,4 +26,17 @@ double rmst_(const mod_com_xfonc& f, const mod_com_xassi& a, std::int32_t n, con
     return c == 0 ? 0.0 : enorm(c, r.data()) / std::sqrt(static_cast<double>(c));
 }
 
+FitRms rms_all(const mod_com_xfonc& f, const mod_com_xassi& a, GArray<std::int32_t, 1>& isel) {
+    FitRms r;
+    if (f.NBFOBZ > 0) {
+        for (std::int32_t k = 1; k <= f.NBFOBZ; ++k) isel(k) = k;
+        r.frequency = rmsh_(f, f.NBFOBZ, &isel(1));
+    }
+    if (f.NBSOBZ > 0) {
+        for (std::int32_t k = 1; k <= f.NBSOBZ; ++k) isel(k) = f.NBFOBZ + k;
+        r.intensity = rmst_(f, a, f.NBSOBZ, &isel(1));
+    }
+    return r;
+}
+
 }  // namespace vorn::fenrik

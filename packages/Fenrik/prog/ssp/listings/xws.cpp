@@ -358,20 +358,13 @@ private:
         fio::write(stat_, "(/)");
         fio::write(stat_, "(A)", " PARTIAL STATISTICS ");
         for (std::int32_t s = 1; s <= nsvu_; ++s) {
-            std::int32_t nc = 0;
-            double pc = 0.0, ec = 0.0;
             for (std::int32_t j = 0; j <= js_; ++j) {
                 const std::size_t u = static_cast<std::size_t>(j);
                 st.NCU0[u] += st.NFJS(j, s);
                 st.SPCU0[u] += st.SPOIS(j, s);
                 st.ECU0[u] += st.SPRORS(j, s);
-                nc += st.NFJS(j, s);
-                pc += st.SPOIS(j, s);
-                ec += st.SPRORS(j, s);
-                st.NCUS[u] = nc;
-                st.SPCUS[u] = pc;
-                st.ECUS[u] = ec;
             }
+            const std::int32_t nc = st.cumulate_sublevel(s, js_);
             if (nc == 0) continue;
             fio::write(stat_, "(/)");
             fio::write(stat_, "(I6,' DATA REACHING THE UPPER SUBLEVEL ',I3)", nc, s);

@@ -708,19 +708,9 @@ private:
         auto& st = m_.stats;
         fio::write(stat_, normal::kStatisticsTitleFmt);
         for (std::int32_t s = 1; s <= nsvu_; ++s) {
-            std::int32_t n = 0;
-            double sp = 0.0, ec = 0.0;
-            for (std::int32_t j = 0; j <= jmax_; ++j) {
-                const auto u = static_cast<std::size_t>(j);
-                n += st.NFJS(j, s);
-                sp += st.SPOIS(j, s);
-                ec += st.SPRORS(j, s);
-                st.NCUS[u] = n;
-                st.SPCUS[u] = sp;
-                st.ECUS[u] = ec;
-            }
-            if (jmax_ < 0 || st.NCUS[static_cast<std::size_t>(jmax_)] == 0) continue;
-            normal::write_sublevel_head(stat_, st.NCUS[static_cast<std::size_t>(jmax_)], s);
+            const std::int32_t n = st.cumulate_sublevel(s, jmax_);
+            if (n == 0) continue;
+            normal::write_sublevel_head(stat_, n, s);
             for (std::int32_t j = 0; j <= jmax_; ++j)
                 if (st.NFJS(j, s) != 0) statistics_line(j, s, st.NCUS, st.SPCUS, st.ECUS);
         }
