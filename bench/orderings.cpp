@@ -35,28 +35,6 @@ std::vector<double> tied_values(std::int64_t n) {
     return e;
 }
 
-// The insertion that order_ reproduces.
-void order_by_insertion(std::int32_t n, const double* e, std::int32_t* k) {
-    k[0] = 1;
-    for (std::int32_t i = 2; i <= n; ++i) {
-        const double v = e[i - 1];
-        std::int32_t pos = 1;
-        if (!(v <= e[k[0] - 1])) {
-            std::int32_t lo = 1, hi = i;
-            while (hi - lo != 1) {
-                const std::int32_t mid = (lo + hi) / 2;
-                if (v >= e[k[mid - 1] - 1])
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-            pos = hi;
-        }
-        for (std::int32_t q = i - 1; q >= pos; --q) k[q] = k[q - 1];
-        k[pos - 1] = i;
-    }
-}
-
 void per_value(benchmark::State& state) {
     const double n = static_cast<double>(state.range(0));
     state.counters["ns_per_n_log2n"] =
@@ -77,7 +55,7 @@ void BM_RealOrderByInsertion(benchmark::State& state) {
     const std::vector<double> e = tied_values(state.range(0));
     std::vector<std::int32_t> k(e.size());
     for (auto _ : state) {
-        order_by_insertion(static_cast<std::int32_t>(e.size()), e.data(), k.data());
+        test::order_by_insertion(static_cast<std::int32_t>(e.size()), e.data(), k.data());
         benchmark::DoNotOptimize(k.data());
     }
     per_value(state);

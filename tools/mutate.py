@@ -24,8 +24,10 @@ directory, one mutation applied to one of the files the program read (or to its 
     to NaN, an infinity, +-1e300, 0 or 1e-300;
   other text files: the mutations of control lines, the file truncated, a character changed.
 
-The program runs in the scratch directory (ASAN_OPTIONS and UBSAN_OPTIONS are set for a report and a
-stop at the first error, and a quarantine of freed memory of 16 MB instead of 256, unless already set).
+The program runs in the scratch directory. ASAN_OPTIONS and UBSAN_OPTIONS gain the options the runner
+relies on, each one unless the environment already sets it (so that the options of scripts/test.sh
+--sanitize keep their values and the rest still apply): a report and a stop at the first error, no leak
+report (--leaks turns it on), and a quarantine of freed memory of 16 MB instead of 256.
 A run may take as long and as much memory as the work it was asked for, and that work shows in what it
 writes: a damaged input that asks for a larger ruvazium or a longer listing is a larger request, not a
 runaway. So the bounds grow with the run's output:
@@ -43,10 +45,11 @@ Each run is put in at most one class, the first that holds:
      bound, the run frame's ERR_ALLOC report, std::bad_alloc, or a sanitizer allocation report;
   b  a sanitizer report (AddressSanitizer, LeakSanitizer, "runtime error:"), a signal, or an exit status
      other than 0 and 1;
-  d  exit 1 (a stop) after a file that was there before the run was changed or removed. Not counted:
-     debug.t appended to, jobh's control_argu, lnpick's processed file (a file named by a line of its
-     control file), bandsz's ruvazi_st.t, lsqopt's trigger files lsqopt_BREAKNOW and lsqopt_PARESTIM
-     (deleted at its start), the text dumps' partial outputs (*_ASC);
+  d  exit 1 (a stop) after a file that was there before the run was changed or removed: every output,
+     the files a program rewrites whole (jobh's control_argu, lnpick's processed file, bandsz's
+     ruvazi_st.t) included, takes its name only at the run's normal end. Not counted: debug.t appended to
+     (its earlier bytes must stay in front), lsqopt's trigger files lsqopt_BREAKNOW and lsqopt_PARESTIM
+     (deleted at its start), the text dumps' partial outputs (*_ASC, whose partial content is the point);
   e  exit 0 with NaN or an infinity ("NaN", "Infinity", "Inf", "nan", "inf" as a number) in a text output
      (a file the run wrote, or the console) more often than in the unchanged run, when the mutation put no
      NaN or infinity into the inputs (no such text token, no non-finite 8-byte real over a changed byte).
@@ -60,9 +63,10 @@ seed: the mutation of run k of a program depends only on the seed, the program a
 Options: --fresh (make the snapshots again), --leaks (leave LeakSanitizer on; off by default, as a stop
 leaves its buffers to the exit), --list (print every snapshot: its program, exit status, memory and the
 files it reads, then exit), --fail-on CLASSES (exit 1 when a run falls in one of these classes, e.g.
-abc), --skip-incomplete (exit 77 when BIN lacks a program of the worked example: the short pass of the
-test command, label "mutation", runs a few runs per program this way).
-Standard library only. Run by hand; `tools/mutate.py --help` prints this text.
+abcd), --skip-incomplete (exit 77 when BIN lacks a program of the worked example).
+The test command runs a short pass this way (ctest test mutation_short_pass, label "mutation", two runs
+per program, failing on classes a to d; `ctest -LE mutation` leaves it out). Longer passes are run by
+hand. Standard library only; `tools/mutate.py --help` prints this text.
 """
 
 import argparse
@@ -349,14 +353,25 @@ def apply_mutation(rng, snap, work):
 # ---------------------------------------------------------------------------------------------------------
 # Running one program
 
+def with_options(given, wanted):
+    """given (a colon-separated sanitizer option list) with each of wanted [(name, value)] appended that it
+    does not already set."""
+    names = {item.split("=", 1)[0] for item in given.split(":") if item}
+    return ":".join([given] * bool(given) + [f"{n}={v}" for n, v in wanted if n not in names])
+
+
 def sanitizer_env(leaks):
     env = dict(os.environ)
     # AddressSanitizer keeps freed memory resident in its quarantine (256 MB by default), which a run that
     # formats many lines fills with freed buffers: 16 MB keeps the resident size a measure of what the run
-    # holds and still catches a use after free within the last 16 MB freed.
-    env.setdefault("ASAN_OPTIONS", f"detect_leaks={1 if leaks else 0}:abort_on_error=0:allocator_may_return_null=0"
-                                   ":quarantine_size_mb=16")
-    env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
+    # holds and still catches a use after free within the last 16 MB freed. The memory bound counts on it,
+    # so it is added to the caller's options (scripts/test.sh --sanitize sets others) unless they set it.
+    asan = env.get("ASAN_OPTIONS", "")
+    if leaks:  # the flag wins over the caller's detect_leaks (of two settings the later one holds)
+        asan = ":".join(p for p in (asan, "detect_leaks=1") if p)
+    env["ASAN_OPTIONS"] = with_options(asan, [("detect_leaks", 0), ("abort_on_error", 0),
+                                              ("allocator_may_return_null", 0), ("quarantine_size_mb", 16)])
+    env["UBSAN_OPTIONS"] = with_options(env.get("UBSAN_OPTIONS", ""), [("print_stacktrace", 1), ("halt_on_error", 1)])
     return env
 
 
@@ -467,22 +482,11 @@ def output_bytes(work, before, result):
     return total
 
 
-def exempt_files(prog, work_before):
-    """Files whose change by a stopped run is documented."""
+def exempt_files(prog):
+    """Files that a stopped run may change: debug.t (appended to; checked apart), lsqopt's trigger files."""
     ex = {"debug.t"}
-    if prog == "jobh":
-        ex.add("control_argu")
-    if prog == "bandsz":
-        ex.add("ruvazi_st.t")
     if prog == "lsqopt":
         ex |= {"lsqopt_BREAKNOW", "lsqopt_PARESTIM"}
-    if prog == "lnpick":
-        try:
-            with open(os.path.join(work_before, "control"), "rb") as f:
-                for line in f.read().split(b"\n"):
-                    ex.add(line.strip().decode("latin-1"))
-        except OSError:
-            pass
     return ex
 
 
@@ -522,7 +526,7 @@ def classify(prog, snap, result, work, before, debug_before, intro, limit_kb):
         return "b", f"exit status {result.rc}"
     if result.rc == 1:
         after = dir_state(work)
-        exempt = exempt_files(prog, work)
+        exempt = exempt_files(prog)
         changed = []
         for name, h in before.items():
             if name in exempt or name.endswith("_ASC"):
@@ -731,7 +735,8 @@ def report(bin_dir, out, seed, runs, results, snaps, env, timeout, scratch_root)
         by_prog.setdefault(r["prog"], []).append(r)
     cases = os.path.join(out, "cases")
     lines = []
-    lines.append(f"mutation pass: seed {seed}, {runs} runs per program, timeout {timeout} s, programs of {bin_dir}")
+    lines.append(f"mutation pass: seed {seed}, {len(by_prog)} programs, {runs} runs per program, timeout {timeout} s, "
+                 f"programs of {bin_dir}")
     lines.append("")
     lines.append(f"{'program':<10} {'runs':>5} " + " ".join(f"{c:>5}" for c in CLASSES) + "  stops  exit0")
     totals = {c: 0 for c in CLASSES}

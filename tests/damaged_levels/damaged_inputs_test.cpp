@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,21 +22,14 @@ namespace {
 
 const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 
-// Long enough for a loaded machine and a sanitizer build; a run that never ends took minutes.
+// The stop comes before the work that the damaged number drives: within seconds, on a loaded machine and
+// in a sanitizer build alike, where such a run took minutes or ran out of memory. A run that never ends
+// is killed at kKillSeconds (status 137), so that the row fails by itself instead of holding ctest.
 constexpr double kQuickSeconds = 5.0;
+constexpr int kKillSeconds = 20;
 
-
-class Damaged : public ProgramRun {
+class Damaged : public RowRun<> {
 public:
-    using ProgramRun::control;
-    using ProgramRun::out_;
-    using ProgramRun::put;
-    using ProgramRun::run;
-    using ProgramRun::SetUp;
-    using ProgramRun::TearDown;
-    void TestBody() override {}
-    const fs::path& dir() const { return dir_; }
-
     // The inputs of one program of the worked example.
     void example(const std::string& program, const std::vector<std::string>& files) {
         for (const std::string& f : files)
@@ -90,18 +82,14 @@ void run_rows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Damaged f;
-        f.SetUp();
         row.setup(f);
         for (const std::string& name : row.earlier) f.put(name, marker(name));
         const auto before = snapshot(f.dir());
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(f.run(row.program), 1);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), kQuickSeconds);
+        EXPECT_EQ(f.run_bounded(row.program, kKillSeconds), 1);
+        EXPECT_LT(f.elapsed_, kQuickSeconds);
         const std::vector<std::string> lines = split_lines(f.out_);
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.message), lines.end()) << f.out_;
         expect_earlier_files_kept(before, snapshot(f.dir()));
-        f.TearDown();
     }
 }
 

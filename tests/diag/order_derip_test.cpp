@@ -1,5 +1,7 @@
 // order_ (ascending order with its tie rule) and derip_ (eigenvalue derivatives) against independent
-// oracles: a linear-scan insertion and central finite differences of the eigenvalues.
+// oracles: hand-computed and closed-form permutations, a linear scan of the tie rule, and central finite
+// differences of the eigenvalues. The binary insertion that order_ replaces (tests/support) checks its
+// sort; up to 16 values and with a NaN order_ runs that same insertion.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "common/diag/mod_com_pgdh.hpp"
 #include "common/diag/order.hpp"
 #include "common/frame/module.hpp"
+#include "tests/support/insertion_reference.hpp"
 #include "tests/support/tie_patterns.hpp"
 
 namespace vorn {
@@ -85,51 +88,55 @@ TEST(Order, RandomValuesWithManyTiesAgreeWithLinearScan) {
     }
 }
 
-// The order as built by insertion with binary search and a block move per value (n^2 moves), kept here
-// as the reference that order_ must reproduce exactly, NaN included.
-std::vector<std::int32_t> ordered_by_insertion(const std::vector<double>& e) {
-    const auto n = static_cast<std::int32_t>(e.size());
-    std::vector<std::int32_t> k(e.empty() ? 1 : e.size(), -9);
-    auto E = [&e](std::int32_t i) { return e[static_cast<std::size_t>(i - 1)]; };
-    auto K = [&k](std::int32_t i) -> std::int32_t& { return k[static_cast<std::size_t>(i - 1)]; };
-    K(1) = 1;
-    for (std::int32_t i = 2; i <= n; ++i) {
-        const double v = E(i);
-        std::int32_t pos = 1;
-        if (!(v <= E(K(1)))) {
-            std::int32_t lo = 1, hi = i;
-            while (hi - lo != 1) {
-                const std::int32_t mid = (lo + hi) / 2;
-                if (v >= E(K(mid)))
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-            pos = hi;
+// Values already in order, and values all equal, at lengths on both sides of the short-list threshold:
+// ascending values keep their order, strictly descending ones are reversed, and equal values each go in
+// front of the ones before them (reversed too).
+TEST(Order, SortedAndEqualValuesAtEveryLength) {
+    for (int n : {1, 2, 16, 17, 100, 5000}) {
+        std::vector<double> up, down, equal;
+        std::vector<std::int32_t> identity, reversed;
+        for (int i = 1; i <= n; ++i) {
+            up.push_back(0.5 * i);
+            down.push_back(-0.5 * i);
+            equal.push_back(3.0);
+            identity.push_back(i);
+            reversed.push_back(n + 1 - i);
         }
-        for (std::int32_t q = i - 1; q >= pos; --q) K(q + 1) = K(q);
-        K(pos) = i;
+        EXPECT_EQ(ordered(up), identity) << n;
+        EXPECT_EQ(ordered(down), reversed) << n;
+        EXPECT_EQ(ordered(equal), reversed) << n;
     }
-    return k;
 }
 
+// Up to 16 values order_ runs the insertion itself, so at those lengths the rows hold the code to its own
+// copy; there the linear scan of the tie rule is the independent oracle (every value of these patterns
+// compares). Above 16 values the insertion checks the sort that replaces it.
 TEST(Order, PatternsAgreeWithTheInsertion) {
     for (const std::string& name : test::tie_pattern_names()) {
         for (int n : test::tie_pattern_lengths()) {
             const std::vector<double> e = test::tie_pattern<double>(name, n);
-            ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << name << ", n = " << n;
+            const std::vector<std::int32_t> k = ordered(e);
+            ASSERT_EQ(k, test::order_by_insertion(e)) << name << ", n = " << n;
+            ASSERT_EQ(k, ordered_by_scan(e)) << name << ", n = " << n;
         }
     }
 }
 
+// Up to 119 values. As above: the linear scan is the independent oracle at every length; the insertion
+// checks the sort above 16 values and is the code's own copy at 16 or fewer.
 TEST(Order, SeededRandomValuesWithHeavyTiesAgreeWithTheInsertion) {
     std::mt19937_64 gen(20261215);
     for (int c = 0; c < 5000; ++c) {
         const std::vector<double> e = test::heavy_tie_keys<double>(gen, c);
-        ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << "case " << c << ": " << ::testing::PrintToString(e);
+        const std::vector<std::int32_t> k = ordered(e);
+        ASSERT_EQ(k, test::order_by_insertion(e)) << "case " << c << ": " << ::testing::PrintToString(e);
+        ASSERT_EQ(k, ordered_by_scan(e)) << "case " << c << ": " << ::testing::PrintToString(e);
     }
 }
 
+// With a NaN among the values the comparisons of the insertion's binary search decide the permutation, no
+// other rule gives it, and order_ runs that same insertion: these rows hold the code to its own copy, and
+// fail when a list with a NaN goes to the sort instead.
 TEST(Order, ValuesWithANaNKeepTheInsertionOrder) {
     const double nan = std::nan("");
     std::mt19937_64 gen(64);
@@ -139,11 +146,11 @@ TEST(Order, ValuesWithANaNKeepTheInsertionOrder) {
         for (double& v : e) v = static_cast<double>(gen() % 5);
         const int nans = 1 + static_cast<int>(gen() % 3);
         for (int q = 0; q < nans; ++q) e[gen() % static_cast<std::uint64_t>(n)] = nan;
-        ASSERT_EQ(ordered(e), ordered_by_insertion(e)) << "case " << c << ": " << ::testing::PrintToString(e);
+        ASSERT_EQ(ordered(e), test::order_by_insertion(e)) << "case " << c << ": " << ::testing::PrintToString(e);
     }
     // A NaN first: every later value fails both comparisons with it and the list is no longer ascending.
     std::vector<double> e{nan, 3, 1, 2, 1, 0, 5, 4, 2, 2, 1, 0, 3, 6, 7, 1, 2, 0, 9, 8};
-    EXPECT_EQ(ordered(e), ordered_by_insertion(e));
+    EXPECT_EQ(ordered(e), test::order_by_insertion(e));
 }
 
 // A block with three operators: the operator matrices O_p as element lists (KO <= LI), H = sum p_p O_p.

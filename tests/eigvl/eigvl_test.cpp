@@ -295,8 +295,11 @@ TEST_F(Eigvl, EveryStop) {
         if (c.control != "-") control(c.control);
         if (c.setup) c.setup(*this);
         const std::vector<std::string> earlier{get("ED_P1_"), get("VP_P1_")};
+        // Bounded: a block of non-finite or too large matrix elements once rotated without end; the kill
+        // bound makes such a regression fail by itself. No wall-clock limit: these rows drive no work that
+        // a late stop could hide, so any time below the kill bound passes (a sanitizer build on a busy
+        // machine takes its own).
         EXPECT_EQ(run_bounded("eigvl"), 1);
-        EXPECT_LT(elapsed_, 1.0);
         EXPECT_EQ(out_, c.out);
         EXPECT_FALSE(exists("debug.t"));
         EXPECT_EQ((std::vector<std::string>{get("ED_P1_"), get("VP_P1_")}), earlier);

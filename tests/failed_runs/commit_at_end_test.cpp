@@ -22,27 +22,8 @@
 namespace vorn::test {
 namespace {
 
-class LateStop : public NqAbsRun {
-public:
-    using NqAbsRun::abs_control;
-    using NqAbsRun::assignments;
-    using NqAbsRun::control;
-    using NqAbsRun::control_codes;
-    using NqAbsRun::control_file;
-    using NqAbsRun::ed;
-    using NqAbsRun::get;
-    using NqAbsRun::lines;
-    using NqAbsRun::out_;
-    using NqAbsRun::parameter_file;
-    using NqAbsRun::path;
-    using NqAbsRun::put;
-    using NqAbsRun::run;
-    using NqAbsRun::SetUp;
-    using NqAbsRun::TearDown;
-    using NqAbsRun::td;
-    void TestBody() override {}
-    const fs::path& dir() const { return dir_; }
-};
+// One row's directory, with the helpers of the frequency and intensity tests.
+using LateStop = RowRun<NqAbsRun>;
 
 // nq_frq on the rigid rotor within polyad P0 (lines R(0)..R(4)), with the option lines given.
 void rigid_rotor_frequencies(LateStop& r, const std::string& options, const std::vector<FrequencyLine>& lines) {
@@ -169,7 +150,6 @@ TEST(CommitAtEnd, LateStopKeepsEveryEarlierOutput) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.what);
         LateStop r;
-        r.SetUp();
         for (const std::string& name : row.earlier) r.put(name, marker(name));
         row.setup(r);
         const auto before = snapshot(r.dir());
@@ -181,20 +161,24 @@ TEST(CommitAtEnd, LateStopKeepsEveryEarlierOutput) {
             EXPECT_LT(std::find(lines.begin(), lines.end(), row.completed), stop) << r.out_;
         }
         expect_earlier_files_kept(before, snapshot(r.dir()));
-        r.TearDown();
     }
 }
 
-// The same inputs without the late stop: every output takes its name at the end and no temporary stays.
+// The same inputs without the late stop: every output takes its name at the end and no temporary stays;
+// debug.t, appended to, keeps the earlier run's lines in front of this run's.
 TEST(CommitAtEnd, NormalEndReplacesTheEarlierOutputs) {
     LateStop r;
-    r.SetUp();
     for (const std::string& name : kFrequencyOutputs) r.put(name, marker(name));
     rigid_rotor_frequencies(r, "", rigid_rotor_lines());
     EXPECT_EQ(r.run("nq_frq"), 0) << r.out_;
-    for (const std::string& name : kFrequencyOutputs) EXPECT_NE(r.get(name), marker(name)) << name;
+    for (const std::string& name : kFrequencyOutputs) {
+        if (name == "debug.t") continue;
+        EXPECT_NE(r.get(name), marker(name)) << name;
+    }
+    const std::string debug = r.get("debug.t");
+    EXPECT_GT(debug.size(), marker("debug.t").size()) << debug;
+    EXPECT_EQ(debug.substr(0, marker("debug.t").size()), marker("debug.t"));
     for (const auto& e : fs::directory_iterator(r.dir())) EXPECT_NE(e.path().filename().string()[0], '.');
-    r.TearDown();
 }
 
 }  // namespace

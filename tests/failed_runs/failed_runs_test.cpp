@@ -26,17 +26,8 @@ std::string level(const std::string& quanta) {
     return s;
 }
 
-class FailedRun : public ProgramRun {
+class FailedRun : public RowRun<> {
 public:
-    using ProgramRun::control;
-    using ProgramRun::get;
-    using ProgramRun::out_;
-    using ProgramRun::put;
-    using ProgramRun::run;
-    using ProgramRun::SetUp;
-    using ProgramRun::TearDown;
-    void TestBody() override {}
-    const fs::path& dir() const { return dir_; }
     void copy(const fs::path& from, const std::string& name = "") {
         fs::copy_file(from, dir_ / (name.empty() ? from.filename().string() : name), fs::copy_options::overwrite_existing);
     }
@@ -147,7 +138,6 @@ TEST(FailedRuns, EveryEarlierFileKeepsItsBytes) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.what);
         FailedRun f;
-        f.SetUp();
         for (const std::string& name : row.earlier) {
             fs::create_directories((f.dir() / name).parent_path());
             f.put(name, marker(name));
@@ -163,14 +153,12 @@ TEST(FailedRuns, EveryEarlierFileKeepsItsBytes) {
             EXPECT_LT(std::find(lines.begin(), lines.end(), row.output), stop) << f.out_;
         }
         expect_earlier_files_kept(before, snapshot(f.dir()));
-        f.TearDown();
     }
 }
 
 // A successful run in the same kind of directory still replaces its output (and leaves no temporary).
 TEST(FailedRuns, SuccessfulRunReplacesTheEarlierOutput) {
     FailedRun f;
-    f.SetUp();
     f.put("MH_P0_D0", marker("MH_P0_D0"));
     f.control("A RUN THAT SUCCEEDS\nP0\nN01\nD0\n" + level("000000"));
     EXPECT_EQ(f.run("enform"), 0);
@@ -179,7 +167,6 @@ TEST(FailedRuns, SuccessfulRunReplacesTheEarlierOutput) {
     for (const auto& e : fs::directory_iterator(f.dir())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"MH_P0_D0", "control", "debug.t"}));
-    f.TearDown();
 }
 
 }  // namespace

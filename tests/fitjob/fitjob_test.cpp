@@ -3,7 +3,6 @@
 // part by part against the parameter files it was made from; every control-file error as a table.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -322,9 +321,11 @@ TEST_F(FitJob, CountBeyondTheFileStopsAtOnce) {
         put("Pa_big", join_lines(lines));
         put("Pa_ctl", earlier);
         control(c.entry);
-        const auto t0 = std::chrono::steady_clock::now();
-        EXPECT_EQ(run("fitjob"), 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        // The count once drove a growth of minutes. The kill bound ends a run that never stops (status
+        // 137); the limit of 5 s, far above the stop's own time even in a sanitizer build on a loaded
+        // machine, fails a stop that comes only after the tables grew.
+        EXPECT_EQ(run_bounded("fitjob"), 1);
+        EXPECT_LT(elapsed_, 5.0);
         EXPECT_EQ(out_, c.out);
         EXPECT_EQ(get("Pa_ctl"), earlier);
     }

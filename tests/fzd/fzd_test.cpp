@@ -267,8 +267,11 @@ TEST_F(Fzd, Stops) {
         c.setup();
         const bool field = exists("PP2_st");
         const std::string before = field ? get("PP2_st") : "";
+        // Bounded: a block of non-finite or too large matrix elements once rotated without end; the kill
+        // bound makes such a regression fail by itself. No wall-clock limit: these rows drive no work that
+        // a late stop could hide, so any time below the kill bound passes (a sanitizer build on a busy
+        // machine takes its own).
         EXPECT_EQ(run_bounded("fzd"), 1);
-        EXPECT_LT(elapsed_, 1.0);
         EXPECT_NE(out_.find(c.message + stop), std::string::npos) << out_;
         EXPECT_EQ(get("VPS_P2"), "earlier vectors");
         EXPECT_EQ(get("ES_P2"), "earlier listing");

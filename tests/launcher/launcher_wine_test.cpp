@@ -2,9 +2,10 @@
 // Java runtime is a stand-in (javaw.exe of the launcher's Windows build) that records its command line,
 // its current directory and USERPROFILE in jre\bin\javaw.record.
 //
-// One test case, so that ctest never runs two of them on one wine prefix at once. The wine prefix lives
-// in the launcher's build tree and is made on the first run (some twenty seconds); later runs take a
-// few seconds. The case is skipped only where wine cannot start a program at all.
+// One test case, so that ctest never runs two of them on one wine prefix at once. The wine prefix is the
+// test's own, in its build tree (not the launcher's build tree, whose prefix the worked example uses), and
+// is made on the first run (some twenty seconds); later runs take a few seconds. The case is skipped only
+// where wine cannot start a program at all.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using vorn::test::ScratchDir;
 
 const fs::path kWinBuild = VORN_LAUNCHER_WIN_DIR;
+const fs::path kWinePrefix = VORN_LAUNCHER_WINEPREFIX;
 
 // The wine loader on this machine ("" when there is none).
 std::string find_wine() {
@@ -37,7 +39,7 @@ std::string find_wine() {
 int run_wine(const std::string& wine, const fs::path& dir, const std::string& program_and_args,
              const fs::path& log) {
     const std::string cmd = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX='" +
-                            (kWinBuild / "wineprefix").string() +
+                            kWinePrefix.string() +
                             "' WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " + wine + " " +
                             program_and_args + " < /dev/null > '" + log.string() + "' 2>&1";
     const int w = std::system(cmd.c_str());

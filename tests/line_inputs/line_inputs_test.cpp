@@ -2,12 +2,10 @@
 // a count, index or size that the rest of its file can not hold or that would leave the int32 range, and
 // a temperature, pressure, width or factor that the formulas can not use. Each run stops at once with
 // exit status 1 and the message that names the value and where it was read, and leaves every file of
-// the files of its directory as they were.
+// its directory as it was.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,45 +13,21 @@
 
 #include "tests/support/earlier_files.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/record_plan.hpp"
 
 namespace vorn::test {
 namespace {
 
 const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 
-// The records of a sequential record file (each framed by its length before and after).
-std::vector<std::string> records(const fs::path& file) {
-    const std::string bytes = slurp(file);
-    std::vector<std::string> recs;
-    std::size_t p = 0;
-    while (p + 4 <= bytes.size()) {
-        std::int32_t n = 0;
-        std::memcpy(&n, bytes.data() + p, 4);
-        recs.push_back(bytes.substr(p + 4, static_cast<std::size_t>(n)));
-        p += static_cast<std::size_t>(n) + 8;
-    }
-    return recs;
-}
+// The stop comes before the work that the damaged value drives: within seconds, on a loaded machine and
+// in a sanitizer build alike, where such a run took minutes or grew until memory ran out. A run that never
+// ends is killed at kKillSeconds (status 137), so that the row fails by itself instead of holding ctest.
+constexpr double kQuickSeconds = 5.0;
+constexpr int kKillSeconds = 20;
 
-void write_records(const fs::path& file, const std::vector<std::string>& recs) {
-    std::string bytes;
-    for (const std::string& r : recs) {
-        const auto n = static_cast<std::int32_t>(r.size());
-        bytes.append(reinterpret_cast<const char*>(&n), 4).append(r).append(reinterpret_cast<const char*>(&n), 4);
-    }
-    spill(file, bytes);
-}
-
-
-class Work : public ProgramRun {
+class Work : public RowRun<> {
 public:
-    using ProgramRun::out_;
-    using ProgramRun::run;
-    using ProgramRun::SetUp;
-    using ProgramRun::TearDown;
-    void TestBody() override {}
-    const fs::path& dir() const { return dir_; }
-
     // Files of an example directory, under their own names.
     void example(const std::string& sub, const std::vector<std::string>& names) {
         for (const std::string& n : names)
@@ -65,50 +39,32 @@ public:
         ASSERT_EQ(run(program), 0) << program << "\n" << out_;
     }
     // Control line n (from 1) replaced by `text`.
-    void control_line(int n, const std::string& text) {
-        std::vector<std::string> lines;
-        std::string all = slurp(dir_ / "control"), line;
-        for (char c : all) {
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line += c;
-            }
-        }
-        if (!line.empty()) lines.push_back(line);
-        ASSERT_LE(static_cast<std::size_t>(n), lines.size());
-        lines[static_cast<std::size_t>(n - 1)] = text;
-        std::string back;
-        for (const std::string& l : lines) back += l + "\n";
-        spill(dir_ / "control", back);
+    void control_line(std::size_t n, const std::string& text) {
+        std::vector<std::string> lines = split_lines(get("control"));
+        ASSERT_LE(n, lines.size());
+        lines[n - 1] = text;
+        control(join_lines(lines));
     }
     // The 4-byte integer at byte `offset` of record `rec` (from 1) set to v.
     void set_int(const std::string& file, std::size_t rec, std::size_t offset, std::int32_t v) {
-        std::vector<std::string> r = records(dir_ / file);
-        ASSERT_LE(rec, r.size());
-        ASSERT_LE(offset + 4, r[rec - 1].size());
-        std::memcpy(r[rec - 1].data() + offset, &v, 4);
+        RecordPlan r = read_plan(dir_ / file);
+        set_i32(r, rec, offset, v);
         write_records(dir_ / file, r);
     }
     // The 8-byte real at byte `offset` of record `rec` (from 1) set to v.
     void set_real(const std::string& file, std::size_t rec, std::size_t offset, double v) {
-        std::vector<std::string> r = records(dir_ / file);
-        ASSERT_LE(rec, r.size());
-        ASSERT_LE(offset + 8, r[rec - 1].size());
-        std::memcpy(r[rec - 1].data() + offset, &v, 8);
+        RecordPlan r = read_plan(dir_ / file);
+        set_f64(r, rec, offset, v);
         write_records(dir_ / file, r);
     }
     void swap_records(const std::string& file, std::size_t a, std::size_t b) {
-        std::vector<std::string> r = records(dir_ / file);
-        ASSERT_LE(std::max(a, b), r.size());
-        std::swap(r[a - 1], r[b - 1]);
+        RecordPlan r = read_plan(dir_ / file);
+        std::swap(r.at(a - 1), r.at(b - 1));
         write_records(dir_ / file, r);
     }
     void duplicate_record(const std::string& file, std::size_t a) {
-        std::vector<std::string> r = records(dir_ / file);
-        ASSERT_LE(a, r.size());
-        r.insert(r.begin() + static_cast<std::ptrdiff_t>(a - 1), r[a - 1]);
+        RecordPlan r = read_plan(dir_ / file);
+        r.insert(r.begin() + static_cast<std::ptrdiff_t>(a - 1), r.at(a - 1));
         write_records(dir_ / file, r);
     }
 };
@@ -262,22 +218,15 @@ void check_rows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Work w;
-        w.SetUp();
         row.setup(w);
-        if (::testing::Test::HasFatalFailure()) {
-            w.TearDown();
-            continue;
-        }
+        if (::testing::Test::HasFatalFailure()) continue;
         const auto before = snapshot(w.dir());
-        const auto t0 = std::chrono::steady_clock::now();
-        EXPECT_EQ(w.run(row.program), 1) << w.out_;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_LT(seconds, 5.0);
+        EXPECT_EQ(w.run_bounded(row.program, kKillSeconds), 1) << w.out_;
+        EXPECT_LT(w.elapsed_, kQuickSeconds);
         EXPECT_NE(w.out_.find(row.message), std::string::npos) << w.out_;
         EXPECT_NE(w.out_.find("STOP ON ERROR"), std::string::npos) << w.out_;
         // Every earlier file keeps its bytes, and no temporary is left (debug.t is appended to).
         expect_earlier_files_kept(before, snapshot(w.dir()));
-        w.TearDown();
     }
 }
 

@@ -286,26 +286,18 @@ TEST_F(Rdux, NoLevels) {
 
 // ---- failures ----------------------------------------------------------------------------------------
 
-class RduxFailure : public Rdux {
+class RduxFailure : public RowRun<Rdux> {
 public:
     // Fixture access for the cases.
-    using Rdux::control;
     using Rdux::lines;
-    using Rdux::put;
     using Rdux::put_lines;
-    using Rdux::exists;
-    using Rdux::out_;
-    using Rdux::run;
-    using Rdux::SetUp;
     using Rdux::snapshot;
-    using Rdux::TearDown;
     void remove(const std::string& name) { fs::remove(dir_ / name); }
     void edit(const std::string& name, const std::function<void(std::vector<std::string>&)>& f) {
         auto l = lines(name);
         f(l);
         put_lines(name, l);
     }
-    void TestBody() override {}
 };
 
 struct Failure {
@@ -400,7 +392,6 @@ TEST(RduxFailures, TableOfCases) {
     for (const Failure& c : failures()) {
         SCOPED_TRACE(c.name);
         RduxFailure f;
-        f.SetUp();
         f.put("rdux_temp", "list of an earlier run\n");
         f.put(kPar + "_rdux_temp", "work file of an earlier run\n");
         f.put(kModel + "_rdux_temp", "work file of an earlier run\n");
@@ -409,7 +400,6 @@ TEST(RduxFailures, TableOfCases) {
         EXPECT_EQ(f.run("rdux"), 1);
         EXPECT_EQ(f.out_, c.console);
         EXPECT_EQ(f.snapshot(), before);
-        f.TearDown();
     }
 }
 

@@ -111,4 +111,39 @@ private:
     std::optional<ScratchDir> scratch_;
 };
 
+// The fixture of one row of a table of program runs looped over inside one TEST: set up when made (a
+// scratch directory of its own), torn down when it goes out of scope, its run helpers open to the
+// functions that prepare a row.
+//
+//     struct Damaged : RowRun<> { /* the row's input edits */ };
+//     for (const Row& row : rows) {
+//         Damaged f;
+//         row.setup(f);
+//         EXPECT_EQ(f.run_bounded(row.program), 1);
+//     }
+template <class Fixture = ProgramRun>
+class RowRun : public Fixture {
+public:
+    RowRun() { Fixture::SetUp(); }
+    ~RowRun() override { Fixture::TearDown(); }
+    RowRun(const RowRun&) = delete;
+    RowRun& operator=(const RowRun&) = delete;
+    void TestBody() override {}
+
+    using Fixture::control;
+    using Fixture::copy_data;
+    using Fixture::elapsed_;
+    using Fixture::err_;
+    using Fixture::exists;
+    using Fixture::get;
+    using Fixture::out_;
+    using Fixture::path;
+    using Fixture::put;
+    using Fixture::run;
+    using Fixture::run_bounded;
+    using Fixture::run_with;
+    using Fixture::stderr_mode_;
+    const fs::path& dir() const { return this->dir_; }
+};
+
 }  // namespace vorn::test

@@ -6,6 +6,7 @@
 //     vorn::test::write_records(dir / "XED_P1_", recs, 5);     // its first five records only
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,17 @@ inline void set_i32(RecordPlan& recs, std::size_t number, std::size_t offset, st
     if (offset + 4 > bytes.size()) throw std::out_of_range("set_i32 beyond the record");
     const auto u = static_cast<std::uint32_t>(v);
     for (std::size_t k = 0; k < 4; ++k) bytes[offset + k] = static_cast<unsigned char>(u >> (8 * k));
+    fio::RecordBuilder b;
+    b.bytes(bytes.data(), bytes.size());
+    recs[number - 1] = std::move(b);
+}
+
+// Record `number` (from 1) with the 8-byte real at byte `offset` replaced by v.
+inline void set_f64(RecordPlan& recs, std::size_t number, std::size_t offset, double v) {
+    std::vector<unsigned char> bytes = recs.at(number - 1).data();
+    if (offset + 8 > bytes.size()) throw std::out_of_range("set_f64 beyond the record");
+    const auto u = std::bit_cast<std::uint64_t>(v);
+    for (std::size_t k = 0; k < 8; ++k) bytes[offset + k] = static_cast<unsigned char>(u >> (8 * k));
     fio::RecordBuilder b;
     b.bytes(bytes.data(), bytes.size());
     recs[number - 1] = std::move(b);
