@@ -9,7 +9,8 @@
 //     if (const vorn::JacobiOutcome o = vorn::dmspr_(a.data(), r.data(), 3, 0, 1.0e-16); !o) ...  // refused
 //     // a[0], a[2], a[5]: the eigenvalues, in rotation order (not sorted)
 //
-// The method: S, the sum of squares of the strict upper triangle; none of it when S <= eps. Otherwise the
+// The method: S, the sum of squares of the strict upper triangle; no rotation when S <= eps (with mv != 1,
+// r is still set to the identity). Otherwise the
 // running threshold starts at sqrt(2S) and is divided by N before each round of sweeps; a sweep visits the
 // pairs (L, M), L = 1..N-1, M = L+1..N, and rotates every pair whose element is not below the threshold;
 // sweeps repeat at one threshold while any pair rotates, and the rounds end once a sweep at a threshold not

@@ -9,12 +9,13 @@ namespace vorn {
 
 namespace {
 
-// Below this many values the insertion itself is the quicker way to the same permutation.
+// Up to this many values the insertion itself is the quicker way to the same permutation.
 constexpr std::int32_t kInsertionUpTo = 16;
 
-// The order by insertion: each value found its place by binary search among those placed before it, and
-// the places after it moved one down. n^2/4 moves, so kept for short lists and for values that do not
-// all compare (a NaN), where it alone defines the result.
+// The order by insertion: value i goes to the front when it is not above the first placed value, otherwise
+// after the last placed value it is not below (found by binary search), the entries behind it moving one
+// place back. About n^2/4 moves, so kept for short lists and for reals with a NaN among them, where it
+// alone defines the result.
 template <class T>
 void order_by_insertion(std::int32_t n, const T* e, std::int32_t* k) {
     // 1-based views: E(i) = e[i-1], K(i) = k[i-1].

@@ -35,7 +35,7 @@ std::string Dump::read_answer() {
 }
 
 void Dump::open() {
-    // Steps 1-3: banner (no title stamp), prompt, the name.
+    // Banner (no title stamp), prompt, the name (a blank answer takes the default name, if any).
     fio::print("(/,A,' : ')", stop_.name());
     if (form_.default_name.empty())
         fio::print("('ENTER ',A,' TYPE FILE NAME :')", form_.type_word);
@@ -45,7 +45,7 @@ void Dump::open() {
     if (!form_.default_name.empty() && fio::len_trim(name) == 0) name = fio::pad(form_.default_name, kInputNameLength);
     input_ = std::string(fio::trim(name));
 
-    // Step 4 (tvneqs): the parameter type, asked until its first character is H or T.
+    // The parameter type (tvneqs), asked until its first character is H or T.
     if (form_.ask_type) {
         for (;;) {
             fio::print("(A)", "ENTER Hamiltonian OR Transition PARAMETER TYPE (H/T) :");
@@ -57,7 +57,7 @@ void Dump::open() {
         }
     }
 
-    // Steps 5-8: the input first, then the dump file.
+    // Each name echoed before its file is opened: the input first, then the dump file (input name + "_ASC").
     fio::print("(' <  ',A)", input_);
     if (!in_.open(input_)) file_failure(fio::format("('cannot open input file ',A)", input_));
     output_ = input_;

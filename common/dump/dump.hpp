@@ -54,7 +54,7 @@ class Dump {
 public:
     explicit Dump(const Form& form);
 
-    // Steps 1-8 of the dialogue: banner, prompt, name, [H/T question], echoes, both files opened.
+    // The dialogue: banner, prompt, name, [H/T question], the echoes of both names, both files opened.
     void open();
 
     const Form& form() const { return form_; }

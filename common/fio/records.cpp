@@ -251,12 +251,6 @@ void RecordReader::backspace() {
     std::fseek(f_, static_cast<long>(pos_), SEEK_SET);
 }
 
-long long RecordReader::bytes_left() const {
-    if (!f_) return 0;
-    const long long size = known_size();
-    return size > pos_ ? size - pos_ : 0;
-}
-
 void RecordReader::rewind() {
     if (!f_) return;
     std::clearerr(f_);

@@ -62,7 +62,8 @@ private:
 // Sequential unformatted writer. A file opened in the default mode is written under a temporary name and
 // replaces the earlier file only once closed on the normal path (see output.hpp).
 // Noted after anything a record writer of the process does that may change the size of its file, so that
-// readers ask the file its size again (RecordReader::bytes_left). Writers in this header note their own.
+// readers ask the file its size again (RecordReader::file_bytes, RecordReader::next). Writers in this
+// header note their own.
 void note_record_file_change();
 
 // Notes the closing of a writer's file (destroyed after the file, so after its last bytes reach it).
@@ -114,12 +115,8 @@ public:
     // The number of the record read last, counted from 1 since the file was opened or rewound (0 before
     // the first read); backspace counts one back.
     long record_number() const { return count_; }
-    // The bytes of the file after the record read last (0 when the file is not open): the most that the
-    // records still to come can hold, framing included. A count read from a record is held against it
-    // before it sizes anything (common/frame/input_checks.hpp).
-    long long bytes_left() const;
     // The size of the whole file in bytes (0 when it is not open): a count read from the file that would
-    // need more than this can not be right, whatever was cut from the file.
+    // need more than this can not be right, whatever was cut from the file (common/frame/input_checks.hpp).
     long long file_bytes() const { return f_ ? known_size() : 0; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
@@ -44,15 +46,26 @@ std::int32_t check_range(const Stop& stop, std::string_view what, long long valu
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// The bytes (lines) per item of a count check: a constant of the caller, at least 1.
+long long per_item(std::string_view what, long long per) {
+    if (per < 1)
+        throw std::logic_error("check of " + std::string(what) + ": " + std::to_string(per) + " bytes or lines per item");
+    return per;
+}
+
+}  // namespace
+
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::RecordReader& in,
                         long long bytes_per_item) {
-    const long long per = bytes_per_item > 0 ? bytes_per_item : 1;
+    const long long per = per_item(what, bytes_per_item);
     return check_range(stop, what, count, 0, in.file_bytes() / per, InputPlace::record(in));
 }
 
 std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long long n, const fio::RecordReader& in,
                                  long long bytes_per_item) {
-    const long long per = bytes_per_item > 0 ? bytes_per_item : 1;
+    const long long per = per_item(what, bytes_per_item);
     const long long items = in.file_bytes() / per;
     // The largest dimension whose triangle the items can fill.
     long long most = static_cast<long long>(std::sqrt(2.0 * static_cast<double>(items)));
@@ -63,7 +76,7 @@ std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long l
 
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::TextReader& in,
                         long long lines_per_item) {
-    const long long per = lines_per_item > 0 ? lines_per_item : 1;
+    const long long per = per_item(what, lines_per_item);
     return check_range(stop, what, count, 0, in.line_count() / per, InputPlace::line(in.name(), in.line_number()));
 }
 

@@ -1,7 +1,7 @@
 // Checks of numbers read from input files and control lines, before they index an array, size an
 // allocation, drive a loop or enter int32 arithmetic.
 //
-// A count, index or size read from a file is held against what the rest of that file can hold and
+// A count, index or size read from a file is held against what the whole file can hold and
 // against the range of the arithmetic that follows; a physical setting is held against what the formula
 // that uses it can take. A value outside stops the run at once, before any growth or allocation, with one
 // " !!! " line that names the value, the file and the record or line, then the program's stop line:
@@ -11,8 +11,8 @@
 //
 //     fio::RecordReader in; ...; in.next(rec);
 //     const std::int32_t nfb = rec.i32();
-//     // each basis function takes one further record of at least 12 bytes
-//     vorn::check_fits(run.stopper(), "NUMBER OF BASIS FUNCTIONS", nfb, in, 12);
+//     // the codes of the block follow in one record of two 4-byte codes per function
+//     vorn::check_fits(run.stopper(), "NUMBER OF BASIS FUNCTIONS", nfb, in, 8);
 //     const std::int32_t j = vorn::check_range(run.stopper(), "J", jread, 0, jmax,
 //                                              vorn::InputPlace::record(in));
 //     const double trot = vorn::check_positive(run.stopper(), "ROTATIONAL TEMPERATURE", t,
@@ -57,8 +57,8 @@ std::string out_of_range_line(std::string_view what, long long value, const Inpu
 // True when lo <= value <= hi and the value lies in the int32 range.
 bool in_range(long long value, long long lo, long long hi);
 
-// The value when lo <= value <= hi, as an int32 (hi and lo must lie in the int32 range); otherwise
-// stop_out_of_range.
+// The value when lo <= value <= hi and it lies in the int32 range, as an int32 (a bound beyond the int32
+// range holds as the end of that range); otherwise stop_out_of_range.
 std::int32_t check_range(const Stop& stop, std::string_view what, long long value, long long lo, long long hi,
                          const InputPlace& where);
 
@@ -66,6 +66,8 @@ std::int32_t check_range(const Stop& stop, std::string_view what, long long valu
 // hold even if every byte (line) of it were one of its items can not be right and stops the run before it
 // sizes anything. A count that the file only fails to reach because the file was cut short passes: the
 // reads that follow meet the end of the file and report it with the program's own end-of-file message.
+// The bytes (lines) per item are the caller's constant, at least 1: a smaller one is a programming fault
+// (std::logic_error).
 //
 // A count of items to be read from `in`, each taking at least `bytes_per_item` bytes of the file (record
 // framing included: an item that is one record of k bytes takes k + 8): the count when
@@ -74,12 +76,12 @@ std::int32_t check_fits(const Stop& stop, std::string_view what, long long count
                         long long bytes_per_item);
 
 // A block dimension n whose packed triangle, n (n + 1) / 2 items of at least `bytes_per_item` bytes each
-// (framing included), is still to be read from `in`: n when n (n + 1) / 2 <= bytes left / bytes_per_item,
+// (framing included), is to be read from `in`: n when n (n + 1) / 2 <= file bytes / bytes_per_item,
 // otherwise stop_out_of_range at the record read last.
 std::int32_t check_triangle_fits(const Stop& stop, std::string_view what, long long n, const fio::RecordReader& in,
                                  long long bytes_per_item);
 
-// A count of items still to be read from the text file `in`, each taking at least `lines_per_item` lines:
+// A count of items to be read from the text file `in`, each taking at least `lines_per_item` lines:
 // the count when 0 <= count <= lines of the file / lines_per_item, otherwise stop_out_of_range at the line read
 // last.
 std::int32_t check_fits(const Stop& stop, std::string_view what, long long count, const fio::TextReader& in,

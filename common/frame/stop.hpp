@@ -38,11 +38,14 @@ struct StopRun {
     int status;
 };
 
-// Ends the run: the output files still open are removed (their earlier files stay as they were),
-// standard output is flushed and the program exits with the status (1 after an error).
+// Ends the run: every temporary of the run is removed, those of the outputs still open and those of the
+// completed outputs waiting for the commit (their earlier files stay as they were), standard output is
+// flushed and the program exits with the status (1 after an error).
 [[noreturn]] void stop_run(int status = 1);
 
-// Runs a program body, turning a stop into its exit status. Returns the body's status otherwise. Storage
+// Runs a program body, turning a stop into its exit status. A body that returns 0 has its outputs
+// committed (each takes its real name); a file that can not is reported (" !!! ERROR WRITING <name>")
+// and the status is 1. Another status is returned as it is, the waiting outputs removed. Storage
 // that could not be had anywhere in the body (std::bad_alloc, or std::length_error for a container size
 // beyond its largest) ends as the allocation stop of err_alloc (status 5020, or 5014 for a size too large,
 // label kWorkStorageLabel), exit status 1.

@@ -165,7 +165,7 @@ private:
     [[noreturn]] void bad(std::string_view item, std::int64_t value) {
         run_.stop_print(kBadItem, item, ha_name_, ha_record_, value);
     }
-    // A count read from HA_ held against what the rest of the file can hold (0 .. most).
+    // A count read from HA_ held against what the whole file can hold (0 .. most).
     void within(std::string_view what, std::int64_t count, std::int64_t most, const InputPlace& where) {
         if (!in_range(count, 0, most)) run_.stop({out_of_range_line(what, count, where)});
     }

@@ -44,8 +44,8 @@ std::string order_label_from_digits(std::string_view digits);
 
 // Hamiltonian model of a polyad: hamiltonian_model("P2", "D644") is "MH_P2_D644".
 std::string hamiltonian_model(std::string_view polyad, std::string_view order);
-// Dipole-moment or polarizability model of a pair of polyads, the order label cut to the lower polyad:
-// "MD_P2mP1_D43" (dipole), "MP_P3mP2_D122" (polarizability).
+// Dipole-moment or polarizability model of a pair of polyads, the order label as given (the caller cuts it
+// to the orders up to the lower polyad): "MD_P2mP1_D43" (dipole), "MP_P3mP2_D122" (polarizability).
 std::string moment_model(Operator op, std::string_view upper, std::string_view lower, std::string_view order);
 // Rovibrational basis of a polyad: basis("P2") is "FN_P2_".
 std::string basis(std::string_view polyad);

@@ -47,7 +47,7 @@ struct BlockLayout {
 };
 
 // The next block header of `in`; false at the end of the file. A species, parity or dimension out of
-// range, or a dimension the rest of the file cannot hold, stops the run.
+// range, or a dimension the whole file cannot hold, stops the run.
 bool read_block_header(RecordInput& in, const BlockLayout& layout, const Stop& stop, BlockKey& b);
 
 // Where the energies and coefficients of one block go: hd(i) the energy of level i, t(a, i) basis

@@ -344,7 +344,7 @@ TEST(RecordFiles, BackspaceAnyNumberOfRecordsBackFindsEachRecord) {
     for (int b = 0; b < kRecords + 5; ++b) r.backspace();  // more than there are: stays at the start
     EXPECT_EQ(r.record_number(), 0);
     expect_record(next(), 1);
-    EXPECT_EQ(r.bytes_left(), static_cast<long long>(std::filesystem::file_size(path)) - 20);  // 4 + 8 bytes, framed
+    expect_record(next(), 2);
 }
 
 TEST(RecordFiles, BackspaceAfterABrokenRecordGoesToTheRecordBeforeIt) {
@@ -359,7 +359,8 @@ TEST(RecordFiles, BackspaceAfterABrokenRecordGoesToTheRecordBeforeIt) {
     ASSERT_TRUE(r.next(rec));
     expect_record_error([&] { r.next(rec); }, {"truncated record", "at byte 24"});
     EXPECT_EQ(r.record_number(), 2);
-    EXPECT_EQ(r.bytes_left(), 7);
+    // The position stays at the broken record.
+    expect_record_error([&] { r.next(rec); }, {"truncated record", "at byte 24"});
     r.backspace();
     ASSERT_TRUE(r.next(rec));
     EXPECT_EQ(rec.i32(), 43);
@@ -370,9 +371,9 @@ TEST(RecordFiles, BackspaceAfterABrokenRecordGoesToTheRecordBeforeIt) {
 }
 
 // A file read back while it is being written in the same run (under its real name, or under its
-// temporary while pending): the bytes the reader reports left are those on disk at every moment, however
-// much of the writer's buffer has reached the file.
-TEST(RecordFiles, BytesLeftFollowTheFileWhileItIsWritten) {
+// temporary while pending): the size the reader reports is that on disk at every moment, however much of
+// the writer's buffer has reached the file.
+TEST(RecordFiles, FileBytesFollowTheFileWhileItIsWritten) {
     for (const fio::OpenMode mode : {fio::OpenMode::Direct, fio::OpenMode::Replace, fio::OpenMode::Overwrite}) {
         ScratchDir tmp;
         const std::string path = tmp.path("growing.bin");
@@ -383,15 +384,15 @@ TEST(RecordFiles, BytesLeftFollowTheFileWhileItIsWritten) {
         fio::RecordReader r;
         ASSERT_TRUE(r.open(disk));
         auto on_disk = [&] { return static_cast<long long>(std::filesystem::file_size(disk)); };
-        EXPECT_EQ(r.bytes_left(), on_disk());
+        EXPECT_EQ(r.file_bytes(), on_disk());
         for (int k = 1; k <= 300; ++k) {
             w.write(fio::RecordBuilder().i32(k).text("", static_cast<std::size_t>(k % 50)));
-            ASSERT_EQ(r.bytes_left(), on_disk()) << k;
+            ASSERT_EQ(r.file_bytes(), on_disk()) << k;
         }
         ASSERT_TRUE(w.close());
         long long written = 0;
         for (int k = 1; k <= 300; ++k) written += 12 + k % 50;
-        EXPECT_EQ(r.bytes_left(), written);
+        EXPECT_EQ(r.file_bytes(), written);
         fio::Record rec;
         for (int k = 1; k <= 300; ++k) {
             ASSERT_TRUE(r.next(rec));
@@ -416,10 +417,11 @@ TEST(RecordFiles, RecordsAppendedAfterTheEndAreReadOnNextAndBackspace) {
     int expected = 1;
     for (int batch = 1; batch <= 5; ++batch) {
         while (r.next(rec)) EXPECT_EQ(rec.i32(), expected++);
-        EXPECT_EQ(r.bytes_left(), 0);
+        const long long before = static_cast<long long>(std::filesystem::file_size(path));
+        EXPECT_EQ(r.file_bytes(), before);
         append(expected, expected + 100 * batch, fio::OpenMode::Append);
-        EXPECT_EQ(r.bytes_left(), static_cast<long long>(std::filesystem::file_size(path)) -
-                                      (static_cast<long long>(expected - 1) * 12 + (expected - 1) * expected / 2));
+        EXPECT_GT(static_cast<long long>(std::filesystem::file_size(path)), before);
+        EXPECT_EQ(r.file_bytes(), static_cast<long long>(std::filesystem::file_size(path)));
         r.backspace();
         ASSERT_TRUE(r.next(rec));
         EXPECT_EQ(rec.i32(), expected - 1);
@@ -442,11 +444,11 @@ TEST(RecordFiles, AFileCutAndWrittenAgainIsReadAsItIsNow) {
     ASSERT_TRUE(r.open(path));
     fio::Record rec;
     ASSERT_TRUE(r.next(rec));
-    EXPECT_EQ(r.bytes_left(), 49 * 112);
+    EXPECT_EQ(r.file_bytes(), 50 * 112);
     write(2, 0);  // cut and written again, shorter
-    EXPECT_EQ(r.bytes_left(), 0);
+    EXPECT_EQ(r.file_bytes(), 2 * 12);
     write(100, 100);  // and longer
-    EXPECT_EQ(r.bytes_left(), 99 * 112);
+    EXPECT_EQ(r.file_bytes(), 100 * 112);
     ASSERT_TRUE(r.next(rec));
     EXPECT_EQ(rec.i32(), 2);
 }

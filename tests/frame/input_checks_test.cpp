@@ -1,17 +1,17 @@
 // Checks of counts and physical settings read from inputs: the message names the value and where it was
-// read, a count is held against the bytes the rest of the file can hold, and the run stops before it
-// uses the value.
+// read, a count is held against what the whole file can hold, and the run stops before it uses the
+// value.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "common/fio/records.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/input_checks.hpp"
+#include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"
 
 namespace vorn {
@@ -39,7 +39,8 @@ TEST(InputChecks, PlaceTexts) {
 
 // A file of three records: 4 + 8, 12 + 8 and 4 + 8 bytes, 44 in all. After the first, 32 bytes are left.
 TEST(InputChecks, CountHeldAgainstTheWholeFile) {
-    const std::string path = (std::filesystem::temp_directory_path() / "vorn_input_checks.rec").string();
+    const test::ScratchDir tmp;
+    const std::string path = tmp.path("input_checks.rec");
     {
         fio::RecordWriter w;
         ASSERT_TRUE(w.open(path, fio::OpenMode::Direct));
@@ -54,7 +55,6 @@ TEST(InputChecks, CountHeldAgainstTheWholeFile) {
     fio::Record rec;
     ASSERT_TRUE(in.next(rec));
     EXPECT_EQ(in.record_number(), 1);
-    EXPECT_EQ(in.bytes_left(), 32);
     EXPECT_EQ(in.file_bytes(), 44);
     // Counts are held against the whole file (44 bytes): a count beyond it can not be right; a count the
     // rest of the file merely fails to reach (a file cut short) is left to the end-of-file report.
@@ -72,30 +72,31 @@ TEST(InputChecks, CountHeldAgainstTheWholeFile) {
               " !!! DIMENSION OUT OF RANGE IN " + path + " RECORD 1 : 3\n !!! EGV    : STOP ON ERROR\n\n");
     EXPECT_EQ(check_triangle_fits(kStop, "DIMENSION", 3, in, 7), 3);  // 6 items of 7 bytes
     EXPECT_NE(test::stop_output([&] { check_triangle_fits(kStop, "DIMENSION", 2147483647, in, 1); }), "");
-    // Backspace and rewind keep the record number and the bytes left in step with the position.
+    // Fewer than one byte per item is a fault of the caller, not of the file: no stop, an exception.
+    for (const long long per : {0LL, -1LL}) {
+        EXPECT_THROW(check_fits(kStop, "NUMBER OF BLOCKS", 0, in, per), std::logic_error);
+        EXPECT_THROW(check_triangle_fits(kStop, "DIMENSION", 0, in, per), std::logic_error);
+    }
+    // Backspace and rewind keep the record number, which the message names, in step with the position.
     ASSERT_TRUE(in.next(rec));
     EXPECT_EQ(in.record_number(), 2);
-    EXPECT_EQ(in.bytes_left(), 12);
     in.backspace();
     EXPECT_EQ(in.record_number(), 1);
-    EXPECT_EQ(in.bytes_left(), 32);
+    ASSERT_TRUE(in.next(rec));
+    EXPECT_EQ(rec.i32(), 1);
     in.rewind();
     EXPECT_EQ(in.record_number(), 0);
-    EXPECT_EQ(in.bytes_left(), 44);
     EXPECT_EQ(in.file_bytes(), 44);
     in.close();
-    EXPECT_EQ(in.bytes_left(), 0);
     EXPECT_EQ(in.file_bytes(), 0);
-    std::filesystem::remove(path);
 }
 
-// A text file of four lines: after the first is read, three are left.
-TEST(InputChecks, CountHeldAgainstTheLinesLeft) {
-    const std::string path = (std::filesystem::temp_directory_path() / "vorn_input_checks.txt").string();
-    {
-        std::ofstream f(path);
-        f << "   3\n a\n b\n c";  // no final newline: the last line still counts
-    }
+// A text file of four lines: after the first is read, three are left, and a count is still held against
+// all four.
+TEST(InputChecks, CountHeldAgainstTheLinesOfTheWholeFile) {
+    const test::ScratchDir tmp;
+    const std::string path = tmp.path("input_checks.txt");
+    test::spill(path, "   3\n a\n b\n c");  // no final newline: the last line still counts
     fio::TextReader in;
     ASSERT_TRUE(in.open(path));
     EXPECT_EQ(in.lines_left(), 4);
@@ -109,8 +110,8 @@ TEST(InputChecks, CountHeldAgainstTheLinesLeft) {
     EXPECT_EQ(test::stop_output([&] { check_fits(kStop, "NUMBER OF SUBLEVELS", 5, in, 1); }),
               " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN " + path + " LINE 1 : 5\n !!! EGV    : STOP ON ERROR\n\n");
     EXPECT_NE(test::stop_output([&] { check_fits(kStop, "NUMBER OF SUBLEVELS", -1, in, 1); }), "");
+    EXPECT_THROW(check_fits(kStop, "NUMBER OF SUBLEVELS", 0, in, 0), std::logic_error);
     in.close();
-    std::filesystem::remove(path);
 }
 
 TEST(InputChecks, PhysicalSettings) {

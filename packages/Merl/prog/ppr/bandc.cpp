@@ -102,7 +102,8 @@ private:
         return check_positive(run_.stopper(), what, t, InputPlace::line("control", run_.control().line_number()));
     }
 
-    // Step 9: window, temperatures and threshold, each line to ruvazi.t, then to the console.
+    // The settings of the control file: window, temperatures and threshold, each line to ruvazi.t, then to
+    // the console.
     void settings() {
         fmin_ = control_value();
         fmax_ = control_value();
@@ -148,7 +149,8 @@ private:
         return h;
     }
 
-    // Step 3: spin weights and spin from header text 2, wavenumbers, B0 and D0 from header text 4.
+    // The constants of the Hamiltonian block: spin weights and spin from header text 2, wavenumbers, B0 and
+    // D0 from header text 4.
     void read_constants() {
         const transition::ListConstants k = list_.constants(112);
         spin_ = k.spin;
@@ -158,7 +160,8 @@ private:
         fp::fp.d0 = k.d0;
     }
 
-    // Steps 4 and 5: both blocks echoed to ruvazi.t, the intensity unit from text 4 of the second.
+    // The Hamiltonian and transition moment blocks echoed to ruvazi.t, the intensity unit from text 4 of the
+    // second.
     void echo_blocks() {
         const param::Shape shape{112, 112, 112, 49, true};
         fio::write(rt_, "('Hamiltonian Parameters in Tetrahedral Formalism',/)");

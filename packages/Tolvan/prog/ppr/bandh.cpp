@@ -141,7 +141,8 @@ private:
         return true;
     }
 
-    // Step 9: window, temperatures and threshold, each line to pbrw.log, then to the console.
+    // The settings of the control file: window, temperatures and threshold, each line to pbrw.log, then to
+    // the console.
     void settings() {
         fmin_ = control_value();
         fmax_ = control_value();
@@ -213,8 +214,8 @@ private:
         return h;
     }
 
-    // Step 2: spin weights and spin from header text 2, wavenumbers, B0 and D0 from header text 4; both
-    // blocks read past.
+    // The constants of the Hamiltonian block: spin weights and spin from header text 2, wavenumbers, B0 and
+    // D0 from header text 4; both blocks read past.
     void read_constants() {
         const transition::ListConstants k = list_.constants(kHeaderWidth);
         spin_ = k.spin;
@@ -226,7 +227,7 @@ private:
         param::iopbax_(list_.file, nullptr, shape_, hooks());
     }
 
-    // Steps 4 and 5: the state lines of one polyad, decoded into its tables. The tables grow with the
+    // The state lines of one polyad, decoded into its tables. The tables grow with the
     // states as they are read, to the limit that the count asks for once every line is there.
     void states(States& st, std::string_view title) {
         st.count = list_.integer();
@@ -260,7 +261,7 @@ private:
         st.ivibn(k) = same ? st.ivibn(k - 1) + 1 : 1;
     }
 
-    // Step 6: the reference texts of the two parameter files.
+    // The references: the reference text of each of the two parameter blocks of trans.t, to warnings.
     void references() {
         list_.file.rewind();
         fio::write(warn_, "(/,                'REFERENCES:',/)");

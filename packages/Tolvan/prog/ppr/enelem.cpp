@@ -69,7 +69,8 @@ public:
     }
 
 private:
-    // Steps 2-5: labels, level count and JMAX from the control file; the file names and their lines.
+    // The control file: polyad label, level count, order label and JMAX; the names of the model, basis
+    // and matrix element files made of the labels, each announced on its line.
     void read_control() {
         const std::string polyad = fio::pad(run_.control_line(), kLabelWidth);
         const std::string levels = fio::pad(run_.control_line(), kLabelWidth);
@@ -117,7 +118,8 @@ private:
         return rec;
     }
 
-    // Step 8: model header records copied, one basis record skipped for each of orders 1 to 6.
+    // The header of the model file copied to the output, one record per line; the basis file's header
+    // passed over alongside, one record for each line but the last three.
     void copy_header() {
         auto copy = [&](int width, bool skip) {
             fio::RecordBuilder b;
@@ -149,7 +151,7 @@ private:
         ha_.write(b);
     }
 
-    // Step 10: the vibrational operator blocks and their reduced matrix elements.
+    // The vibrational operator blocks and their reduced matrix elements.
     void read_vibrational_operators() {
         mod_com_enelem& e = m_.enelem;
         for (;;) {
@@ -185,7 +187,7 @@ private:
                                mh_.line_number(), value)});
     }
 
-    // Steps 11-12: the rovibrational operators and their codes.
+    // The rovibrational operators and their codes, their count record written to the output.
     void read_operators() {
         mod_com_enelem& e = m_.enelem;
         std::int32_t nboph = 0;
@@ -217,7 +219,8 @@ private:
         }
     }
 
-    // Step 14.2.1-14.2.4: one block header and its code record, copied to the output.
+    // One block of the basis file: its header and its code record, checked and copied to the output;
+    // returns the block dimension.
     std::int32_t block_codes(int j, int ic) {
         mod_com_enelem& e = m_.enelem;
         fio::Record head = basis_record();
@@ -267,7 +270,8 @@ private:
             bad("NRCOD", nr);
     }
 
-    // Step 14.2.5.1: EMRD of the vibrational operator v, only the listed positions set.
+    // EMRD, the reduced matrix elements of the vibrational operator v: cleared, then the listed positions
+    // set.
     void load_emrd(int v) {
         mod_com_enelem& e = m_.enelem;
         m_.matri.clear();
@@ -281,7 +285,8 @@ private:
         }
     }
 
-    // Step 14: every J and block.
+    // The matrix elements of every J and block: per operator a count record, then the elements (when
+    // there are any).
     void blocks() {
         mod_com_enelem& e = m_.enelem;
         for (int j = 0; j <= jmax_; ++j) {

@@ -63,7 +63,8 @@ void xpfitc_(FitEval& ev, std::int32_t m, std::int32_t n, double* fjac, std::int
     auto& f = mm.xfonc;
     auto& xp = mm.xpara;
     auto& post = mm.postf;
-    // Steps 1 to 3: norm and standard deviation (the norm includes the virtual data, N does not).
+    // The norm of the weighted residuals and the standard deviation (the norm includes the virtual data,
+    // N, the real data less those unselected, does not).
     post.fnormf = enorm(m, &f.FOMC(1));
     const std::int32_t unsel = nunsel_(mm);
     const std::int32_t nmean = f.NBROBZ - unsel;
@@ -72,14 +73,14 @@ void xpfitc_(FitEval& ev, std::int32_t m, std::int32_t n, double* fjac, std::int
         Stop::message_only()();
     }
     post.stdf = post.fnormf / std::sqrt(static_cast<double>(nmean));
-    // Step 4: RMS values.
+    // The RMS values of the frequency and of the intensity data.
     const FitRms rms = rms_all(f, mm.xassi, mm.lsqopt.ISEL);
     post.rmshf = rms.frequency;
     post.rmstf = rms.intensity;
     mm.xvari.nbiter = mm.lsqopt.NFEV;
-    // Step 6: the Jacobian at the parameters of the last evaluation.
+    // The Jacobian at the parameters of the last evaluation.
     xfjac_(ev, m, n, &xp.XPARA(1), &f.FOMC(1), fjac, ldfjac);
-    // Step 7: the normal matrix.
+    // The normal matrix, the products of the Jacobian's columns.
     const std::int32_t mxop = mm.x.MXOP;
     std::vector<double> a(static_cast<std::size_t>(mxop) * static_cast<std::size_t>(mxop), 0.0);
     for (std::int32_t j = 1; j <= n; ++j)
@@ -91,9 +92,10 @@ void xpfitc_(FitEval& ev, std::int32_t m, std::int32_t n, double* fjac, std::int
             a[idx(i, j, mxop)] = s;
             a[idx(j, i, mxop)] = s;
         }
-    // Step 8: the covariance.
+    // The covariance: the inverse of the normal matrix.
     minvrt_(ev.run, n, a.data(), &xp.COV(1, 1));
-    // Step 9: the freedom of every parameter.
+    // The freedom of every parameter: 1000 / sqrt(C(j,j) A(j,j)) rounded for the j-th fitted one, C the
+    // covariance and A the normal matrix; 0 for a parameter not fitted.
     std::int32_t j = 0;
     for (std::int32_t p = 1; p <= xp.NBOP; ++p) {
         if (!fitted(xp.ICNTRL(p))) {
@@ -105,14 +107,14 @@ void xpfitc_(FitEval& ev, std::int32_t m, std::int32_t n, double* fjac, std::int
         // A nearly singular normal matrix may leave a negative product: no freedom then.
         xp.LIB(p) = std::isfinite(v) ? static_cast<std::int32_t>(std::lround(v)) : 0;
     }
-    // Step 10: the mean square of the unweighted residuals of the real data.
+    // The mean square of the unweighted residuals of the real data, per degree of freedom.
     double s = 0.0;
     for (std::int32_t i = 1; i <= f.NBROBZ; ++i) {
         const double r = f.FOMC(i) / f.ZWGT(i);
         s += r * r;
     }
     s /= static_cast<double>(f.NBROBZ - n);
-    // Step 11: the weights of every trans entry's data in every fitted parameter.
+    // The weights of every trans entry's data in every fitted parameter.
     const auto& xt = mm.xtran;
     const auto& xa = mm.xassi;
     if (xt.NTR <= 0 || n <= 0) return;

@@ -53,7 +53,7 @@ private:
         stop_.print(fmt, fio::pad(name, kFitRecord));
     }
 
-    // Step 1.
+    // The Jacobian and the level derivatives of the Hamiltonian parameters cleared.
     void clear() {
         for (std::int32_t c = 1; c <= cols_; ++c)
             for (std::int32_t i = 1; i <= rows_; ++i) at(i, c) = 0.0;
@@ -65,7 +65,7 @@ private:
             }
     }
 
-    // Step 2: every polyad diagonalized with derivatives; energies and derivatives matched to the levels.
+    // Every polyad diagonalized with derivatives; energies and derivatives matched to the levels.
     void level_derivatives() {
         for (std::int32_t ip = 1; ip <= m_.xpoly.nbpol; ++ip) {
             ev_.derivatives(ip);
@@ -127,7 +127,7 @@ private:
             if (fitted(xp.ICNTRL(b + p))) at(i, ++c) = g[static_cast<std::size_t>(p - 1)];
     }
 
-    // Step 3: frequency rows, -(dE'/dp - dE''/dp) * weight.
+    // The frequency rows, -(dE'/dp - dE''/dp) * weight.
     void frequency_rows() {
         const auto& f = m_.xfonc;
         const std::int32_t nboh = m_.xpara.NBOHT.at(0);
@@ -140,7 +140,7 @@ private:
         }
     }
 
-    // Step 4: intensity rows for the Hamiltonian parameters by forward differences.
+    // The intensity rows for the Hamiltonian parameters by forward differences.
     void hamiltonian_differences() {
         const auto& f = m_.xfonc;
         double* wb = &m_.xfjac.WB(1);
@@ -160,7 +160,7 @@ private:
         m_.xvari.ionly = 0;
     }
 
-    // Step 5: intensity rows for the transition parameters, from the moment derivatives.
+    // The intensity rows for the transition parameters, from the moment derivatives.
     void transition_rows() {
         const auto& xt = m_.xtran;
         for (std::int32_t t = 1; t <= xt.NTR; ++t)
@@ -206,7 +206,7 @@ private:
             });
     }
 
-    // Step 6: the rows of the bound parameters, -1/PRAT in their own column.
+    // The rows of the bound parameters, -1/PRAT in their own column.
     void bound_rows() {
         const auto& f = m_.xfonc;
         const auto& xp = m_.xpara;

@@ -48,7 +48,7 @@ private:
         stop_.print(fmt, fio::pad(name, kFitRecord));
     }
 
-    // Step 2: the energies of every polyad, matched to the levels of every observation.
+    // The energies of every polyad, matched to the levels of every observation.
     void level_energies() {
         const auto& a = m_.xassi;
         found_inf_.assign(static_cast<std::size_t>(a.NBOBS) + 1, false);
@@ -106,7 +106,8 @@ private:
         stop_.print(kLevelMissing, which, k, m_.cas.NUOT(k).str(), pol, j, c, p, n);
     }
 
-    // Step 3 for trans entry t.
+    // The residuals of trans entry t: its frequency data, then its intensity data; the counts found must
+    // be those the entry announced.
     void transition(std::int32_t t) {
         const auto& a = m_.xassi;
         const auto& f = m_.xfonc;
@@ -127,7 +128,7 @@ private:
         if (ns != xt.NBSTR(t)) stop_.print(kCount, ns, "INTENSITY", xt.NBSTR(t), fio::pad(name, kFitRecord));
     }
 
-    // Step 3.2: the intensity residuals of trans entry t; the number of data found.
+    // The intensity residuals of trans entry t; the number of data found.
     std::int32_t intensities(std::int32_t t) {
         const auto& a = m_.xassi;
         auto& f = m_.xfonc;
@@ -168,7 +169,7 @@ private:
         return s;
     }
 
-    // Step 4: one row per bound parameter.
+    // One row per bound parameter, after the real data: (attached value - value) / PRAT.
     void bound_parameters() {
         const auto& f = m_.xfonc;
         const auto& xp = m_.xpara;

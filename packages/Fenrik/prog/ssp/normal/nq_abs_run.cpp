@@ -57,8 +57,6 @@ constexpr std::string_view kTransitionCountFmt =
 
 
 constexpr int kOptionWidth = 10;
-// Second radiation constant of the Boltzmann and stimulated-emission factors, cm K, and the strength
-// constant (the partition function keeps its own value of the radiation constant).
 // Largest J kept in a block code J*100 + C*10 + P.
 constexpr std::int32_t kMaxJ = 9999999;
 
@@ -91,25 +89,25 @@ public:
     explicit NqAbs(mod_main_nqabs& m) : NqRun("NQ_ABS"), m_(m), nq_(m.nq) {}
 
     int run() {
-        read_control();       // 1
-        fit_codes();          // 2
-        fitted_list();        // 3
-        options();            // 4
-        names();              // 5
-        open_para();          // 6
-        open_upper();         // 7
-        open_lower();         // 8
-        open_others();        // 9, 10
-        clear();              // 11
+        read_control();
+        fit_codes();
+        fitted_list();
+        options();
+        names();
+        open_para();
+        open_upper();
+        open_lower();
+        open_others();
+        clear();
         reading_or([&] {
-            headers();            // 12
-            first_assignment();   // 13
-            lower_table();        // 14
-            variances();          // 15
-            transitions();        // 16
+            headers();
+            first_assignment();
+            lower_table();
+            variances();
+            transitions();
         }, [&] { record_error(*current_); });
-        totals();             // 18
-        return finish();      // 19
+        totals();
+        return finish();
     }
 
 private:
@@ -126,7 +124,7 @@ private:
         return h;
     }
 
-    // ---- 1. control lines 1 to 9
+    // ---- control lines 1 to 9
     void read_control() {
         read_level_tokens();
         order_token_ = fio::pad(run_.control_line(), kToken);
@@ -139,7 +137,7 @@ private:
         check_control({&upper_token_, &lower_token_, &order_token_});
     }
 
-    // ---- 2. fit codes from the parameter control file
+    // ---- fit codes from the parameter control file
     void fit_codes() {
         read_control_codes(
             true, [this](std::int32_t n) { m_.grow_to(Limit::MXOPT, n); },
@@ -150,10 +148,10 @@ private:
         store_fit_codes(nq_.ISFIT, nq_.IXCL);
     }
 
-    // ---- 3. the fitted-parameter list
+    // ---- the fitted-parameter list
     void fitted_list() { write_fitted_list(names::kIntensityFittedList); }
 
-    // ---- 4. options
+    // ---- options
     void options() {
         auto is = [](const std::string& key, std::string_view word) { return key == fio::pad(word, kOptionWidth); };
         auto& fp = mod_com_fp::fp;
@@ -184,7 +182,7 @@ private:
         run_.close_control();
     }
 
-    // ---- 5. names of the level and transition files
+    // ---- names of the level and transition files
     void names() {
         level_names();
         td_.name = vorn::names::moment_derivatives(
@@ -193,14 +191,14 @@ private:
             fio::without_blanks(order_token_));
     }
 
-    // ---- 6. the para file
+    // ---- the para file
     void open_para() {
         if (!para_) return;
         run_.input_file(para_name_);
         if (!para_in_.open(para_name_)) run_.stop({" !!! ERROR OPENING " + para_name_});
     }
 
-    // ---- 7. upper file and the constants of its header texts
+    // ---- upper file and the constants of its header texts
     void open_upper() {
         open_level_file(upper_, "UPPER");
         const auto width = static_cast<std::size_t>(kLay.text_width());
@@ -227,7 +225,7 @@ private:
         upper_.rewind();
     }
 
-    // ---- 8. lower file, or the scratch copy of the upper one
+    // ---- lower file, or the scratch copy of the upper one
     void open_lower() {
         if (!same_) {
             open_level_file(lower_, "LOWER");
@@ -254,7 +252,7 @@ private:
         });
     }
 
-    // ---- 9, 10. the transition file, the assignments, the variances, the outputs
+    // ---- the transition file, the assignments, the variances, the outputs
     void open_others() {
         run_.input_file(td_.name);
         if (!td_.in.open(td_.name)) run_.stop({" !!! ERROR OPENING DIPOLE MOMENT FILE: " + fio::pad(td_.name, kName)});
@@ -263,7 +261,7 @@ private:
         open_inputs_and_outputs(others, " !!! ERROR OPENING VARIANCE / COVARIANCE FILE: para_variance.t");
     }
 
-    // ---- 11. clearing and constants
+    // ---- the statistics and the sums cleared; the partition function and the strength factor
     void clear() {
         auto& st = m_.stats;
         const std::int32_t nsv = mod_par_qzr[Limit::MXSNV];
@@ -281,7 +279,7 @@ private:
         coef_ = units::kIntensityPerAtm / temperature_ / q_;
     }
 
-    // ---- 12. headers and parameter sections
+    // ---- headers and parameter sections
     void headers() {
         const param::Shape shape = kLay.block_shape();
         pred_.write_record("");
@@ -361,7 +359,7 @@ private:
         }
     }
 
-    // ---- 13. assignments: the next line that reads, converted
+    // ---- assignments: the next line that reads, converted
     std::optional<Asg> next_assignment() {
         for (;;) {
             Asg a;
@@ -383,7 +381,7 @@ private:
         if (!cur_) run_.stop({" !!! NO valid line in assignments.t"});
     }
 
-    // ---- 14. the lower-level table
+    // ---- the lower-level table
     void lower_table() {
         fio::Record r;
         std::int32_t k = 0;
@@ -416,10 +414,10 @@ private:
         neni_ = k;
     }
 
-    // ---- 15. variances of the fitted parameters
+    // ---- variances of the fitted parameters
     void variances() { read_variances(nq_.VACO); }
 
-    // ---- 16. the block pairs of the transition file
+    // ---- the block pairs of the transition file
     void transitions() {
         fio::Record hdr;
         d_.assign(static_cast<std::size_t>(nbfit_) + 1, 0.0);
@@ -444,7 +442,8 @@ private:
         }
     }
 
-    // 16.1: the upper block (J', C', P'), its header read; returns its level count.
+    // The upper block (J', C', P'), looked for in the upper file from where it stands, its header read;
+    // returns its level count.
     std::int32_t find_upper_block(std::int32_t ju, std::int32_t cu, std::int32_t pu) {
         fio::Record r;
         while (true) {
@@ -515,7 +514,8 @@ private:
         for (std::int32_t b = 0; b <= n; ++b) upper_.backspace();
     }
 
-    // 16.3.4 to 16.3.7: strength, precision, merge, sums and listing of one pair with nu > 0.
+    // One level pair with nu > 0: its strength and the derivatives, its precision, the merge with the
+    // assignments, the sums and the listings.
     void pair(const PairKeys& keys, double eu, std::int32_t k, double nu, double moment) {
         const double el = nq_.ENINF(k);
         const double g =
@@ -696,7 +696,7 @@ private:
         check_computed(run_.stopper(), what, v, [&] { return pair_place(); });
     }
 
-    // ---- 18. totals: the sums of normal_eq.t, the counts, the statistics
+    // ---- totals: the sums of normal_eq.t, the counts, the statistics
     void totals() {
         write_sums(nq_.AS, nq_.YS);
         fio::print(kProgressFmt, last_j_ - 1, jmax_);
@@ -747,7 +747,7 @@ private:
         normal::write_intensity_statistics_line(stat_, line);
     }
 
-    // ---- 19. end
+    // ---- end
     int finish() {
         td_.in.close();
         close_files();

@@ -48,27 +48,27 @@ public:
     explicit NqFrq(mod_main_nqfrq& m) : NqRun("NQ_FRQ"), m_(m), nq_(m.nq) {}
 
     int run() {
-        read_control();                 // 1
-        fit_codes();                    // 2
-        fitted_list();                  // 3
-        options();                      // 4
-        names();                        // 5
-        open_parameter_file();          // 6
-        open_upper();                   // 7
-        open_lower();                   // 8
-        open_others();                  // 9
-        clear();                        // 10
+        read_control();
+        fit_codes();
+        fitted_list();
+        options();
+        names();
+        open_parameter_file();
+        open_upper();
+        open_lower();
+        open_others();
+        clear();
         reading_or([&] {
-            headers();                  // 11
-            read_assignments();         // 12
-            duplicates();               // 13
-            lower_pass();               // 14
-            upper_pass();               // 15
-            variances();                // 16
-            sums();                     // 17
+            headers();
+            read_assignments();
+            duplicates();
+            lower_pass();
+            upper_pass();
+            variances();
+            sums();
         }, [&] { record_error(*current_); });
-        totals();                       // 18
-        return finish();                // 20
+        totals();
+        return finish();
     }
 
 private:
@@ -79,7 +79,7 @@ private:
         return h;
     }
 
-    // ---- 1. control lines 1 to 6
+    // ---- control lines 1 to 6
     void read_control() {
         read_level_tokens();
         control_list(jmax_);
@@ -87,7 +87,7 @@ private:
         check_control({&upper_token_, &lower_token_});
     }
 
-    // ---- 2. fit codes from the parameter control file
+    // ---- fit codes from the parameter control file
     void fit_codes() {
         read_control_codes(
             false, [this](std::int32_t n) { m_.grow_to(Limit::MXOPH, n); },
@@ -98,10 +98,10 @@ private:
         store_fit_codes(nq_.ISFIT, nq_.IXCL, [this](std::int32_t n) { m_.grow_to(Limit::MXOPH, n); });
     }
 
-    // ---- 3. the fitted-parameter list
+    // ---- the fitted-parameter list
     void fitted_list() { write_fitted_list(names::kFrequencyFittedList); }
 
-    // ---- 4. options
+    // ---- options
     void options() {
         for (std::string line; run_.control().next_record(line);) {
             if (!common_option(line)) run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
@@ -109,18 +109,18 @@ private:
         run_.close_control();
     }
 
-    // ---- 5. names of the energy-derivative files
+    // ---- names of the energy-derivative files
     void names() {
         level_names();
     }
 
-    // ---- 6. the parameter file, open until its transition part is copied
+    // ---- the parameter file, open until its transition part is copied
     void open_parameter_file() {
         run_.input_file(param_name_);
         if (!pa_.open(param_name_)) run_.stop({" !!! ERROR OPENING " + param_name_});
     }
 
-    // ---- 7. upper file and the theoretical precision
+    // ---- upper file and the theoretical precision
     void open_upper() {
         open_level_file(upper_, "UPPER");
         current_ = &upper_;
@@ -135,7 +135,7 @@ private:
         upper_.rewind();
     }
 
-    // ---- 8. lower file, or the scratch copy of the upper one
+    // ---- lower file, or the scratch copy of the upper one
     void open_lower() {
         if (!same_) {
             open_level_file(lower_, "LOWER");
@@ -152,10 +152,10 @@ private:
         });
     }
 
-    // ---- 9. the assignments, the variances, the outputs
+    // ---- the assignments, the variances, the outputs
     void open_others() { open_inputs_and_outputs({}, " !!! ERROR OPENING para_variance.t FILE"); }
 
-    // ---- 10. clearing
+    // ---- the per-J statistics and the sums cleared
     void clear() {
         auto& st = m_.statf;
         const std::int32_t niv = mod_par_qzr[Limit::MXNIV];
@@ -170,7 +170,7 @@ private:
         clear_sums(nq_.AS, nq_.YS);
     }
 
-    // ---- 11. headers of the outputs
+    // ---- headers of the outputs
     void headers() {
         const param::Shape shape = kLay.block_shape();
         pred_.write_record("");
@@ -259,7 +259,7 @@ private:
         return nb;
     }
 
-    // ---- 12. the assignments
+    // ---- the assignments of upper J up to Jmax, in file order (a line that does not read is passed over)
     void read_assignments() {
         for (;;) {
             std::string unit(1, ' '), code(5, ' '), fmark(1, ' '), smark(1, ' ');
@@ -305,7 +305,7 @@ private:
         return fio::format(fmt, ji, ci, pi, ni, js, cs, ps, ns);
     }
 
-    // ---- 13. duplicates
+    // ---- duplicates: an assignment with the levels of the one before it, a warning on the console
     void duplicates() {
         for (std::int32_t o = 2; o <= nobs_; ++o)
             if (levels_of(o) == levels_of(o - 1)) fio::write(fio::TextWriter::console(), "(A)", level_message(kDuplicateFmt, o));
@@ -329,7 +329,7 @@ private:
     using Key = std::tuple<std::int32_t, std::string, std::string, std::int32_t>;
 
 
-    // ---- 14. lower pass
+    // ---- the lower levels of the assignments from the lower file: energy, derivatives, dominant band
     void lower_pass() {
         std::map<Key, std::vector<std::int32_t>> wanted;
         for (std::int32_t o = 1; o <= nobs_; ++o) {
@@ -370,7 +370,7 @@ private:
         if (any) run_.stop({});
     }
 
-    // ---- 15. upper pass
+    // ---- the upper levels of the assignments from the upper file, up to Jmax: the same and the mix
     void upper_pass() {
         // The assignments are examined in file order up to the first whose upper J exceeds the level's J
         // by more than 2: for a level of J, those before limit(J) (prefix maxima of the upper J).
@@ -422,10 +422,10 @@ private:
         report_not_found(kNotFoundUpperFmt);
     }
 
-    // ---- 16. variances of the fitted parameters
+    // ---- variances of the fitted parameters
     void variances() { read_variances(m_.eqfc.VACO); }
 
-    // ---- 17. each retained assignment: prediction, weight, sums
+    // ---- each retained assignment: prediction, weight, sums
     void sums() {
         auto& st = m_.statf;
         std::vector<double> d(static_cast<std::size_t>(nbfit_) + 1);
@@ -538,7 +538,7 @@ private:
         normal::write_percentages(mix_out_, subs, pcts);
     }
 
-    // ---- 18. totals: the sums of normal_eq.t, the count, the partial statistics
+    // ---- totals: the sums of normal_eq.t, the count, the partial statistics
     void totals() {
         write_sums(nq_.AS, nq_.YS);
         fio::print(kFittedCountFmt, nfit_);
@@ -581,7 +581,7 @@ private:
             }
     }
 
-    // ---- 20. end
+    // ---- end
     int finish() {
         close_files();
         return run_.finish();

@@ -97,7 +97,7 @@ protected:
 
     // The next record of s; at its end the stop with eof_message (empty: the unexpected-EOF message).
     fio::Record& need(NqSource& s, std::string_view eof_message = {});
-    // A count record of s, stopped when negative (item names it) or when the rest of s can not hold that
+    // A count record of s, stopped when negative (item names it) or when the whole file s can not hold that
     // many items of bytes_per_item bytes each.
     std::int32_t count(NqSource& s, std::string_view item, long long bytes_per_item);
     // The sublevel count NSV (one text record per sublevel follows).
