@@ -95,4 +95,9 @@ double check_finite(const Stop& stop, std::string_view what, double value, const
 // value in (1PE13.6).
 double check_magnitude(const Stop& stop, std::string_view what, double value, double bound, const InputPlace& where);
 
+// The message line of check_positive, check_non_negative or check_finite alone (must: "POSITIVE",
+// "NON-NEGATIVE" or "FINITE"), for a stop path that prints lines of its own after the stop line (the run
+// frame's stops).
+std::string must_be_line(std::string_view what, std::string_view must, double value, const InputPlace& where);
+
 }  // namespace vorn
