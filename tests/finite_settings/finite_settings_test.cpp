@@ -9,8 +9,9 @@
 // One row per reading path of the control file: the frame's list-directed reads (one real, a temperature,
 // an optional value), the list-directed read of a line taken as text (lsqopt), the job description
 // control_argu (jobh), a half-integer J limit whose stop is followed by the J line (egv), and profl and
-// profls with both spellings of an infinite drawing step. No program reads a real from its control file
-// with an edit descriptor: the formatted read is held to the same rule in the frame (tests/frame).
+// profls with both spellings of an infinite drawing step, and with a finite one so large that the profile
+// table's abscissae overflow. No program reads a real from its control file with an edit descriptor: the
+// formatted read is held to the same rule in the frame (tests/frame).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -147,6 +148,12 @@ std::vector<Row> rows() {
          " !!! DRAWING STEP MUST BE FINITE IN control LINE 7 : " + kInfinity + "\n !!! PROFLS : STOP ON ERROR\n"},
         {"profls: drawing step 1e999", "profls", [](Work& w) { profls_inputs(w, "1e999"); },
          " !!! DRAWING STEP MUST BE FINITE IN control LINE 7 : " + kInfinity + "\n !!! PROFLS : STOP ON ERROR\n"},
+        // Finite, but the profile table's abscissae in Doppler widths pass the range of a real: the same
+        // profile without end.
+        {"profl: drawing step 1e305", "profl", [](Work& w) { profl_inputs(w, "1e305"); },
+         " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi.xy\n !!! PROFL  : STOP ON ERROR\n"},
+        {"profls: drawing step 1e305", "profls", [](Work& w) { profls_inputs(w, "1e305"); },
+         " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi_st.xy\n !!! PROFLS : STOP ON ERROR\n"},
         {"bandc: upper end of the window -Infinity (one real)", "bandc",
          [](Work& w) { bandc_inputs(w); w.edit_line("control", 3, "-Infinity"); },
          " !!! FMAX MUST BE FINITE IN control LINE 3 :     -Infinity\n !!! BANDC  : STOP ON ERROR\n"},

@@ -246,6 +246,10 @@ private:
             // of fine steps that long would pass the int32 range.
             if (!(99.0 * w.gl / p_.pasu < static_cast<double>(std::numeric_limits<std::int32_t>::max()) - 10.0))
                 run_.stop({" !!! PRESSURE WIDTH TOO LARGE FOR THE FINE STEP, LINE FILE : " + name});
+            // The table's abscissae are fine steps in Doppler widths: a fine step so much wider than the
+            // line that they pass the range of a real leaves the profile without an end to find.
+            if (!std::isfinite(100.0 * p_.pasu * w.s))
+                run_.stop({" !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : " + name});
             p_.NPV(i) = profile_extent(m_, p_.pasu, w);
             fio::print("('  Voigt half profil extent :',F11.4,5X,' cm-1',/)", (p_.NPV(i) - 1) * p_.pasu);
             if (p_.NPV(i) > npvmax_) npvmax_ = p_.NPV(i);
