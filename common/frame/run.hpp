@@ -123,6 +123,7 @@ public:
     void check_control_reals(const T&... t) {
         (check_control_real(t), ...);
     }
+    // One value, named `what` in the message.
     template <class T>
     void check_control_real(const T& v, std::string_view what = kControlValue) {
         if constexpr (std::is_floating_point_v<T>) check_finite_setting(static_cast<double>(v), what);
