@@ -82,11 +82,7 @@ protected:
         const std::string llev = fio::pad(run_.control_line(), kLabelWidth);
         const long llev_line = run_.control().line_number();
         const std::string order = fio::pad(run_.control_line(), kLabelWidth);
-        switch (fio::read_list(run_.control(), jmax_)) {
-            case fio::ReadStatus::Ok: break;
-            case fio::ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-            case fio::ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
-        }
+        run_.read_control_list(jmax_);
         if (fio::read_str(ulev.substr(1, 2), "(I2)", nlevs_) != fio::ReadStatus::Ok || nlevs_ < 0)
             run_.stop_read_error("control", ulev_line);
         if (fio::read_str(llev.substr(1, 2), "(I2)", nlevi_) != fio::ReadStatus::Ok || nlevi_ < 0)

@@ -84,8 +84,7 @@ namespace {
 
 double check_real(const Stop& stop, std::string_view what, double value, const InputPlace& where, bool ok,
                   std::string_view must) {
-    if (!ok)
-        stop({fio::format("(' !!! ',A,' MUST BE ',A,' IN ',A,' : ',1PE13.6)", what, must, where.text(), value)});
+    if (!ok) stop({must_be_line(what, must, value, where)});
     return value;
 }
 
@@ -107,6 +106,10 @@ double check_magnitude(const Stop& stop, std::string_view what, double value, do
     if (!(std::isfinite(value) && std::fabs(value) <= bound))
         stop({fio::format("(' !!! ',A,' OUT OF RANGE IN ',A,' : ',1PE13.6)", what, where.text(), value)});
     return value;
+}
+
+std::string must_be_line(std::string_view what, std::string_view must, double value, const InputPlace& where) {
+    return fio::format("(' !!! ',A,' MUST BE ',A,' IN ',A,' : ',1PE13.6)", what, must, where.text(), value);
 }
 
 void stop_not_finite(const Stop& stop, std::string_view what, double value, std::string_view where) {

@@ -98,6 +98,11 @@ double check_finite(const Stop& stop, std::string_view what, double value, const
 // value in (1PE13.6).
 double check_magnitude(const Stop& stop, std::string_view what, double value, double bound, const InputPlace& where);
 
+// The message line of check_positive, check_non_negative or check_finite alone (must: "POSITIVE",
+// "NON-NEGATIVE" or "FINITE"), for a stop path that prints lines of its own after the stop line (the run
+// frame's stops).
+std::string must_be_line(std::string_view what, std::string_view must, double value, const InputPlace& where);
+
 // A number that the run computed from numbers it read (an intensity, a position, an energy, a sum of
 // them) and is about to write: finite numbers in a file can still give a result beyond the double range
 // (an overflow) or no number at all (a division by a value read as 0). Such a result is never written:

@@ -1,12 +1,14 @@
 #include "common/frame/run.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "common/fio/output.hpp"
 #include "common/fio/text.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn {
@@ -58,6 +60,25 @@ std::string RunFrame::control_line() {
 void RunFrame::check_control_read(fio::ReadStatus st) {
     if (st == fio::ReadStatus::End) stop({" !!! INCOMPLETE CONTROL FILE"});
     if (st == fio::ReadStatus::Error) stop_read_error(control_path_, control_.line_number());
+}
+
+InputPlace RunFrame::control_place() const { return InputPlace::line(control_path_, control_.line_number()); }
+
+void RunFrame::check_finite_setting(double v, std::string_view what) {
+    if (!std::isfinite(v)) stop_lines({must_be_line(what, "FINITE", v, control_place())});
+}
+
+double RunFrame::control_value(std::string_view what) {
+    double v = 0.0;
+    check_control_read(fio::read_list(control_, v));
+    check_finite_setting(v, what);
+    return v;
+}
+
+double RunFrame::control_temperature(std::string_view what) {
+    const double t = control_value(what);
+    if (!(t > 0.0)) stop_lines({must_be_line(what, "POSITIVE", t, control_place())});
+    return t;
 }
 
 void RunFrame::input_file(std::string_view name) { fio::print("(' <  ',A)", fio::trim(name)); }

@@ -12,6 +12,7 @@
 //         std::int32_t nlev;
 //         run.read_control("(I4)", nlev);                  // one control line, fixed columns
 //         std::string line = run.control_line();           // or the whole line as text
+//         double t = run.control_value("TEMP");            // a real in free form; finite, or a stop
 //         run.close_control();
 //         if (nlev < 0) run.stop({" !!! BAD LEVEL COUNT"}); // messages, stop line, empty line, exit 1
 //         run.output_file(name);                           // " >> name"
@@ -31,12 +32,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "common/fio/format.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/high_water.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/stop.hpp"
 
 namespace vorn {
@@ -83,15 +86,48 @@ public:
     // at end of file.
     std::string control_line();
     // One formatted read of the next control line(s). End of file: " !!! INCOMPLETE CONTROL FILE";
-    // a field that does not read as its type: stop_read_error("control", line number).
+    // a field that does not read as its type: stop_read_error("control", line number); a real that is not
+    // finite: as check_control_reals.
     template <class... T>
     void read_control(std::string_view fmt, T&... t) {
         auto v = fio::targets(t...);
         check_control_read(fio::read_items(control_, fmt, v));
+        check_control_reals(t...);
     }
-    // The status of a read of the control file: at its end " !!! INCOMPLETE CONTROL FILE", a field that
-    // does not read as its type stop_read_error("control", line number); nothing when it read.
-    void check_control(fio::ReadStatus st) { check_control_read(st); }
+    // One list-directed read of the next control line(s) (values separated by blanks or commas, the read
+    // going on to the next line while the values are not all found); stops as read_control.
+    template <class... T>
+    void read_control_list(T&... t) {
+        check_control_read(fio::read_list(control_, t...));
+        check_control_reals(t...);
+    }
+    // The same for values that may be missing: false at the end of the control file (nothing read).
+    template <class... T>
+    bool read_control_list_or_end(T&... t) {
+        const fio::ReadStatus st = fio::read_list(control_, t...);
+        if (st == fio::ReadStatus::End) return false;
+        check_control_read(st);
+        check_control_reals(t...);
+        return true;
+    }
+    // One real setting read as read_control_list; `what` names it in the message when it is not finite.
+    double control_value(std::string_view what = kControlValue);
+    // A temperature of the Boltzmann factors and the partition function, read as control_value: positive,
+    // else " !!! <what> MUST BE POSITIVE IN control LINE <n> : <value>".
+    double control_temperature(std::string_view what);
+    // Every real read from the control file is a setting or a size that a formula or a loop uses: the reals
+    // among the values just read must be finite. NaN, an infinity, or a number beyond the range of a real
+    // (which the reader gives as an infinity) stops the run: " !!! <what> MUST BE FINITE IN <control file>
+    // LINE <n> : <value>" (value in 1PE13.6; n the line read last), then as stop(). Other types pass.
+    template <class... T>
+    void check_control_reals(const T&... t) {
+        (check_control_real(t), ...);
+    }
+    // One value, named `what` in the message.
+    template <class T>
+    void check_control_real(const T& v, std::string_view what = kControlValue) {
+        if constexpr (std::is_floating_point_v<T>) check_finite_setting(static_cast<double>(v), what);
+    }
     void close_control() { control_.close(); }
     fio::TextReader& control() { return control_; }
 
@@ -146,8 +182,13 @@ public:
     // status 0.
     int finish();
 
+    // The name of a real setting in the message of check_control_reals.
+    static constexpr std::string_view kControlValue = "VALUE";
+
 private:
     void check_control_read(fio::ReadStatus st);
+    void check_finite_setting(double v, std::string_view what);
+    InputPlace control_place() const;
     std::string name_;
     int pad_;
     std::string padded_;

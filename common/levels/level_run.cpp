@@ -87,9 +87,9 @@ private:
         w2_ = control_text(kControlWord);
         w3_ = control_text(kControlWord);
         if (half())
-            run_.check_control(fio::read_list(run_.control(), jmax_real_));
+            run_.read_control_list(jmax_real_);
         else
-            run_.check_control(fio::read_list(run_.control(), jmax_int_));
+            run_.read_control_list(jmax_int_);
         param_name_ = control_text(kControlName);
         if (p_.tag_line) {
             std::string tag(kTagLength, ' ');

@@ -51,11 +51,7 @@ int body() {
     const long nlev_line = run.control().line_number();
     const std::string order = fio::pad(run.control_line(), 11);
     double jmax = 0.0;
-    switch (fio::read_list(run.control(), jmax)) {
-        case fio::ReadStatus::Ok: break;
-        case fio::ReadStatus::End: run.stop({" !!! INCOMPLETE CONTROL FILE"});
-        case fio::ReadStatus::Error: run.stop_read_error("control", run.control().line_number());
-    }
+    run.read_control_list(jmax);
     check_label(run, polyad);
     check_label(run, order);
     if (nlev < 0)

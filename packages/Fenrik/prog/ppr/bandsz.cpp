@@ -131,18 +131,6 @@ private:
         return s;
     }
 
-    double control_value() {
-        double v = 0.0;
-        run_.check_control(fio::read_list(run_.control(), v));
-        return v;
-    }
-
-    // A temperature of the Boltzmann factors and the partition function: positive and finite.
-    double temperature(std::string_view what) {
-        const double t = control_value();
-        return check_positive(run_.stopper(), what, t, InputPlace::line("control", run_.control().line_number()));
-    }
-
     void read_control() {
         run_.start();
         const std::string up = control_word();
@@ -163,7 +151,8 @@ private:
     }
 
     void options() {
-        if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund, [this] { return control_value(); },
+        if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund,
+                                    [this] { return run_.control_value(); },
                                     [this](std::string_view m) { run_.stop({m}); }))
             run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
         run_.close_control();
@@ -298,14 +287,14 @@ private:
     }
 
     void settings() {
-        b_.fmin = control_value();
-        b_.fmax = control_value();
+        b_.fmin = run_.control_value("FMIN");
+        b_.fmax = run_.control_value("FMAX");
         fio::print("('Imposed Frequency Range:',F20.6,' - ',F20.6)", b_.fmin, b_.fmax);
-        tvib_ = temperature("VIBRATIONAL TEMPERATURE");
+        tvib_ = run_.control_temperature("VIBRATIONAL TEMPERATURE");
         both("('Vibrational Temperature:',F8.2,' Kelvin')", tvib_);
-        b_.trot = temperature("ROTATIONAL TEMPERATURE");
+        b_.trot = run_.control_temperature("ROTATIONAL TEMPERATURE");
         both("('Rotational  Temperature:',F8.2,' Kelvin')", b_.trot);
-        b_.rinmi = control_value();
+        b_.rinmi = run_.control_value("INTENSITY LOWER LIMIT");
         both("('Intensity Lower Limit:',E10.2,1X,A)", b_.rinmi, fio::trim(unit_));
     }
 

@@ -280,6 +280,7 @@ private:
         const ReadStatus st = fio::read_list(run_.control(), spinx);
         if (st == ReadStatus::End) run_.stop({" !!! UNEXPECTED EOF IN control"});
         if (st != ReadStatus::Ok) run_.stop({" !!! ERROR READING SPINX"});
+        run_.check_control_real(spinx, "SPINX");
         spinx_ = spinx;
         // SPIN(1..4) from the second text of the parameter block.
         need_ed(ed_name_);

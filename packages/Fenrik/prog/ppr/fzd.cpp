@@ -28,7 +28,6 @@
 namespace {
 
 using namespace vorn;
-using fio::ReadStatus;
 
 constexpr int kWordWidth = 11;
 constexpr int kMaxJ = 55;      // MXJST
@@ -82,20 +81,13 @@ private:
         // fzd deletes a file named from the label.
         if (fio::leaves_directory(word))
             run_.stop({" !!! INVALID LABEL IN A FILE NAME : " + std::string(fio::trim(word))});
-        list_item(jppol_);
+        run_.read_control_list(jppol_);
         if (jppol_ > kMaxJ) run_.stop({fio::format("(' !!! MXJST EXCEEDED : ',I8,' > ',I8)", jppol_, kMaxJ)});
-        list_item(mst_);
+        run_.read_control_list(mst_);
         if (mst_ > jppol_) run_.stop({fio::format("(' !!! MST <= JPPOL REQUESTED : ',I8,' > ',I8)", mst_, jppol_)});
         if (mst_ > kMaxM) run_.stop({fio::format("(' !!! MXMST EXCEEDED : ',I8,' > ',I8)", mst_, kMaxM)});
-        list_item(elec_);
+        elec_ = run_.control_value("ELECTRIC FIELD");
         run_.close_control();
-    }
-
-    template <class T>
-    void list_item(T& v) {
-        const ReadStatus st = fio::read_list(run_.control(), v);
-        if (st == ReadStatus::End) run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-        if (st != ReadStatus::Ok) run_.stop_read_error("control", run_.control().line_number());
     }
 
     // Both inputs are opened and checked before VPS_ is created.

@@ -72,7 +72,7 @@ private:
         std::string upper(kLabelLength, ' '), lower(kLabelLength, ' ');
         run_.read_control("(A)", upper);
         run_.read_control("(A)", lower);
-        run_.check_control(fio::read_list(run_.control(), jmax_));
+        run_.read_control_list(jmax_);
         variance_ = std::string(kNameLength, ' ');
         listing_name_ = std::string(kNameLength, ' ');
         run_.read_control("(A)", variance_);

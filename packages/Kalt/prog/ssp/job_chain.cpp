@@ -1,12 +1,10 @@
 #include "packages/Kalt/prog/ssp/job_chain.hpp"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "common/fio/format.hpp"
@@ -61,16 +59,11 @@ struct Job {
     bool niv = false;                    // levels-only mode
 };
 
-// Reads one free-form number from the next line(s) of control_argu. False at end of file. A real that
-// is not a finite number (NaN, Infinity, or beyond the range of a real) is a read error: it would be
-// copied into the control files of the chain.
+// Reads one free-form number from the next line(s) of control_argu; false at end of file. A real must be
+// finite, as every real setting of a control file: it is copied into the control files of the chain.
 template <class T>
 bool read_number(RunFrame& run, T& v) {
-    const fio::ReadStatus st = fio::read_list(run.control(), v);
-    bool bad = st == fio::ReadStatus::Error;
-    if constexpr (std::is_floating_point_v<T>) bad = bad || (st == fio::ReadStatus::Ok && !std::isfinite(v));
-    if (bad) run.stop_read_error(kArgu, run.control().line_number());
-    return st == fio::ReadStatus::Ok;
+    return run.read_control_list_or_end(v);
 }
 
 // An optional keyword item: a line whose first 10 characters are the keyword followed by blanks, then

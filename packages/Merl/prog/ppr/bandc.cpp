@@ -86,38 +86,23 @@ public:
 private:
     // --- control file ---------------------------------------------------------------------------------
 
-    double control_value() {
-        double v = 0.0;
-        switch (fio::read_list(run_.control(), v)) {
-            case ReadStatus::Ok: return v;
-            case ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-            case ReadStatus::Error: break;
-        }
-        run_.stop_read_error("control", run_.control().line_number());
-    }
-
-    // A temperature of the Boltzmann factors and the partition function: positive and finite.
-    double temperature(std::string_view what) {
-        const double t = control_value();
-        return check_positive(run_.stopper(), what, t, InputPlace::line("control", run_.control().line_number()));
-    }
-
     // The settings of the control file: window, temperatures and threshold, each line to ruvazi.t, then to
     // the console.
     void settings() {
-        fmin_ = control_value();
-        fmax_ = control_value();
+        fmin_ = run_.control_value("FMIN");
+        fmax_ = run_.control_value("FMAX");
         both("('Imposed Frequency Range:',F20.6,' - ',F20.6)", fmin_, fmax_);
-        tvib_ = temperature("VIBRATIONAL TEMPERATURE");
+        tvib_ = run_.control_temperature("VIBRATIONAL TEMPERATURE");
         both("('Vibrational Temperature:',F8.2,' Kelvin')", tvib_);
-        trot_ = temperature("ROTATIONAL TEMPERATURE");
+        trot_ = run_.control_temperature("ROTATIONAL TEMPERATURE");
         both("('Rotational  Temperature:',F8.2,' Kelvin')", trot_);
-        rinmi_ = control_value();
+        rinmi_ = run_.control_value("INTENSITY LOWER LIMIT");
         both("('Intensity Lower Limit:',E10.2,1X,A)", rinmi_, fio::trim(unit_));
     }
 
     void options() {
-        if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund, [this] { return control_value(); },
+        if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund,
+                                    [this] { return run_.control_value(); },
                                     [this](std::string_view m) { run_.stop({m}); }))
             run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
         run_.close_control();

@@ -72,7 +72,7 @@ private:
         upper_ = fio::pad(run_.control_line(), kLabelWidth);
         lower_ = fio::pad(run_.control_line(), kLabelWidth);
         order_ = fio::pad(run_.control_line(), kLabelWidth);
-        run_.check_control(fio::read_list(run_.control(), jmax_));
+        run_.read_control_list(jmax_);
         bool unit_given = false;
         while (true) {
             std::string line;
@@ -85,8 +85,8 @@ private:
                 unit_given = true;
                 factor_ = option == "MHz" ? units::kMhzPerWavenumber : units::kGhzPerWavenumber;
             } else if (option == "range") {
-                run_.check_control(fio::read_list(run_.control(), fmin_));
-                run_.check_control(fio::read_list(run_.control(), fmax_));
+                fmin_ = run_.control_value("FMIN");
+                fmax_ = run_.control_value("FMAX");
             } else {
                 run_.stop({" !!! INCOMPLETE CONTROL FILE"});
             }

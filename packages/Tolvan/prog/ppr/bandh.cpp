@@ -120,44 +120,24 @@ public:
 private:
     // --- control file ---------------------------------------------------------------------------------
 
-    double control_value() {
-        double v = 0.0;
-        run_.check_control(fio::read_list(run_.control(), v));
-        return v;
-    }
-
-    // A temperature of the Boltzmann factors and the partition function: positive and finite.
-    double temperature(std::string_view what) {
-        const double t = control_value();
-        return check_positive(run_.stopper(), what, t, InputPlace::line("control", run_.control().line_number()));
-    }
-
-    // One value of the database block; false when the control file ends first.
-    template <class T>
-    bool block_value(T& v) {
-        const ReadStatus st = fio::read_list(run_.control(), v);
-        if (st == ReadStatus::End) return false;
-        run_.check_control(st);
-        return true;
-    }
-
     // The settings of the control file: window, temperatures and threshold, each line to pbrw.log, then to
     // the console.
     void settings() {
-        fmin_ = control_value();
-        fmax_ = control_value();
+        fmin_ = run_.control_value("FMIN");
+        fmax_ = run_.control_value("FMAX");
         log_then_console("('Frequency Range:',F12.3,' - ',F12.3)", fmin_, fmax_);
-        tvib_ = temperature("VIBRATIONAL TEMPERATURE");
+        tvib_ = run_.control_temperature("VIBRATIONAL TEMPERATURE");
         log_then_console("('Vibrational Temperature:',F8.2,' Kelvin')", tvib_);
-        trot_ = temperature("ROTATIONAL TEMPERATURE");
+        trot_ = run_.control_temperature("ROTATIONAL TEMPERATURE");
         log_then_console("('Rotational  Temperature:',F8.2,' Kelvin')", trot_);
-        rinmi_ = control_value();
+        rinmi_ = run_.control_value("INTENSITY LOWER LIMIT");
         log_then_console("('Intensity Lower Limit:',E10.2,1X,A)", rinmi_, fio::trim(kUnit));
     }
 
     // Options, then the database block; the control file is not read past the block.
     void options() {
-        if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund, [this] { return control_value(); },
+        if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund,
+                                    [this] { return run_.control_value(); },
                                     [this](std::string_view m) { run_.stop({m}); })) {
             run_.control().backspace();
             database_block();
@@ -173,7 +153,9 @@ private:
     // MOL, ISO, X1, X2 and the closing keyword: the values read stay in effect, the mode is switched on
     // only by a complete block.
     void database_block() {
-        if (!block_value(mol_) || !block_value(iso_) || !block_value(x1_) || !block_value(x2_)) return;
+        if (!run_.read_control_list_or_end(mol_) || !run_.read_control_list_or_end(iso_) ||
+            !run_.read_control_list_or_end(x1_) || !run_.read_control_list_or_end(x2_))
+            return;
         std::string key(10, ' ');
         if (fio::read(run_.control(), "(A)", key) != ReadStatus::Ok) return;
         database_ = key == "database  ";

@@ -49,13 +49,15 @@ public:
     long line() const { return in_.line_number(); }
 
     // A number read in free format from the next line; the end of the file stops the run, a line that
-    // does not hold the number is a read error.
+    // does not hold the number is a read error, a real that is not finite stops the run as the frame's
+    // other control reads do.
     template <class T>
     T number() {
         const std::string rec = next();
         T v{};
         fio::StringSource src(rec);
         if (fio::read_list(src, v) != ReadStatus::Ok) run_.stop.read_error("control", line());
+        run_.frame.check_control_reals(v);
         return v;
     }
 

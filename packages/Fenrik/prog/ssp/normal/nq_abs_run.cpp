@@ -128,9 +128,8 @@ private:
     void read_control() {
         read_level_tokens();
         order_token_ = fio::pad(run_.control_line(), kToken);
-        control_list(temperature_);
         // The temperature of the line strengths and of the partition function.
-        check_positive(run_.stopper(), "TEMPERATURE", temperature_, InputPlace::line("control", run_.control().line_number()));
+        temperature_ = run_.control_temperature("TEMPERATURE");
         control_list(cutoff_);
         control_list(jmax_);
         read_parameter_names();

@@ -90,7 +90,7 @@ protected:
     // Values read list-directed from the next control line.
     template <class... T>
     void control_list(T&... t) {
-        run_.check_control(fio::read_list(run_.control(), t...));
+        run_.read_control_list(t...);
     }
     // A count read with `fmt` from a text file.
     void read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n);

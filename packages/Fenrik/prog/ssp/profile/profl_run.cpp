@@ -72,20 +72,10 @@ public:
 private:
     // --- control file --------------------------------------------------------------------------------
 
-    double number() {
-        double x = 0.0;
-        switch (fio::read_list(run_.control(), x)) {
-            case ReadStatus::Ok: break;
-            case ReadStatus::End: run_.stop({" !!! INCOMPLETE CONTROL FILE"});
-            case ReadStatus::Error: run_.stop_read_error("control", run_.control().line_number());
-        }
-        return x;
-    }
-
     // A factor of the absorption of a line file: an amount of gas, a length or a scaling, never
     // negative (a negative one turns absorption into gain and the transmission into infinities).
     double non_negative(std::string_view what) {
-        const double x = number();
+        const double x = run_.control_value(what);
         return check_non_negative(run_.stopper(), what, x, InputPlace::line("control", run_.control().line_number()));
     }
 
@@ -97,18 +87,19 @@ private:
         else if (type == "coabs") p_.coabs = 1;
         else run_.stop({" !!! WRONG RUVAZIUM TYPE : " + type});
         // A wavenumber (or frequency) below zero has no line and no Doppler width.
-        fmin_ = check_non_negative(run_.stopper(), "FMIN", number(), InputPlace::line("control", 3));
-        fmax_ = number();
-        temp_ = number();
-        res_ = number();
-        step_ = number();
-        thresh_ = number();
+        fmin_ = check_non_negative(run_.stopper(), "FMIN", run_.control_value("FMIN"),
+                                   InputPlace::line("control", 3));
+        fmax_ = run_.control_value("FMAX");
+        temp_ = run_.control_value("TEMPERATURE");
+        res_ = run_.control_value("RESOLUTION");
+        step_ = run_.control_value("DRAWING STEP");
+        thresh_ = run_.control_value("INTENSITY THRESHOLD");
         for (;;) {
             if (++p_.nf > mod_par_qzr.mxnlf) m_.resize_mxnlf();
             const std::int32_t i = p_.nf;
             p_.NOM(i) = fio::pad(run_.control_line(), kNameWidth);
-            p_.CDAE(i) = number();
-            p_.RM(i) = number();
+            p_.CDAE(i) = run_.control_value("PRESSURE-BROADENING COEFFICIENT");
+            p_.RM(i) = run_.control_value("MOLAR MASS");
             p_.UK(i) = non_negative("INTENSITY SCALING FACTOR");
             p_.PTTC(i) = non_negative("TOTAL PRESSURE");
             p_.PTA(i) = p_.PTTC(i) / 760;
@@ -262,6 +253,10 @@ private:
             // of fine steps that long would pass the int32 range.
             if (!(99.0 * w.gl / p_.pasu < static_cast<double>(std::numeric_limits<std::int32_t>::max()) - 10.0))
                 run_.stop({" !!! PRESSURE WIDTH TOO LARGE FOR THE FINE STEP, LINE FILE : " + name});
+            // The table's abscissae are fine steps in Doppler widths: a fine step so much wider than the
+            // line that they pass the range of a real leaves the profile without an end to find.
+            if (!std::isfinite(100.0 * p_.pasu * w.s))
+                run_.stop({" !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : " + name});
             p_.NPV(i) = profile_extent(m_, p_.pasu, w);
             fio::print("('  Voigt half profil extent :',F11.4,5X,' cm-1',/)", (p_.NPV(i) - 1) * p_.pasu);
             if (p_.NPV(i) > npvmax_) npvmax_ = p_.NPV(i);

@@ -1,0 +1,202 @@
+// Settings of a control file that read as NaN or as an infinity ("Inf", or a number beyond the range of a
+// real such as 1e999, which the list-directed reader turns into an infinity). profl and profls, given an
+// infinite drawing step, once tabulated a Voigt profile without end until memory ran out; the other
+// programs computed with the value or copied it on. Every such run now stops while the control file is
+// read: exit status 1, the message naming the control file, the line and the value, and every file of the
+// directory kept as it was (the outputs of an earlier run included). Each run has a kill bound, so that a
+// regression fails instead of hanging the test.
+//
+// One row per reading path of the control file: the frame's list-directed reads (one real, a temperature,
+// an optional value), the list-directed read of a line taken as text (lsqopt), the job description
+// control_argu (jobh), a half-integer J limit whose stop is followed by the J line (egv), and profl and
+// profls with both spellings of an infinite drawing step, and with a finite one so large that the profile
+// table's abscissae overflow. No program reads a real from its control file with an edit descriptor: the
+// formatted read is held to the same rule in the frame (tests/frame).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/fio/format.hpp"
+#include "tests/support/earlier_files.hpp"
+#include "tests/support/program_run.hpp"
+
+namespace vorn::test {
+namespace {
+
+const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
+
+class Work : public ProgramRun {
+public:
+    using ProgramRun::SetUp;
+    using ProgramRun::TearDown;
+    using ProgramRun::put;
+    void TestBody() override {}
+
+    const fs::path& dir() const { return dir_; }
+    const std::string& out() const { return out_; }
+    int bounded(const std::string& program) { return run_bounded(program); }
+
+    // Files of an example directory, under their own names (or under `as`).
+    void example(const std::string& sub, const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            fs::copy_file(kExamples / sub / n, dir_ / n, fs::copy_options::overwrite_existing);
+    }
+    void example_as(const std::string& file, const std::string& as) {
+        fs::copy_file(kExamples / file, dir_ / as, fs::copy_options::overwrite_existing);
+    }
+    // A program of the chain that writes an input of the program under test; it must end normally.
+    void prepare(const std::string& program, const std::string& control_from) {
+        example_as(control_from, "control");
+        ASSERT_EQ(run(program), 0) << program << "\n" << out_;
+    }
+    // Line n (from 1) of a text file replaced by `text`, or `text` appended as further lines (n = 0).
+    void edit_line(const std::string& file, int n, const std::string& text) {
+        std::vector<std::string> lines = split_lines(get(file));
+        if (n == 0) {
+            lines.push_back(text);
+        } else {
+            ASSERT_LE(static_cast<std::size_t>(n), lines.size());
+            lines[static_cast<std::size_t>(n - 1)] = text;
+        }
+        put(file, join_lines(lines));
+    }
+    // The outputs of an earlier run, which a stopped run must leave as they are.
+    void earlier_outputs(const std::vector<std::string>& names) {
+        for (const std::string& n : names) put(n, marker(n));
+    }
+};
+
+// A line file in the columns that bandc (profl) or bandsz (profls) write: three lines of a band, or two
+// lines of a Stark multiplet, strong enough to pass the thresholds of the example controls.
+std::string line_file(bool stark) {
+    const std::vector<std::pair<double, double>> lines =
+        stark ? std::vector<std::pair<double, double>>{{1000.1034, 1.2e-2}, {1000.11, 2.5e-2}}
+              : std::vector<std::pair<double, double>>{{939.6178, 1.2e-2}, {940.0178, 2.5e-2}, {940.3178, 1.8e-2}};
+    std::string s;
+    for (const auto& [f, t] : lines) s += fio::format(stark ? "(F12.6,1PE11.4)" : "(F12.6,E9.2)", f, t) + "\n";
+    return s;
+}
+
+// profl on the example's control (a band in 939-941 cm-1, drawing step on line 7).
+void profl_inputs(Work& w, const std::string& step) {
+    w.example_as("profl/control", "control");
+    w.put("ruvazi.xy", line_file(false));
+    w.edit_line("control", 7, step);
+    w.earlier_outputs({"profl.xy", "profl.log"});
+}
+void profls_inputs(Work& w, const std::string& step) {
+    w.example_as("profl/control_st", "control");
+    w.put("ruvazi_st.xy", line_file(true));
+    w.edit_line("control", 7, step);
+    w.earlier_outputs({"profl.xy", "profl.log"});
+}
+// lns writes the transition list that bandc reads.
+void bandc_inputs(Work& w) {
+    w.example("lns", {"EN_P1_", "EN_P0_", "TR_P1mP0_D10_"});
+    w.prepare("lns", "lns/control");
+    w.example("bandc", {"control"});
+    w.earlier_outputs({"ruvazi.t", "ruvazi.xy"});
+}
+void bandh_inputs(Work& w) {
+    w.example("bandh", {"control", "trans.t"});
+    w.earlier_outputs({"ruvazi.t", "ruvazi.xy", "pbrw.log", "warnings", "ruvazi.s"});
+}
+// The Stark chain muelems -> fzelem -> fzd (both polyads) writes what bandsz reads.
+void bandsz_inputs(Work& w) {
+    w.example("muelems", {"MD_P1mP0_D1", "FN_P1_", "FN_P0_"});
+    w.example("bandsz", {"Pa_P1mP0", "Pa_P1", "Pa_P0", "PO_P1mP1_D2_", "PO_P0mP0_D2_", "ME_P1_", "ME_P0_"});
+    for (const char* step : {"muelems", "fzelem_P1", "fzd_P1", "fzelem_P0", "fzd_P0"}) {
+        const std::string s = step;
+        w.prepare(s.substr(0, s.find('_')), "bandsz/control_" + s);
+    }
+    w.example_as("bandsz/control_bandsz", "control");
+    w.earlier_outputs({"ruvazi_st.xy"});
+}
+void lsqopt_inputs(Work& w) {
+    w.example("lsqopt", {"control", "h.par", "ctl", "assignments.t", "HA_P0_D2_", "HA_P1_D22_"});
+    w.earlier_outputs({"para_estimates.t", "h.par_adj", "f_prediction.t"});
+}
+void jobh_inputs(Work& w) {
+    w.example("jobh", {"control_argu", "Pa_P2mP1"});
+    w.earlier_outputs({"control_enform_sup", "control_bandh"});
+}
+void egv_inputs(Work& w) {
+    w.example("egv", {"control", "Pa_P1", "HA_P1_D01_"});
+    w.earlier_outputs({"EN_P1_", "VP_P1_", "ME_P1_"});
+}
+
+struct Row {
+    std::string what;
+    std::string program;
+    std::function<void(Work&)> setup;  // inputs, outputs of an earlier run, and the setting
+    std::string message;               // the " !!! " line of the stop, and what follows its stop line
+};
+
+const std::string kInfinity = "     Infinity";
+const std::string kNaN = "          NaN";
+
+std::vector<Row> rows() {
+    return {
+        {"profl: drawing step Inf", "profl", [](Work& w) { profl_inputs(w, "Inf"); },
+         " !!! DRAWING STEP MUST BE FINITE IN control LINE 7 : " + kInfinity + "\n !!! PROFL  : STOP ON ERROR\n"},
+        {"profl: drawing step 1e999", "profl", [](Work& w) { profl_inputs(w, "1e999"); },
+         " !!! DRAWING STEP MUST BE FINITE IN control LINE 7 : " + kInfinity + "\n !!! PROFL  : STOP ON ERROR\n"},
+        {"profls: drawing step Inf", "profls", [](Work& w) { profls_inputs(w, "Inf"); },
+         " !!! DRAWING STEP MUST BE FINITE IN control LINE 7 : " + kInfinity + "\n !!! PROFLS : STOP ON ERROR\n"},
+        {"profls: drawing step 1e999", "profls", [](Work& w) { profls_inputs(w, "1e999"); },
+         " !!! DRAWING STEP MUST BE FINITE IN control LINE 7 : " + kInfinity + "\n !!! PROFLS : STOP ON ERROR\n"},
+        // Finite, but the profile table's abscissae in Doppler widths pass the range of a real: the same
+        // profile without end.
+        {"profl: drawing step 1e305", "profl", [](Work& w) { profl_inputs(w, "1e305"); },
+         " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi.xy\n !!! PROFL  : STOP ON ERROR\n"},
+        {"profls: drawing step 1e305", "profls", [](Work& w) { profls_inputs(w, "1e305"); },
+         " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi_st.xy\n !!! PROFLS : STOP ON ERROR\n"},
+        {"bandc: upper end of the window -Infinity (one real)", "bandc",
+         [](Work& w) { bandc_inputs(w); w.edit_line("control", 3, "-Infinity"); },
+         " !!! FMAX MUST BE FINITE IN control LINE 3 :     -Infinity\n !!! BANDC  : STOP ON ERROR\n"},
+        {"bandc: abundance 1e999 (an option's value)", "bandc",
+         [](Work& w) { bandc_inputs(w); w.edit_line("control", 8, "1e999"); },
+         " !!! VALUE MUST BE FINITE IN control LINE 8 : " + kInfinity + "\n !!! BANDC  : STOP ON ERROR\n"},
+        {"bandsz: rotational temperature NaN (a temperature)", "bandsz",
+         [](Work& w) { bandsz_inputs(w); w.edit_line("control", 11, "NaN"); },
+         " !!! ROTATIONAL TEMPERATURE MUST BE FINITE IN control LINE 11 : " + kNaN},
+        {"bandh: spin of the database block NaN (a value that may be missing)", "bandh",
+         [](Work& w) { bandh_inputs(w); w.edit_line("control", 9, "NaN"); },
+         " !!! VALUE MUST BE FINITE IN control LINE 9 : " + kNaN + "\n !!! BANDH  : STOP ON ERROR\n"},
+        {"lsqopt: rmxomc Inf (a line read as text, then its number)", "lsqopt",
+         [](Work& w) { lsqopt_inputs(w); w.edit_line("control", 0, "rmxomc\nInf"); },
+         " !!! VALUE MUST BE FINITE IN control LINE 18 : " + kInfinity + "\n !!! LSQOPT : STOP ON ERROR\n"},
+        {"jobh: upper frequency NaN in control_argu (nothing of the chain written)", "jobh",
+         [](Work& w) { jobh_inputs(w); w.edit_line("control_argu", 6, "NaN"); },
+         " !!! VALUE MUST BE FINITE IN control_argu LINE 6 : " + kNaN + "\n !!! JOBH   : STOP ON ERROR\n"},
+        // A J limit of -Inf once gave a run without a level and exit status 0.
+        {"egv: half-integer J limit -Inf (the J line follows the stop)", "egv",
+         [](Work& w) { egv_inputs(w); w.edit_line("control", 5, "-Inf"); },
+         " !!! VALUE MUST BE FINITE IN control LINE 5 :     -Infinity\n !!! EGV    : STOP ON ERROR\n"
+         " EGV    -> J =  -1.0/ -Inf\n"},
+    };
+}
+
+TEST(FiniteSettings, NotFiniteSettingStopsWhileTheControlFileIsRead) {
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.what);
+        Work w;
+        w.SetUp();
+        row.setup(w);
+        if (::testing::Test::HasFatalFailure()) {
+            w.TearDown();
+            continue;
+        }
+        const auto before = snapshot(w.dir());
+        EXPECT_EQ(w.bounded(row.program), 1) << w.out();
+        EXPECT_NE(w.out().find(row.message), std::string::npos) << w.out();
+        expect_earlier_files_kept(before, snapshot(w.dir()));
+        w.TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
