@@ -149,8 +149,13 @@ std::vector<Row> rows() {
         {"profls: drawing step 1e999", "profls", [](Work& w) { profls_inputs(w, "1e999"); },
          " !!! DRAWING STEP MUST BE FINITE IN control LINE 7 : " + kInfinity + "\n !!! PROFLS : STOP ON ERROR\n"},
         // Finite, but the profile table's abscissae in Doppler widths pass the range of a real: the same
-        // profile without end.
-        {"profl: drawing step 1e305", "profl", [](Work& w) { profl_inputs(w, "1e305"); },
+        // profile without end. Without an apparatus function, as any apparatus table is wider than the
+        // window's reach above zero wavenumber at such a step, which stops the run before the lines are read.
+        {"profl: drawing step 1e305", "profl",
+         [](Work& w) {
+             profl_inputs(w, "1e305");
+             w.edit_line("control", 17, "dirac");
+         },
          " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi.xy\n !!! PROFL  : STOP ON ERROR\n"},
         {"profls: drawing step 1e305", "profls", [](Work& w) { profls_inputs(w, "1e305"); },
          " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi_st.xy\n !!! PROFLS : STOP ON ERROR\n"},
