@@ -1,6 +1,7 @@
 # accur: the precision of the calculated positions of a small intensity listing of a rigid rotor (files
 # kept in examples/accur/: the spherical-top energy-derivative file ED_P0_, CL_nqfrq, para_variance.t and
-# prediction.t, as the programs that write them are not built yet). Writes prediction.t_SDFCAL.
+# prediction.t: the programs of the suite that write these file types write them for D2h molecules).
+# Writes prediction.t_SDFCAL.
 echo
 echo "== accur (prediction.t -> prediction.t_SDFCAL)"
 (

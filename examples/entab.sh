@@ -1,6 +1,6 @@
 # entab: the level listing of a D2h polyad from its energy-derivative file (a small example file kept in
-# examples/entab/ED_P1_, as no D2h level program is built yet), J from 1 to 3, with the marks of a small
-# mixing listing.
+# examples/entab/ED_P1_, as no program of the suite writes D2h energy-derivative files), J from 1 to 3,
+# with the marks of a small mixing listing.
 echo
 echo "== entab (ED_P1_ -> Ener_assign_P1)"
 (

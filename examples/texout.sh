@@ -1,5 +1,6 @@
 # texout: the LaTeX tables of a prediction listing (here a small intensity listing kept in
-# examples/texout/, as no normal-equation program is built yet), two rows to a table.
+# examples/texout/ in the widths of texout's package; nq_abs writes its listings in those of the D2h
+# package), two rows to a table.
 echo
 echo "== texout (prediction.t -> prediction.t.tex)"
 (
