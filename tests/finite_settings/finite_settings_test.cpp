@@ -159,6 +159,13 @@ std::vector<Row> rows() {
          " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi.xy\n !!! PROFL  : STOP ON ERROR\n"},
         {"profls: drawing step 1e305", "profls", [](Work& w) { profls_inputs(w, "1e305"); },
          " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi_st.xy\n !!! PROFLS : STOP ON ERROR\n"},
+        // Not a control setting, but a line of the line file whose intensity reads as an infinity.
+        {"profl: line intensity 2.48E404", "profl",
+         [](Work& w) {
+             profl_inputs(w, "0.002");
+             w.put("ruvazi.xy", "  939.617800 3.24E-04\n  940.017800 2.48E404\n  940.317800 4.11E-04\n");
+         },
+         " !!! LINE INTENSITY MUST BE FINITE IN ruvazi.xy LINE 2 : " + kInfinity + "\n !!! PROFL  : STOP ON ERROR\n"},
         {"bandc: upper end of the window -Infinity (one real)", "bandc",
          [](Work& w) { bandc_inputs(w); w.edit_line("control", 3, "-Infinity"); },
          " !!! FMAX MUST BE FINITE IN control LINE 3 :     -Infinity\n !!! BANDC  : STOP ON ERROR\n"},

@@ -173,6 +173,9 @@ private:
                 if (fio::read_str(rec, settings_.line_format, f, t) != ReadStatus::Ok) continue;
                 f = f / p_.CMGHZ(i);
                 if (!(fmin_ - 1 <= f && f <= fmax_ + 1 && t >= thresh_)) continue;
+                // An intensity beyond the range of a real (an exponent of 400) reads as an infinity, which
+                // would fill the ruvazium and its report with infinities.
+                check_finite(run_.stopper(), "LINE INTENSITY", t, InputPlace::line(name, in.line_number()));
                 if (++p_.ntra > mod_par_qzr.mxntra) m_.resize_mxntra();
                 p_.FREQ(p_.ntra) = f;
                 p_.TINT(p_.ntra) = t;
