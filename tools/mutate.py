@@ -810,7 +810,7 @@ def main():
     ap.add_argument("--fresh", action="store_true", help="make the snapshots again")
     ap.add_argument("--leaks", action="store_true", help="leave LeakSanitizer on")
     ap.add_argument("--list", action="store_true", help="list the programs with snapshots")
-    ap.add_argument("--fail-on", default="", help="exit 1 when a run falls in one of these classes (e.g. abc)")
+    ap.add_argument("--fail-on", default="", help="exit 1 when a run falls in one of these classes (e.g. abcd)")
     ap.add_argument("--skip-incomplete", action="store_true",
                     help="exit 77 (skipped) when BIN lacks a program that the worked example runs")
     args = ap.parse_intermixed_args()
