@@ -21,37 +21,18 @@
 
 #include "common/fio/format.hpp"
 #include "tests/support/earlier_files.hpp"
+#include "tests/support/example_run.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn::test {
 namespace {
 
-const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 
-class Work : public ProgramRun {
+class Work : public ExampleRun {
 public:
-    using ProgramRun::SetUp;
-    using ProgramRun::TearDown;
-    using ProgramRun::put;
-    void TestBody() override {}
-
-    const fs::path& dir() const { return dir_; }
     const std::string& out() const { return out_; }
     int bounded(const std::string& program) { return run_bounded(program); }
 
-    // Files of an example directory, under their own names (or under `as`).
-    void example(const std::string& sub, const std::vector<std::string>& names) {
-        for (const std::string& n : names)
-            fs::copy_file(kExamples / sub / n, dir_ / n, fs::copy_options::overwrite_existing);
-    }
-    void example_as(const std::string& file, const std::string& as) {
-        fs::copy_file(kExamples / file, dir_ / as, fs::copy_options::overwrite_existing);
-    }
-    // A program of the chain that writes an input of the program under test; it must end normally.
-    void prepare(const std::string& program, const std::string& control_from) {
-        example_as(control_from, "control");
-        ASSERT_EQ(run(program), 0) << program << "\n" << out_;
-    }
     // Line n (from 1) of a text file replaced by `text`, or `text` appended as further lines (n = 0).
     void edit_line(const std::string& file, int n, const std::string& text) {
         std::vector<std::string> lines = split_lines(get(file));
@@ -104,14 +85,9 @@ void bandh_inputs(Work& w) {
     w.example("bandh", {"control", "trans.t"});
     w.earlier_outputs({"ruvazi.t", "ruvazi.xy", "pbrw.log", "warnings", "ruvazi.s"});
 }
-// The Stark chain muelems -> fzelem -> fzd (both polyads) writes what bandsz reads.
+// The Stark chain writes what bandsz reads.
 void bandsz_inputs(Work& w) {
-    w.example("muelems", {"MD_P1mP0_D1", "FN_P1_", "FN_P0_"});
-    w.example("bandsz", {"Pa_P1mP0", "Pa_P1", "Pa_P0", "PO_P1mP1_D2_", "PO_P0mP0_D2_", "ME_P1_", "ME_P0_"});
-    for (const char* step : {"muelems", "fzelem_P1", "fzd_P1", "fzelem_P0", "fzd_P0"}) {
-        const std::string s = step;
-        w.prepare(s.substr(0, s.find('_')), "bandsz/control_" + s);
-    }
+    stark_chain(w);
     w.example_as("bandsz/control_bandsz", "control");
     w.earlier_outputs({"ruvazi_st.xy"});
 }
@@ -196,17 +172,12 @@ TEST(FiniteSettings, NotFiniteSettingStopsWhileTheControlFileIsRead) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.what);
         Work w;
-        w.SetUp();
         row.setup(w);
-        if (::testing::Test::HasFatalFailure()) {
-            w.TearDown();
-            continue;
-        }
+        if (::testing::Test::HasFatalFailure()) continue;
         const auto before = snapshot(w.dir());
         EXPECT_EQ(w.bounded(row.program), 1) << w.out();
         EXPECT_NE(w.out().find(row.message), std::string::npos) << w.out();
         expect_earlier_files_kept(before, snapshot(w.dir()));
-        w.TearDown();
     }
 }
 

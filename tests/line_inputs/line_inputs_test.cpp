@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "tests/support/earlier_files.hpp"
+#include "tests/support/example_run.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/record_plan.hpp"
 
 namespace vorn::test {
 namespace {
 
-const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 
 // The stop comes before the work that the damaged value drives: within seconds, on a loaded machine and
 // in a sanitizer build alike, where such a run took minutes or grew until memory ran out. A run that never
@@ -26,18 +26,8 @@ const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 constexpr double kQuickSeconds = 5.0;
 constexpr int kKillSeconds = 20;
 
-class Work : public RowRun<> {
+class Work : public ExampleRun {
 public:
-    // Files of an example directory, under their own names.
-    void example(const std::string& sub, const std::vector<std::string>& names) {
-        for (const std::string& n : names)
-            fs::copy_file(kExamples / sub / n, dir_ / n, fs::copy_options::overwrite_existing);
-    }
-    // A program of the chain that writes an input of the program under test; it must end normally.
-    void prepare(const std::string& program, const std::string& control_from = "") {
-        if (!control_from.empty()) fs::copy_file(kExamples / control_from, dir_ / "control", fs::copy_options::overwrite_existing);
-        ASSERT_EQ(run(program), 0) << program << "\n" << out_;
-    }
     // Control line n (from 1) replaced by `text`.
     void control_line(std::size_t n, const std::string& text) {
         std::vector<std::string> lines = split_lines(get("control"));
@@ -109,13 +99,8 @@ void bandc_inputs(Work& w) {
 }
 // The Stark chain muelems -> fzelem -> fzd (both polyads) writes what bandsz reads.
 void bandsz_inputs(Work& w) {
-    w.example("muelems", {"MD_P1mP0_D1", "FN_P1_", "FN_P0_"});
-    w.example("bandsz", {"Pa_P1mP0", "Pa_P1", "Pa_P0", "PO_P1mP1_D2_", "PO_P0mP0_D2_", "ME_P1_", "ME_P0_"});
-    for (const char* step : {"muelems", "fzelem_P1", "fzd_P1", "fzelem_P0", "fzd_P0"}) {
-        const std::string s = step;
-        w.prepare(s.substr(0, s.find('_')), "bandsz/control_" + s);
-    }
-    fs::copy_file(kExamples / "bandsz" / "control_bandsz", w.dir() / "control", fs::copy_options::overwrite_existing);
+    stark_chain(w);
+    w.example_as("bandsz/control_bandsz", "control");
 }
 
 // Runs that would never end, or grow arrays towards sizes no file could hold: a count or size that

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "tests/support/earlier_files.hpp"
+#include "tests/support/example_run.hpp"
 #include "tests/support/program_run.hpp"
 
 namespace vorn::test {
 namespace {
 
-const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 
 // The records of a sequential record file (each framed by its length before and after).
 std::vector<std::string> records(const fs::path& file) {
@@ -45,28 +45,11 @@ void write_records(const fs::path& file, const std::vector<std::string>& recs) {
     spill(file, bytes);
 }
 
-class Work : public ProgramRun {
+class Work : public ExampleRun {
 public:
-    using ProgramRun::dir_;
-    using ProgramRun::elapsed_;
-    using ProgramRun::out_;
-    using ProgramRun::run_bounded;
-    using ProgramRun::SetUp;
-    using ProgramRun::TearDown;
-    void TestBody() override {}
+    using ExampleRun::dir_;
+    using ExampleRun::out_;
 
-    // Files of an example directory, under their own names.
-    void example(const std::string& sub, const std::vector<std::string>& names) {
-        for (const std::string& n : names)
-            fs::copy_file(kExamples / sub / n, dir_ / n, fs::copy_options::overwrite_existing);
-    }
-    // A run that must end normally: a program of the chain, or the program under test writing the files
-    // that the failed run must leave as they are. control_from: the control file to use first.
-    void prepare(const std::string& program, const std::string& control_from = "") {
-        if (!control_from.empty())
-            fs::copy_file(kExamples / control_from, dir_ / "control", fs::copy_options::overwrite_existing);
-        ASSERT_EQ(run(program), 0) << program << "\n" << out_;
-    }
     // The 8-byte real at byte `offset` of record `rec` (from 1) of a sequential file set to v.
     void set_real(const std::string& file, std::size_t rec, std::size_t offset, double v) {
         std::vector<std::string> r = records(dir_ / file);
@@ -107,12 +90,7 @@ struct Row {
 // The Stark chain muelems -> fzelem -> fzd (both polyads) writes what bandsz reads; bandsz then writes
 // its section of ruvazi_st.t and ruvazi_st.xy.
 void bandsz_run(Work& w) {
-    w.example("muelems", {"MD_P1mP0_D1", "FN_P1_", "FN_P0_"});
-    w.example("bandsz", {"Pa_P1mP0", "Pa_P1", "Pa_P0", "PO_P1mP1_D2_", "PO_P0mP0_D2_", "ME_P1_", "ME_P0_"});
-    for (const char* step : {"muelems", "fzelem_P1", "fzd_P1", "fzelem_P0", "fzd_P0"}) {
-        const std::string s = step;
-        w.prepare(s.substr(0, s.find('_')), "bandsz/control_" + s);
-    }
+    stark_chain(w);
     w.prepare("bandsz", "bandsz/control_bandsz");
 }
 // lns writes the transition list trans.t that bandc reads.
@@ -238,19 +216,14 @@ TEST(ComputedValues, HugeInputsStopTheRunAndKeepTheEarlierFiles) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.what);
         Work w;
-        w.SetUp();
         row.setup(w);
-        if (::testing::Test::HasFatalFailure()) {
-            w.TearDown();
-            continue;
-        }
+        if (::testing::Test::HasFatalFailure()) continue;
         const auto before = snapshot(w.dir_);
         for (const std::string& f : row.earlier) EXPECT_TRUE(before.count(f)) << f;
         EXPECT_EQ(w.run_bounded(row.program), 1) << w.out_;
         EXPECT_NE(w.out_.find("\n" + row.message + "\n"), std::string::npos) << w.out_;
         EXPECT_NE(w.out_.find("STOP ON ERROR"), std::string::npos) << w.out_;
         expect_earlier_files_kept(before, snapshot(w.dir_));
-        w.TearDown();
     }
 }
 
