@@ -8,9 +8,10 @@ first runs the worked example (examples/run.sh, in a kept working directory) wit
 place of BIN: before each program run, its shim copies the files of the program's working directory and,
 for the text dumps, the answer typed on standard input. Each copy is a snapshot (DIR/snapshots/<program>/
 <n>/); every snapshot is run once unchanged, which tells the files the program reads (their access
-time), its console and its memory use, and leaves its outputs: every mutated run starts from the
-snapshot together with these outputs, as the files of an earlier run. The snapshots are kept and reused
-by a later call with the same DIR (--fresh makes them again).
+time; a file it reads and then removes, as fzd its field-matrix file, is one of them), its console and
+its memory use, and leaves its outputs: every mutated run starts from the snapshot together with these
+outputs, as the files of an earlier run. The snapshots are kept and reused by a later call with the same
+DIR (--fresh makes them again).
 
 Then, per program, --runs runs (default 100): a snapshot picked by the seed, copied to a scratch
 directory, one mutation applied to one of the files the program read (or to its standard-input answer):
@@ -36,13 +37,15 @@ runaway. So the bounds grow with the run's output:
           its working directory, temporaries included), checked while it runs; at most 30 timeouts;
   memory  64 MB + the unchanged run's peak + 20 times the bytes of its inputs and of the outputs it wrote
           (files new or changed, and the console), held against the run's peak resident size when it
-          has ended; a run is killed at once above 2 GB, which no run of the worked example comes near.
+          has ended or been killed at the time bound; a run is killed at once above 2 GB, which no run
+          of the worked example comes near.
 
 Each run is put in at most one class, the first that holds:
 
-  a  still running at the time bound;
+  a  still running at the time bound, its peak resident size within the memory bound;
   c  allocation failure or runaway allocation: killed at 2 GB, a peak resident size above the memory
-     bound, the run frame's ERR_ALLOC report, std::bad_alloc, or a sanitizer allocation report;
+     bound (a run killed at the time bound included: past its memory bound, its allocation explains
+     it), the run frame's ERR_ALLOC report, std::bad_alloc, or a sanitizer allocation report;
   b  a sanitizer report (AddressSanitizer, LeakSanitizer, "runtime error:"), a signal, or an exit status
      other than 0 and 1;
   d  exit 1 (a stop) after a file that was there before the run was changed or removed: every output,
@@ -507,13 +510,16 @@ def text_outputs_nonfinite(work, before, result):
 
 def classify(prog, snap, result, work, before, debug_before, intro, limit_kb):
     """Returns (class or None, detail)."""
-    if result.timed_out:
-        return "a", f"still running after {result.seconds:.1f} s (killed)"
-    console = result.stdout + result.stderr
+    # Memory before time: a run that has passed its memory bound is slow because of it, and on a busy
+    # machine it may reach the time bound before it ends; what explains such a run is its allocation.
     if result.rss_killed:
         return "c", f"resident memory over {HARD_RSS_KB // 1024} MB (killed)"
     if result.peak_kb > limit_kb:
-        return "c", f"resident memory {result.peak_kb // 1024} MB over the bound {limit_kb // 1024} MB"
+        killed = f", still running after {result.seconds:.1f} s (killed)" if result.timed_out else ""
+        return "c", f"resident memory {result.peak_kb // 1024} MB over the bound {limit_kb // 1024} MB{killed}"
+    if result.timed_out:
+        return "a", f"still running after {result.seconds:.1f} s (killed)"
+    console = result.stdout + result.stderr
     m = ALLOC_RE.search(console)
     if m:
         return "c", f"allocation report '{m.group(0).decode()}', exit {result.rc}"
@@ -645,13 +651,17 @@ def baseline(bin_dir, prog, sdir, scratch_root, env, timeout):
             os.utime(p, ns=(0, st.st_mtime_ns))
         with open(os.path.join(sdir, "stdin"), "rb") as f:
             stdin = f.read()
-        r = run_program(os.path.join(bin_dir, prog), w, stdin, max(timeout, 60), 1 << 30, env,
-                        os.path.join(work, "console"))
-        inputs = []
-        for name in before:
-            p = os.path.join(w, name)
-            if os.path.exists(p) and os.stat(p).st_atime_ns != 0:
-                inputs.append(name)
+        # Each file is held open through the run, so that its access time can be read afterwards even
+        # when the program has removed it (fzd deletes its field-matrix file at its normal end) or put a
+        # new file in its place: a file the run read and then removed is an input like any other.
+        held = {name: os.open(os.path.join(w, name), os.O_RDONLY) for name in before}
+        try:
+            r = run_program(os.path.join(bin_dir, prog), w, stdin, max(timeout, 60), 1 << 30, env,
+                            os.path.join(work, "console"))
+            inputs = [name for name, fd in held.items() if os.fstat(fd).st_atime_ns != 0]
+        finally:
+            for fd in held.values():
+                os.close(fd)
         # The files the unchanged run made: put back beside the inputs of every mutated run, as the
         # outputs of an earlier run that a stop must leave as they were.
         earlier = os.path.join(sdir, "earlier")
