@@ -10,13 +10,13 @@
 //     // a[0], a[2], a[5]: the eigenvalues, in rotation order (not sorted)
 //
 // The method: S, the sum of squares of the strict upper triangle; no rotation when S <= eps (with mv != 1,
-// r is still set to the identity). Otherwise the
-// running threshold starts at sqrt(2S) and is divided by N before each round of sweeps; a sweep visits the
-// pairs (L, M), L = 1..N-1, M = L+1..N, and rotates every pair whose element is not below the threshold;
-// sweeps repeat at one threshold while any pair rotates, and the rounds end once a sweep at a threshold not
-// above sqrt(2S) eps / N rotates nothing. The rotation angle takes the sign of the coupling unless the
-// half difference of the two diagonal elements is at least eps. mv = 1 computes no eigenvectors (r is not
-// touched); any other mv starts r from the identity and applies every rotation to it. eps > 0.
+// r is still set to the identity). Otherwise the running threshold starts at sqrt(2S) and is divided by N
+// before each round of sweeps; a sweep visits the pairs (L, M), L = 1..N-1, M = L+1..N, and rotates every
+// pair whose element is not below the threshold; sweeps repeat at one threshold while any pair rotates, and
+// the rounds end once a sweep at a threshold not above sqrt(2S) eps / N rotates nothing. The rotation angle
+// takes the sign of the coupling unless the half difference of the two diagonal elements is at least eps.
+// mv = 1 computes no eigenvectors (r is not touched); any other mv starts r from the identity and applies
+// every rotation to it. eps > 0.
 //
 // Matrices the sweeps can not finish are refused before any rotation, A and R unchanged:
 // - NonFinite: an element (on or off the diagonal) is a NaN or an infinity; the first one in packed order.

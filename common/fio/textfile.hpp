@@ -33,10 +33,11 @@ public:
     void rewind();
     // Number of records read so far (the line number of the last record returned).
     long line_number() const { return static_cast<long>(pos_); }
-    // Number of lines still to be read: a count of lines read from the file is held against it before
-    // it sizes anything.
-    // Number of lines of the whole file.
+    // Number of lines of the whole file: a count of lines read from the file is held against it before
+    // it sizes anything (vorn::check_fits).
     long line_count() const { return static_cast<long>(lines_.size()); }
+    // Number of lines still to be read after the last record returned (0 at the end): a reader about to
+    // read a known number of lines learns from it that the file ends before them.
     long lines_left() const { return static_cast<long>(lines_.size() - std::min(pos_, lines_.size())); }
     const std::string& name() const { return name_; }
 

@@ -212,9 +212,9 @@ private:
     }
 
     // Before the operator records of the first block that has any: the operator count held against the
-    // rest of HA_ (every non-empty block holds one record of at least 24 bytes per operator; a file of
-    // empty blocks only never uses the count), then the arrays of the operators grown to it. Operators
-    // beyond the parameter file's count enter with the value 0.
+    // whole of HA_ (every non-empty block holds one record of at least 24 bytes per operator, 28 with a
+    // half-integer J, framing apart; a file of empty blocks only never uses the count), then the arrays
+    // of the operators grown to it. Operators beyond the parameter file's count enter with the value 0.
     void operators_fit() {
         if (operators_grown_) return;
         const long long per_operator = (half() ? 28 : 24) + 8;
@@ -287,7 +287,7 @@ private:
     }
 
     // The header of an operator's records in a block of NFB functions: the count NFB again and the
-    // number of elements NBELM, held against what the rest of HA_ can hold (16 bytes an element).
+    // number of elements NBELM, held against what the whole of HA_ could hold (16 bytes an element).
     std::int32_t operator_header(std::int32_t nfb) {
         fio::Record& r = next();
         if (half())

@@ -113,8 +113,9 @@ struct MatrixHeader {
 // The header part of a matrix-element file, read up to its first block: the model lines passed over
 // (3 + 1 + levels + 4 records, `levels` the level counts of the two polyads together), the sublevel
 // lists of the upper and the lower polyad, three records passed over, the title record, and the record
-// of NBOPT and its text. An NBOPT the rest of the file cannot hold stops the run; MXOPT grows to it. The
-// end of the file stops with " !!! DIPOLE MOMENT FILE => UNEXPECTED EOF".
+// of NBOPT and its text. An NBOPT that the whole file could not hold, at one operator record per operator,
+// stops the run (" !!! NUMBER OF OPERATORS OUT OF RANGE ..."); MXOPT grows to it. The end of the file stops
+// with " !!! DIPOLE MOMENT FILE => UNEXPECTED EOF".
 MatrixHeader read_matrix_header(RecordInput& matrix, const Stop& stop, GrowthModule& growth,
                                 const MatrixHeaderForm& form, std::int64_t levels);
 

@@ -102,6 +102,9 @@ struct Case {
     Family (*family)();
 };
 
+// A case is known by its name (the routine and its coupled label).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 double routine(const Case& c, int s, int v1, int l1, int c1, int v3, int l3, int c3) {
     switch (c.d) {
         case 1: return vm::a21_(s, v1, l1, c1, v3, l3, c3);

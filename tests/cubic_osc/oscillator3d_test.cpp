@@ -72,6 +72,9 @@ struct Case {
     Family (*family)();
 };
 
+// A case is known by its name (the routine and its coupled label).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class Oscillator3D : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite() { ensure_sixc(); }

@@ -1,10 +1,10 @@
 // Damaged inputs of the level and element programs: a count, index or size read from a file or a control
-// line that the rest of the input cannot hold stops the run at once, before it drives a loop, sizes an
-// allocation or enters int32 arithmetic. One table per kind of damage that used to run away: runs that
-// never ended, allocations of many gigabytes, signed integer overflow. Every row starts from the worked
-// example's inputs with one number or one record changed; the run must stop within seconds with exit
-// status 1 and its message, and every file of the directory (outputs of an earlier run included) keeps
-// its bytes.
+// line, beyond what its whole file could hold or outside its range, stops the run at once, before it
+// drives a loop, sizes an allocation or enters int32 arithmetic. One table per kind of damage that used
+// to run away: runs that never ended, allocations of many gigabytes, signed integer overflow. Every row
+// starts from the worked example's inputs with one number or one record changed; the run must stop within
+// seconds with exit status 1 and its message, and every file of the directory (outputs of an earlier run
+// included) keeps its bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>

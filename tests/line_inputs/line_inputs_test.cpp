@@ -1,8 +1,8 @@
 // Damaged inputs of the transition, line-list, ruvazium and fit programs, on the worked example's inputs:
-// a count, index or size that the rest of its file can not hold or that would leave the int32 range, and
-// a temperature, pressure, width or factor that the formulas can not use. Each run stops at once with
-// exit status 1 and the message that names the value and where it was read, and leaves every file of
-// its directory as it was.
+// a count, index or size that its whole file could not hold, that lies outside its range or that would
+// leave the int32 range, and a temperature, pressure, width or factor that the formulas can not use. Each
+// run stops at once with exit status 1 and the message that names the value and where it was read, and
+// leaves every file of its directory as it was.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -103,8 +103,8 @@ void bandsz_inputs(Work& w) {
     w.example_as("bandsz/control_bandsz", "control");
 }
 
-// Runs that would never end, or grow arrays towards sizes no file could hold: a count or size that
-// the rest of its file can not hold.
+// Runs that would never end, or grow arrays towards sizes no file could hold: a count or size that its
+// whole file could not hold, or beyond what its control line allows.
 std::vector<Row> count_rows() {
     return {
         {"momc: two records of DI_P1mP0_D1_ swapped (an element record read as an operator record)", "momc",

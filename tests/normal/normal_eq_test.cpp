@@ -8,6 +8,7 @@
 
 #include "common/normal/normal_eq.hpp"
 #include "tests/param/helpers.hpp"
+#include "tests/support/package_printer.hpp"
 
 using namespace vorn;
 using namespace vorn::param;
@@ -94,7 +95,8 @@ TEST_P(NormalEqFile, RoundTrip) {
     expect_same(f.b, b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Packages, NormalEqFile, ::testing::Values(Package::Fenrik, Package::Tolvan, Package::Merl));
+INSTANTIATE_TEST_SUITE_P(Packages, NormalEqFile, ::testing::Values(Package::Fenrik, Package::Tolvan, Package::Merl),
+                         ::testing::PrintToStringParamName());
 
 TEST(NormalEqWriter, ElementAccessorWritesTheLowerTriangleByColumns) {
     vorn::test::ScratchDir dir;
@@ -235,6 +237,9 @@ struct ListCase {
     int line_width, name_width;
 };
 
+// A case is known by its package.
+void PrintTo(const ListCase& c, std::ostream* os) { vorn::PrintTo(c.package, os); }
+
 class FittedListFile : public ::testing::TestWithParam<ListCase> {};
 
 // Codes 4, 0, 5 (dependent, with its dependency line), 1, 2 and 0: the fitted lines at full width in
@@ -290,7 +295,8 @@ TEST_P(FittedListFile, WrittenAndReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, FittedListFile,
-                         ::testing::Values(ListCase{Package::Fenrik, 140, 61}, ListCase{Package::Tolvan, 112, 55}));
+                         ::testing::Values(ListCase{Package::Fenrik, 140, 61}, ListCase{Package::Tolvan, 112, 55}),
+                         ::testing::PrintToStringParamName());
 
 // No fitted parameter: 0 on line 5, then the two groups; a list cut inside its fitted lines ends; a list
 // without the empty line that closes the code-0 names has no tail.

@@ -426,6 +426,9 @@ struct StopCase {
     std::string message;
 };
 
+// A case is known by its name.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
 class Stops : public OneLine, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(Stops, MessageAndStatus) {

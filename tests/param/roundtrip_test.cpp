@@ -8,6 +8,7 @@
 #include "common/param/param_block.hpp"
 #include "common/param/param_file.hpp"
 #include "helpers.hpp"
+#include "tests/support/package_printer.hpp"
 
 using namespace vorn;
 using namespace vorn::param;
@@ -225,7 +226,7 @@ TEST_P(RoundTrip, RecordLengthsOfAWrittenBlock) {
 INSTANTIATE_TEST_SUITE_P(AllPackages, RoundTrip,
                          ::testing::Values(Package::Kalt, Package::Merl, Package::Pyxane, Package::Brunzel,
                                            Package::Tolvan, Package::Fenrik, Package::Dawmer),
-                         [](const auto& info) { return std::string(profile(info.param).name); });
+                         ::testing::PrintToStringParamName());
 
 // The block holds the texts blank-padded to T and the numbers as 8-byte reals, bit for bit.
 TEST(Block, ContentOfTheRecords) {

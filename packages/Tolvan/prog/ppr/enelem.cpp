@@ -107,9 +107,7 @@ private:
         if (!fn_.open(fn_name_)) run_.stop({" !!! ERROR OPENING " + fn_name_});
     }
 
-    // --- model file -----------------------------------------------------------------------------------
-
-    // --- basis file -----------------------------------------------------------------------------------
+    // --- basis file records ---------------------------------------------------------------------------
 
     fio::Record basis_record() {
         static constexpr std::string_view kEof = " !!! UNEXPECTED EOF IN BASIS FUNCTIONS CODE FILE";
@@ -117,6 +115,8 @@ private:
         if (!reading_or([&] { return fn_.next(rec); }, [&] { run_.stop({kEof}); })) run_.stop({kEof});
         return rec;
     }
+
+    // --- header part ----------------------------------------------------------------------------------
 
     // The header of the model file copied to the output, one record per line; the basis file's header
     // passed over alongside, one record for each line but the last three.
@@ -150,6 +150,8 @@ private:
         b.text(kTitle, kTitle.size()).text(mod_com_fdate::FDATE, mod_com_fdate::kFdateLength);
         ha_.write(b);
     }
+
+    // --- operators of the model file ------------------------------------------------------------------
 
     // The vibrational operator blocks and their reduced matrix elements.
     void read_vibrational_operators() {
@@ -218,6 +220,8 @@ private:
             e.IGP(o) = igp;
         }
     }
+
+    // --- blocks ---------------------------------------------------------------------------------------
 
     // One block of the basis file: its header and its code record, checked and copied to the output;
     // returns the block dimension.

@@ -53,7 +53,7 @@ int comp_(const LineTable& t, std::int32_t a, std::int32_t b) {
 
 namespace {
 
-// Below this many lines the insertion itself is the quicker way to the same order.
+// Up to this many lines the insertion itself is the quicker way to the same order.
 constexpr std::int32_t kInsertionUpTo = 16;
 
 // The order by insertion: each line found its place by binary search among those placed before it, and
