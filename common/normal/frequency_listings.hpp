@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ inline constexpr std::string_view kBandPairFmt =
 inline constexpr std::string_view kStatisticsHeadFmt =
     "(//,                                                                                        '      NUMBER OF   THEORETICAL   CUMULATIVE      PARTIAL      MEAN       CUMULATIVE', /,   'Jsup    DATA       PRECISION    NB OF DATA     STD. DEV.     DEV.       STD. DEV.' ,// )";
 inline constexpr std::string_view kStatisticsLineFmt = "(I3,I8,F15.6,6X,I6,4X,3F13.6)";
+
+// The SDCAL (or %SDCAL) value of a prediction whose variance form came out below zero, parameters
+// redundant to working precision leaving d'Vd negative by rounding: it has no square root to show. No F
+// field holds this value, so its edit descriptor writes the field as asterisks, as it shows any value
+// too large for the field.
+inline constexpr double kNoPrecision = std::numeric_limits<double>::max();
 
 // Branch labels by J' - J'' + 2 (0..4); a difference beyond 2 has a blank label.
 std::string branch_label(std::int32_t jup, std::int32_t jlow);

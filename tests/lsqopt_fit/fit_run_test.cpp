@@ -28,6 +28,7 @@
 #include "tests/lsqopt/fit_fixture.hpp"
 #include "tests/lsqopt_fit/rotor.hpp"
 #include "tests/support/assignments_writer.hpp"
+#include "tests/support/earlier_files.hpp"
 #include "tests/support/ha_writer.hpp"
 #include "tests/support/me_writer.hpp"
 #include "tests/support/program_run.hpp"
@@ -442,6 +443,82 @@ TEST_F(FitWhole, LaterStepsStopUnderTheProgramsName) {
         ASSERT_GE(r.out.size(), tail.size()) << r.out;
         EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
     }
+}
+
+// Two Hamiltonian parameters redundant to working precision: beside nu0 (1 on every upper level) a "twin"
+// of 1 + 1e-6 J(J+1), which the other two operators nearly make up. The fit converges, but the inverse of
+// its normal matrix, all rounding, holds variances below zero, which have no standard deviation for the
+// estimates and the adjusted file (read back as a parameter file): the run stops as for a singular
+// matrix, naming a parameter whose variance is negative, and the files of an earlier run keep their
+// bytes.
+TEST_F(FitWhole, ParametersRedundantToWorkingPrecisionStopAtTheCovariance) {
+    HaFile g;
+    g.nsv = 1;
+    g.nboph = 1;
+    for (int j = 0; j <= 6; ++j)
+        for (int c = 1; c <= 4; ++c)
+            for (int p = 1; p <= 2; ++p) {
+                HaBlock& b = g.add_block(j, c, p);
+                if (c == 1 && p == 1) b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}});
+            }
+    write_ha(path("HA_P0_D2_"), kFenrikForm, g);
+    HaFile u;
+    u.nsv = 1;
+    u.nboph = 4;
+    for (int j = 0; j <= 5; ++j)
+        for (int c = 1; c <= 4; ++c)
+            for (int p = 1; p <= 2; ++p) {
+                HaBlock& b = u.add_block(j, c, p);
+                if (c == 1 && p == 1)
+                    b.basis({{100, j, 0}})
+                        .op(1, {{1, 1, x(j)}})
+                        .op(2, {{1, 1, 1.0}})
+                        .op(3, {{1, 1, x(j)}})
+                        .op(4, {{1, 1, 1.0 + 1e-6 * x(j)}});
+            }
+    write_ha(path("HA_P1_D22_"), kFenrikForm, u);
+    put("control", kStamp + "\n" + polyad(0, "2", 6) + polyad(1, "22", 5) + trans("P1mP0", "h.par") + "end\nctl\n");
+    const std::vector<Operator> ops{{"B0 J(J+1)", 0.45}, {"nu0", 999.0}, {"dB J(J+1)", 0.0}, {"nu0 twin", 0.0}};
+    write_parameter_file(path("h.par"), ops, std::vector<Operator>{}, " 0.0E+00 0");
+    put("ctl", control_section(controls(ops, '4')));
+    std::vector<Assignment> as;
+    int code = 0;
+    for (const auto& l : Rotor::lines()) {
+        Assignment a;
+        a.code = fio::format("('L',I4.4)", ++code);
+        a.freq = rotor_.nu(l, rotor_.truth());
+        a.fprec = kPrecision;
+        a.lower = {l.jl, "A ", "g", 1};
+        a.upper = {l.ju, "A ", "g", 1};
+        a.upper_polyad = "1";
+        a.lower_polyad = "0";
+        as.push_back(a);
+    }
+    put("assignments.t", assignments_text(as));
+    for (const char* f : {"para_estimates.t", "h.par_adj", "f_prediction.t"}) put(f, marker(f));
+    const auto before = snapshot(dir_->path());
+
+    const RunResult r = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty, "timeout -s KILL 20");
+    EXPECT_EQ(r.status, 1);
+    // The singular-matrix line, " !!! VARIANCE OF PARAMETER <p> (<name>) BELOW ZERO : <variance in 1PE13.6>",
+    // then the stop line.
+    const std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_GE(lines.size(), 5u) << r.out;
+    const std::size_t n = lines.size();
+    EXPECT_EQ(lines[n - 4], " !!! THE MATRIX IS SINGULAR TO WORKING PRECISION") << r.out;
+    EXPECT_EQ(lines[n - 2], " !!! LSQOPT : STOP ON ERROR");
+    EXPECT_EQ(lines[n - 1], "");
+    const std::string& line = lines[n - 3];
+    ASSERT_GT(line.size(), 28u) << line;
+    const int p = std::stoi(line.substr(27));
+    ASSERT_GE(p, 1);
+    ASSERT_LE(p, 4);
+    const std::string head = fio::format("(' !!! VARIANCE OF PARAMETER ',I0,' (',A,') BELOW ZERO : ')", p,
+                                         ops[static_cast<std::size_t>(p - 1)].descriptor);
+    EXPECT_EQ(line.substr(0, head.size()), head) << line;
+    ASSERT_EQ(line.size(), head.size() + 13) << line;
+    EXPECT_LT(std::stod(line.substr(head.size())), 0.0) << line;
+    expect_earlier_files_kept(before, snapshot(dir_->path()));
 }
 
 // ---- the data counts before the fit

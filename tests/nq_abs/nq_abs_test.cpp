@@ -136,6 +136,49 @@ TEST_F(OneLine, PrecisionFromTheVarianceFile) {
     EXPECT_EQ(cols(p[1], 61, 69), "   1.234%");
 }
 
+// Two transition parameters redundant to working precision: a polarizability line from a lower level of
+// energy 0 and species A (Boltzmann and spin factor 1), so that the derivatives of the strength are those
+// of the file, (1, 2), and a variance matrix of correlation -1 to the last bit along (1, 2)/2. Its form
+// d'Vd, summed as the program sums it, comes out below zero by rounding and has no square root: %SDCAL
+// (F8.3 and "%") shows eight asterisks, and every other byte of the listings is that of the run without
+// variances.
+TEST_F(OneLine, RedundantParametersShowNoPrecision) {
+    parameter_file(1, 2);
+    control_codes({4, 4});
+    EdFile up = abs_ed();
+    up.blocks.push_back({1, 1, 1, {level(1000.0)}});
+    ed("ED_P1_", up);
+    EdFile low = abs_ed();
+    low.blocks.push_back({0, 1, 1, {level(0.0)}});
+    ed("ED_P0_", low);
+    TdFile t = abs_td(2, 1.0);
+    t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, 0.03, {1.0, 2.0}}}});
+    td("TA_P1mP0_D1_", t);
+    Line l;
+    l.freq = 1000.0012;
+    l.inten = 1.1 * 0.03 * 0.03;
+    l.lower = {0, "A ", "g", 1};
+    l.upper = {1, "A ", "g", 1};
+    lines({l});
+    abs_control("pol\nprec\n");
+    ASSERT_EQ(run_bounded("nq_abs"), 0) << out_;
+    const std::vector<std::string> plain = pair_lines();
+    const std::string plain_mix = get("prediction_mix.t"), plain_stat = get("statistics.t");
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(cols(plain[1], 61, 69), "   0.000%");
+
+    const double v11 = 1.06704189673891e-05, v22 = 2.6676047418472754e-06, v21 = -std::sqrt(v11 * v22);
+    ASSERT_LT(v11 + 2.0 * 2.0 * v21 + 2.0 * 2.0 * v22, 0.0);  // the point of the fixture
+    variance({{v11, v21}, {v22}});
+    ASSERT_EQ(run_bounded("nq_abs"), 0) << out_;
+    EXPECT_NE(out_.find(" <  assignments.t\n <  para_variance.t\n"), std::string::npos) << out_;
+    std::vector<std::string> expected = plain;
+    expected[1].replace(60, 9, "********%");
+    EXPECT_EQ(pair_lines(), expected);
+    EXPECT_EQ(get("prediction_mix.t"), plain_mix);
+    EXPECT_EQ(get("statistics.t"), plain_stat);
+}
+
 TEST_F(OneLine, PrecisionAskedWithoutVarianceFileIsIgnored) {
     inputs();
     abs_control("prec\n");
@@ -435,7 +478,7 @@ TEST_P(Stops, MessageAndStatus) {
     inputs();
     abs_control();
     GetParam().change(*this);
-    EXPECT_EQ(run("nq_abs"), 1) << out_;
+    EXPECT_EQ(run_bounded("nq_abs"), 1) << out_;
     EXPECT_NE(out_.find(GetParam().message + kAbsStop), std::string::npos) << out_;
 }
 
@@ -564,6 +607,18 @@ INSTANTIATE_TEST_SUITE_P(
                      t.td("TD_P1mP0_D1_", f);
                  },
                  " !!! UPPER BLOCK (J,C,P) = (1,1,1) : 2 LEVELS IN TD_P1mP0_D1_, 1 IN ED_P1_\n"},
+        // The theoretical precision p J'^e of ED_P1_ (its record 5) with e = -1, and a pair of upper J' = 0.
+        StopCase{"PrecisionModelAtUpperJZero",
+                 [](OneLine& t) {
+                     EdFile up = abs_ed();
+                     up.block.head[4] = " 0.001 -1";
+                     up.blocks.push_back({0, 1, 1, {level(1000.0)}});
+                     t.ed("ED_P1_", up);
+                     TdFile f = abs_td(1, 1.0);
+                     f.pairs.push_back({{0, 1, 1, 1, 0, 2, 1, 1}, {{1, 1, 1.0, {0.5}}}});
+                     t.td("TD_P1mP0_D1_", f);
+                 },
+                 " !!! IMEGA = -1 IN ED_P1_ RECORD 5: PRECISION PNEG*J'**IMEGA INFINITE AT J'=0 OF TD_P1mP0_D1_ RECORD 23\n"},
         StopCase{"LowerLevelCounts",
                  [](OneLine& t) {
                      TdFile f = abs_td(1, 1.0);

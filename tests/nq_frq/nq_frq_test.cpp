@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/nq_frq/nq_frq_fixture.hpp"
+#include "tests/support/normal_eq_files.hpp"
 
 namespace vorn::test {
 namespace {
@@ -196,7 +197,16 @@ TEST_F(NqFrqMore, EveryStop) {
         std::vector<FrequencyLine> lines = rigid_rotor_lines();
         std::string upper = "P0";
         std::string console;
+        std::string precision = " 0.0 0";  // p and e of the theoretical precision p J'^e
     };
+    // P(1), upper J' = 0, among the lines: 0^e has no value for a negative e.
+    std::vector<FrequencyLine> with_p1 = rigid_rotor_lines();
+    FrequencyLine p1 = with_p1[0];
+    p1.lower.j = 1;
+    p1.upper.j = 0;
+    with_p1.insert(with_p1.begin() + 2, p1);
+    const std::string p1_stop = " !!! IMEGA = -1 IN ED_P0_ RECORD 5: PRECISION PNEG*J'**IMEGA INFINITE AT J'=0 OF "
+                                "assignments.t LINE 3\n";
     const std::vector<Case> cases = {
         {"bad option", "prec\nprex\n", "5", {4}, {}, rigid_rotor_lines(), "P0",
          head + " !!! BAD OPTION IN CONTROL FILE\n" + kNqStop + "\n"},
@@ -217,6 +227,10 @@ TEST_F(NqFrqMore, EveryStop) {
                  " !!! NOT FOUND: UPPER LEVEL OF TRANSITION    0 A g  1   1 A g  1\n" + kNqStop + "\n"},
         {"Jmax above the statistics", "", "199", {4}, {}, rigid_rotor_lines(), "P0",
          kNqBanner + " !!! JMAX ABOVE 198 IN CONTROL FILE : 199\n" + kNqStop + "\n"},
+        {"theoretical precision 0.001/J' at J' = 0", "", "5", {4}, {}, with_p1, "P0", files + p1_stop + kNqStop + "\n",
+         " 0.001 -1"},
+        {"theoretical precision 0/J' at J' = 0", "", "5", {4}, {}, with_p1, "P0", files + p1_stop + kNqStop + "\n",
+         " 0.0 -1"},
         {"upper file missing", "", "5", {4}, {}, rigid_rotor_lines(), "P9",
          head + " <  Pa_test\n <  ED_P9_\n !!! ERROR OPENING UPPER EIGENVAL. AND VECT. FILE: ED_P9_" +
              std::string(114, ' ') + "\n" + kNqStop + "\n"},
@@ -226,10 +240,10 @@ TEST_F(NqFrqMore, EveryStop) {
         for (const char* f : {"prediction.t", "prediction_mix.t", "statistics.t", "normal_eq.t", "CL_nqfrq"}) fs::remove(dir_ / f);
         parameter_file(static_cast<int>(c.codes.size()), 1);
         control_codes(c.codes, c.dependency);
-        ed("ED_P0_", rigid_rotor_ed(7));
+        ed("ED_P0_", rigid_rotor_ed(7, c.precision));
         assignments(c.lines);
         control_file(c.upper, "P0", c.jmax, c.options);
-        EXPECT_EQ(run("nq_frq"), 1);
+        EXPECT_EQ(run_bounded("nq_frq"), 1);
         EXPECT_EQ(out_, c.console);
         for (const char* f : {"prediction.t", "prediction_mix.t", "statistics.t", "normal_eq.t"}) EXPECT_FALSE(exists(f)) << f;
     }
@@ -364,6 +378,51 @@ TEST_F(TwoPolyads, PrecisionFromTheVarianceFile) {
         const double sdcal = std::sqrt(r.d1 * r.d1 * v11 + 2 * r.d1 * r.d2 * v21 + r.d2 * r.d2 * v22);
         EXPECT_EQ(p.substr(at + 60, 8), fio::format("(F8.3)", sdcal * 1000.0));
     }
+}
+
+// The two parameters redundant to working precision: a variance matrix of correlation -1 to the last bit,
+// along the direction (1, 2)/2 of the first line's derivatives d = (1, 2). Its form d'Vd, summed as the
+// program sums it, comes out below zero by rounding and has no square root: the line's SDCAL field (F8.3)
+// shows eight asterisks, as for a value the field cannot hold, and every other byte of the listings is
+// that of the run without variances, save the SDCAL of the other lines from their closed form.
+TEST_F(TwoPolyads, RedundantParametersShowNoPrecision) {
+    control_file("P1", "P0", "2", "prec\n");
+    ASSERT_EQ(run_bounded("nq_frq"), 0) << out_;
+    const std::vector<std::string> plain = split_lines(get("prediction.t"));
+    const std::string plain_mix = get("prediction_mix.t"), plain_stat = get("statistics.t");
+
+    const double v11 = 1.06704189673891e-05, v22 = 2.6676047418472754e-06, v21 = -std::sqrt(v11 * v22);
+    auto form = [&](double d1, double d2) { return d1 * d1 * v11 + 2.0 * d1 * d2 * v21 + d2 * d2 * v22; };
+    ASSERT_LT(form(1.0, 2.0), 0.0);  // the point of the fixture
+    Variance v;
+    for (const char* name : {"   1 H OPERATOR 1", "   2 H OPERATOR 2"}) v.params.push_back({fio::pad(name, 61), 1.0, 0.0});
+    v.rows = {{v11, v21}, {v22}};
+    write_records(dir_ / "para_variance.t", variance_records(v, Package::Fenrik));
+    ASSERT_EQ(run_bounded("nq_frq"), 0) << out_;
+    EXPECT_EQ(get("prediction_mix.t"), plain_mix);
+    EXPECT_EQ(get("statistics.t"), plain_stat);
+    const std::vector<std::string> p = split_lines(get("prediction.t"));
+    ASSERT_EQ(p.size(), plain.size());
+    struct Row {
+        std::string code;  // frequency field and mark, to find the line
+        std::string sdcal;
+    };
+    const std::vector<Row> rows = {{"  1000.500000  +", "********"},
+                                   {"  1090.000000  +", fio::format("(F8.3)", std::sqrt(form(-1.5, 3.0)) * 1000.0)},
+                                   {"  1190.300000  -", fio::format("(F8.3)", std::sqrt(form(-1.0, 1.0)) * 1000.0)},
+                                   {"  1099.900000  +", fio::format("(F8.3)", std::sqrt(form(0.5, 3.0)) * 1000.0)}};
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::string expected = plain[i];
+        for (const Row& r : rows)
+            if (expected.rfind(r.code, 0) == 0) {
+                EXPECT_EQ(expected.substr(60, 8), "   0.000");
+                expected.replace(60, 8, r.sdcal);
+                ++changed;
+            }
+        EXPECT_EQ(p[i], expected);
+    }
+    EXPECT_EQ(changed, rows.size());
 }
 
 }  // namespace

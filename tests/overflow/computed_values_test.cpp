@@ -1,6 +1,8 @@
 // Values that the line-list, transition and listing programs compute from finite but huge numbers of
 // their inputs: an intensity, a moment, a matrix element, a position or a precision beyond the double
-// range (or no number at all) was written as Infinity or NaN and the run ended with exit status 0. Each
+// range (or no number at all) was written as Infinity or NaN and the run ended with exit status 0; so
+// were the weights and listings of a fit whose precision model PNEG*J'**IMEGA, with a negative IMEGA, has
+// no value at the J' = 0 of an assignment. Each
 // row runs the program once on the worked example's inputs (its outputs are the earlier files), makes one
 // input hold huge numbers, and runs it again: the run stops with exit status 1 and the message that names
 // the value and where it came from, within its kill bound, and every file of the directory, the earlier
@@ -202,6 +204,22 @@ std::vector<Row> rows() {
          {"TD_P1mP0_D1_"},
          " !!! TRANSITION MOMENT NOT FINITE FROM DI_P1mP0_D1_ UPPER BLOCK (0,2,2) LEVEL 1, LOWER BLOCK (0,2,1) "
          "LEVEL 1 :      Infinity"},
+        // Line 8 of the assignments is P(1), upper J' = 0: 0**IMEGA has no value for IMEGA = -1, and the
+        // datum had no weight (PNEG 0.001) or no number for one (PNEG 0).
+        {"lsqopt: PNEG 0, IMEGA -1 and an assignment of J' = 0", "lsqopt",
+         [](Work& w) {
+             example_run(w, "lsqopt", {"control", "h.par", "ctl", "assignments.t", "HA_P0_D2_", "HA_P1_D22_"});
+             w.edit_line("h.par", 5, "   3 0.0E+00 0", "   3 0.0E+0 -1");
+         },
+         {"para_estimates.t", "h.par_adj", "f_prediction.t", "f_prediction_mix.t", "f_statistics.t"},
+         " !!! IMEGA = -1 IN h.par LINE 5: PRECISION PNEG*J'**IMEGA INFINITE AT J'=0 OF assignments.t LINE 8"},
+        {"lsqopt: PNEG 0.001, IMEGA -1 and an assignment of J' = 0", "lsqopt",
+         [](Work& w) {
+             example_run(w, "lsqopt", {"control", "h.par", "ctl", "assignments.t", "HA_P0_D2_", "HA_P1_D22_"});
+             w.edit_line("h.par", 5, "   3 0.0E+00 0", "   3 1.0E-3 -1");
+         },
+         {"para_estimates.t", "h.par_adj", "f_prediction.t", "f_prediction_mix.t", "f_statistics.t"},
+         " !!! IMEGA = -1 IN h.par LINE 5: PRECISION PNEG*J'**IMEGA INFINITE AT J'=0 OF assignments.t LINE 8"},
         // Record 19 is the level J = 3; line 13 of the listing is the first transition with it (2 -> 3).
         {"accur: an energy derivative of 1e200", "accur",
          [](Work& w) {

@@ -133,6 +133,14 @@ private:
         return 0;
     }
 
+    // The parameter file whose line 5 gives trans entry k its frequency-precision model: its own, or the
+    // reference H file when the entry names none.
+    std::string model_file(std::int32_t k) const {
+        const auto& xt = m_.xtran;
+        const std::string_view own = fio::trim(xt.FPARA.at(k).view());
+        return std::string(own.empty() ? fio::trim(xt.FPARA.at(xt.ITRHT.at(0)).view()) : own);
+    }
+
     // Echo of a line: the current one as read (frequency in cm-1), or a stored observation.
     std::string echo(const Line& l, double freq, double fprec) const {
         return fio::format(kEchoFmt, l.unit, l.code, freq, l.fmark, l.inten, l.smark, fprec, l.sprec, l.ji, l.ci, l.pi, l.ni,
@@ -209,6 +217,12 @@ private:
                 grow_until_mxobz(ifr);
                 const double sdexp = xa_.SDFOBS.at(o);
                 const std::int32_t imega = m_.xtran.IMEGA.at(k);
+                // The model precision PNEG*J'**IMEGA has no value at J' = 0 for a negative IMEGA (0**IMEGA is
+                // infinite, and so the weight 0 or, with PNEG = 0, not a number).
+                if (imega < 0 && l.js == 0)
+                    run_.stop.print(
+                        "(' !!! IMEGA = ',I0,' IN ',A,' LINE 5: PRECISION PNEG*J''**IMEGA INFINITE AT J''=0 OF ',A,' LINE ',I0)",
+                        imega, model_file(k), kAssignmentsFile, in_.line_number());
                 const double sdth = m_.xtran.PNEG.at(k) * (imega == 0 ? 1.0 : std::pow(static_cast<double>(l.js), imega));
                 xf_.SDZEXP.at(ifr) = sdexp;
                 xf_.ZWGT.at(ifr) = 1.0 / std::sqrt(sdth * sdth + sdexp * sdexp);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/fio/format.hpp"
+#include "common/fio/text.hpp"
 #include "common/frame/stop.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_assignments.hpp"
 #include "packages/Fenrik/prog/ssp/fit/fit_rms.hpp"
@@ -21,6 +22,7 @@ constexpr std::string_view kNotEnough =
     "(' !!! NOT ENOUGH MEANINGFULL DATA AFTER FIT : ',/,                 5X,I8,' DATA PRESELECTED'                      ,/,                 5X,I8,' DATA UNSELECTED DUE TO RMXOMC'            )";
 constexpr std::string_view kDimension = "(' !!! DIMENSION = ',I4,' EXCEEDING MXOP = ',I8)";
 constexpr std::string_view kSingular = "(' !!! THE MATRIX IS SINGULAR TO WORKING PRECISION')";
+constexpr std::string_view kNegativeVariance = "(' !!! VARIANCE OF PARAMETER ',I0,' (',A,') BELOW ZERO : ',1PE13.6)";
 
 bool fitted(std::int32_t state) { return state == 2 || state == 4; }
 
@@ -94,6 +96,18 @@ void xpfitc_(FitEval& ev, std::int32_t m, std::int32_t n, double* fjac, std::int
         }
     // The covariance: the inverse of the normal matrix.
     minvrt_(ev.run, n, a.data(), &xp.COV(1, 1));
+    // Parameters redundant to working precision leave a normal matrix whose inverse, all rounding, can hold
+    // a variance below zero: no standard deviation for the estimates and the adjusted files, which later
+    // runs read as parameter files. Singular as a zero pivot is, and stopped the same way, naming the
+    // first such parameter.
+    for (std::int32_t p = 1, j = 0; p <= xp.NBOP; ++p) {
+        if (!fitted(xp.ICNTRL(p))) continue;
+        ++j;
+        if (xp.COV(j, j) >= 0.0) continue;
+        ev.run.stop.lines({fio::format(kSingular),
+                           fio::format(kNegativeVariance, p,
+                                       fio::trim(xp.COPAJ(p).view().substr(0, kLsqoptDescriptorWidth)), xp.COV(j, j))});
+    }
     // The freedom of every parameter: 1000 / sqrt(C(j,j) A(j,j)) rounded for the j-th fitted one, C the
     // covariance and A the normal matrix; 0 for a parameter not fitted.
     std::int32_t j = 0;

@@ -627,6 +627,7 @@ private:
         l.unit = a ? a->unit : " ";
         l.code = a ? a->code : "     ";
         l.sdexp = sdexp * b_ * 1000.0;
+        check_precision_model(kk.ju, [&] { return pair_place(); });
         l.sdtheo = theoretical_precision(prec_p_, prec_e_, kk.ju) * 1000.0 * b_;
         l.exp_calc = (fexp - p.nu) * b_ * 1000.0;
         l.fcal = p.nu * b_;
@@ -644,8 +645,9 @@ private:
         computed("EXPERIMENTAL PRECISION", l.sdexp);
         computed("CALCULATED STRENGTH", p.scal);
         computed("OBSERVED MINUS CALCULATED STRENGTH", pct);
-        // Huge derivatives or variances overflow the quadratic form, a tiny strength the ratio (a negative
-        // form, which has no square root, is written as before).
+        // Huge derivatives or variances overflow the quadratic form, a tiny strength the ratio. Parameters
+        // redundant to working precision can leave the form below zero by rounding: no precision to show
+        // then.
         computed("VARIANCE OF THE CALCULATED STRENGTH", p.variance);
         if (p.variance >= 0.0) computed("PRECISION OF THE CALCULATED STRENGTH", p.sdcal);
         normal::write_position_line(pred_, l);
@@ -680,7 +682,7 @@ private:
         s.sdexp = psdexp;
         s.exp_calc = pct;
         s.scal = p.scal;
-        s.sdcal = p.sdcal;
+        s.sdcal = p.variance >= 0.0 ? p.sdcal : normal::kNoPrecision;
         s.lower = low;
         s.elow = p.el;
         s.low_sublevel = nq_.JCENTI(p.k);

@@ -271,6 +271,7 @@ private:
             if (st == ReadStatus::End) break;
             if (st == ReadStatus::Error) continue;
             if (js > jmax_) continue;
+            check_precision_model(js, [&] { return InputPlace::line(kAssignments, asg_.line_number()).text(); });
             ++nobs_;
             m_.grow_to(Limit::MXOBS, nobs_);
             const std::int32_t o = nobs_;
@@ -447,7 +448,9 @@ private:
                 }
                 // Huge derivatives or variances overflow the quadratic form.
                 computed("VARIANCE OF THE CALCULATED POSITION", v, o);
-                sdcal = std::sqrt(v);
+                // Parameters redundant to working precision can leave the form below zero by rounding:
+                // no precision to show then (-1).
+                sdcal = v >= 0.0 ? std::sqrt(v) : -1.0;
             }
             const double sdtheo = theoretical_precision(js);
             const double fobs = nq_.FOBST(o) / b_;
@@ -493,6 +496,7 @@ private:
         return {j, sym(o).str(), par(o).str(), n};
     }
 
+    // sdcal: the precision of the calculated position, -1 when its variance form has no square root.
     void write_listings(std::int32_t o, const std::string& branch, double ecalc, double r, double sdexp,
                         double sdtheo, double sdcal) {
         const normal::LevelLabel up = label(nq_.JOBST(o), nq_.SYOBST, nq_.PAOBST, nq_.NOBST(o), o);
@@ -506,7 +510,7 @@ private:
         p.sdtheo = sdtheo * b_ * 1000.0;
         p.exp_calc = r * b_ * 1000.0;
         p.fcal = ecalc * b_;
-        p.sdcal = sdcal * b_ * 1000.0;
+        p.sdcal = sdcal >= 0.0 ? sdcal * b_ * 1000.0 : normal::kNoPrecision;
         // Huge energies overflow their difference; a huge precision overflows its unit.
         computed("CALCULATED POSITION", p.fcal, o);
         computed("OBSERVED MINUS CALCULATED POSITION", p.exp_calc, o);

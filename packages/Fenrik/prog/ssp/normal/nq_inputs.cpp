@@ -367,6 +367,12 @@ void largest_percentages(const GArray<std::int32_t, 1>& icent, std::int32_t nsv,
     }
 }
 
+void NqRun::check_precision_model(std::int32_t jup, const std::function<std::string()>& place) {
+    if (prec_e_ >= 0 || jup != 0) return;
+    run_.stop({fio::format("(' !!! IMEGA = ',I0,' IN ',A,': PRECISION PNEG*J''**IMEGA INFINITE AT J''=0 OF ',A)",
+                           prec_e_, InputPlace::record(upper_.name, 5).text(), place())});
+}
+
 double theoretical_precision(double p, std::int32_t e, std::int32_t j) {
     if (e == 0) return p;
     return p * std::pow(static_cast<double>(j), e);

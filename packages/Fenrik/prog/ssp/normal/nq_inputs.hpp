@@ -175,6 +175,11 @@ protected:
                     const std::function<std::string()>& where);
     void close_files();
 
+    // The theoretical precision p J'^e of the upper file's record 5 has no value at J' = 0 for a negative
+    // e (0^e is infinite, p 0^e infinite or, with p = 0, not a number): a run that would weigh or list a
+    // position of upper J' = 0 stops, naming that record and `place`, where the position comes from.
+    void check_precision_model(std::int32_t jup, const std::function<std::string()>& place);
+
     static constexpr std::string_view kIncomplete = " !!! INCOMPLETE CONTROL FILE";
     static constexpr std::string_view kAssignments = names::kAssignments;
     static constexpr int kToken = 11;
