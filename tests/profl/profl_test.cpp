@@ -356,8 +356,6 @@ TEST_F(Profl, ApparatusWidthLimit) {
         {"sinc 40 cm-1: 25 lobes reach 1000 cm-1, below zero wavenumber", "profl", "trans", "939", "941", "40",
          "0.002", "sinc", "", 940.0, ""},
         {"sinc2 40 cm-1", "profl", "absor", "939", "941", "40", "0.002", "sinc2", "", 940.0, ""},
-        {"gauss 1000 cm-1 at 939-941 cm-1: NMI 911308", "profl", "trans", "939", "941", "1000", "0.002", "gauss", "",
-         940.0, ""},
         {"gauss 6.1 cm-1 at 9-11 cm-1: reach 11.12 cm-1", "profl", "trans", "9", "11", "6.1", "0.002", "gauss", "",
          10.0, ""},
         {"gauss 5.9 cm-1 at 9-11 cm-1: reach 10.75 cm-1", "profl", "trans", "9", "11", "5.9", "0.002", "gauss", "",
@@ -411,6 +409,23 @@ TEST_F(Profl, WideGaussianApparatusKeepsItsBytes) {
         copy_data("nu3_lines.xy");
         ASSERT_EQ(run_bounded("profl", 120), 0) << out_;
         EXPECT_TRUE(get("profl.xy") == data_text("gauss_" + res + ".profl.xy"));
+    }
+}
+
+// Far-infrared and millimetre windows whose apparatus table reaches below zero wavenumber: the fine
+// points there lie beyond the 1 cm-1 margin of the lines read, background like any other. They give the
+// bytes of profl.xy and profl.log that the program gave before it refused such tables: sinc and sinc2 of
+// 0.5 cm-1 on 5-10 cm-1 (transmission, absorbance), sinc of 1 cm-1 on 10-20 cm-1 (Raman), sinc of 0.2 cm-1
+// on 0-4 cm-1 from a line list in GHz (lines at 0.5 to 5.3 cm-1, the last beyond the margin).
+TEST_F(Profl, LowWavenumberWindowsKeepTheirBytes) {
+    for (const std::string name : {"far_ir_5_10_sinc", "far_ir_5_10_sinc2", "far_ir_10_20_sinc", "mm_0_4_sinc"}) {
+        SCOPED_TRACE(name);
+        control(data_text(name + ".control"));
+        copy_data("far_ir_lines.xy");
+        copy_data("mm_lines_ghz.xy");
+        ASSERT_EQ(run_bounded("profl", 60), 0) << out_;
+        EXPECT_TRUE(get("profl.xy") == data_text(name + ".profl.xy"));
+        EXPECT_TRUE(get("profl.log") == data_text(name + ".profl.log"));
     }
 }
 
