@@ -134,11 +134,24 @@ TEST_F(Core, ApparatusTablesSumToOneAndAreSymmetric) {
 
 TEST_F(Core, GaussOfThreeFineStepsTakesSixOnEachSide) {
     EXPECT_EQ(apparatus_nmi(Apparatus::gauss, 3 * 0.02, 0.02), 6);
-    // Its reach in cm-1, also for a table beyond the integer range (5e7 cm-1 in 1e-3 steps: 9.1e10).
-    EXPECT_DOUBLE_EQ(apparatus_reach(Apparatus::gauss, 3 * 0.02, 0.02), 6 * 0.02);
-    EXPECT_NEAR(apparatus_reach(Apparatus::gauss, 5e7, 1e-3), 5e7 * 1.8226, 5e7 * 1e-4);
-    EXPECT_DOUBLE_EQ(apparatus_reach(Apparatus::sinc, 0.1, 0.02), 125 * 0.02);
-    EXPECT_EQ(apparatus_reach(Apparatus::dirac, 5.0, 0.02), 0.0);
+    // The bytes of its table and window, 2*(2*NMI+1) reals, also for a table beyond the integer range
+    // (5e7 cm-1 in 1e-3 steps: NMI 9.1e10) and beyond the range of a real.
+    EXPECT_EQ(apparatus_bytes(Apparatus::gauss, 3 * 0.02, 0.02), 16.0 * 13);
+    EXPECT_NEAR(apparatus_bytes(Apparatus::gauss, 5e7, 1e-3), 32 * 5e7 * 1.8226 / 1e-3, 32 * 5e7 * 1e-4 / 1e-3);
+    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 0.1, 0.02), 16.0 * 251);
+    EXPECT_EQ(apparatus_bytes(Apparatus::dirac, 5.0, 0.02), 16.0);
+    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 1e300, 1e-10), std::numeric_limits<double>::infinity());
+}
+
+// The largest apparatus table, 512 MB: sinc in fine steps of 25/1024 cm-1 has NMI = 1024*RES exactly,
+// 16777215 steps (536870896 bytes) inside, one more (536870928 bytes) beyond.
+TEST_F(Core, LargestApparatusTable) {
+    const double pasu = 25.0 / 1024;
+    EXPECT_EQ(apparatus_nmi(Apparatus::sinc, 16383.9990234375, pasu), 16777215);
+    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 16383.9990234375, pasu), 536870896.0);
+    EXPECT_LE(apparatus_bytes(Apparatus::sinc, 16383.9990234375, pasu), kMaxApparatusBytes);
+    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 16384.0, pasu), 536870928.0);
+    EXPECT_GT(apparatus_bytes(Apparatus::sinc, 16384.0, pasu), kMaxApparatusBytes);
 }
 
 TEST_F(Core, ProfileTableLengthKeepsItsForm) {

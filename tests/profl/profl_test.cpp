@@ -318,12 +318,14 @@ TEST_F(Profl, EmptyWingsAreExact) {
     }
 }
 
-// The apparatus table must stay above zero wavenumber from the last drawing point: a wider one stops the
-// run at once, before any table is built (it used to slide a window of 2*NMI+1 values through 2*NMI+1
-// moves each, for days at 1e5 cm-1); one just inside runs. A table whose window passes the 32-bit index
-// range stops too. Each run ends well within its kill bound; a stop keeps the earlier outputs.
+// The apparatus table and the window of the latest fine values may take 512 MB (of 2^20 bytes) together,
+// wherever the window lies: a wider table stops the run at once, before it is built, naming the resolution
+// as given, the control line it was read from and the size of the table (2*(2*NMI+1) reals), so that a
+// wide function no longer takes gigabytes or runs for days (1e5 cm-1 on the worked example's window: NMI
+// 91130787, 2781.1 MB). A table that reaches below zero wavenumber from the window is no fault: such
+// settings run. Each run ends well within its kill bound; a stop keeps the earlier outputs.
 TEST_F(Profl, ApparatusWidthLimit) {
-    const std::string too_large = " !!! RESOLUTION TOO LARGE (APPARATUS FUNCTION BELOW ZERO WAVENUMBER) IN control LINE 6 : ";
+    const std::string too_large = " !!! RESOLUTION TOO LARGE IN control LINE ";
     struct Case {
         const char* what;
         std::string program;
@@ -333,23 +335,33 @@ TEST_F(Profl, ApparatusWidthLimit) {
     };
     const std::vector<Case> cases = {
         {"gauss 1e5 cm-1 at 939-941 cm-1", "profl", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + " 1.000000E+05\n"},
+         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
         {"the same in profls", "profls", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + " 1.000000E+05\n"},
+         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
         {"raman, gauss 1e5 cm-1", "profl", "raman", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + " 1.000000E+05\n"},
-        {"sinc 40 cm-1: 25 lobes reach 1000 cm-1", "profl", "trans", "939", "941", "40", "0.002", "sinc", "", 940.0,
-         too_large + " 4.000000E+01\n"},
-        {"sinc2 40 cm-1", "profl", "absor", "939", "941", "40", "0.002", "sinc2", "", 940.0,
-         too_large + " 4.000000E+01\n"},
+         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
+        // The list reader passes over the blank line: the resolution is on line 7.
+        {"a blank line before the resolution", "profl", "trans", "939", "941", "\n1e5", "0.002", "gauss", "", 940.0,
+         too_large + "7 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
+        {"the same window and resolution in MHz, named as given", "profl", "trans", "28150511.8062",
+         "28210470.2978", "2997924580", "59.9584916", "gauss", "MHz", 940.0,
+         too_large + "6 :  2.997925E+09 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
+        // sinc on a one-point window, fine step 25/1024 cm-1: NMI = 1024*RES, 16777216 fine steps one past
+        // the largest table, 16*(2*16777216+1) bytes.
+        {"one fine step beyond the largest table", "profl", "trans", "940", "940", "16384", "0.0244140625", "sinc",
+         "", 940.0, too_large + "6 :  1.638400E+04 (APPARATUS TABLE 512.0 MB ABOVE 512 MB)\n"},
+        {"the window of 2*NMI+2 fine values beyond 32-bit indices (NMI 1.5e9)", "profl", "trans", "99998",
+         "100000", "8230", "1e-5", "gauss", "", 99999.0,
+         too_large + "6 :  8.230000E+03 (APPARATUS TABLE 45776.8 MB ABOVE 512 MB)\n"},
+        {"sinc 40 cm-1: 25 lobes reach 1000 cm-1, below zero wavenumber", "profl", "trans", "939", "941", "40",
+         "0.002", "sinc", "", 940.0, ""},
+        {"sinc2 40 cm-1", "profl", "absor", "939", "941", "40", "0.002", "sinc2", "", 940.0, ""},
         {"gauss 6.1 cm-1 at 9-11 cm-1: reach 11.12 cm-1", "profl", "trans", "9", "11", "6.1", "0.002", "gauss", "",
-         10.0, too_large + " 6.100000E+00\n"},
+         10.0, ""},
         {"gauss 5.9 cm-1 at 9-11 cm-1: reach 10.75 cm-1", "profl", "trans", "9", "11", "5.9", "0.002", "gauss", "",
          10.0, ""},
-        {"the same in MHz", "profl", "trans", "269813.2122", "329771.7038", "182873.399", "59.9584916", "gauss",
-         "MHz", 10.0, too_large + " 1.828734E+05\n"},
-        {"the window of 2*NMI+2 fine values beyond 32-bit indices (NMI 1.5e9)", "profl", "trans", "99998",
-         "100000", "8230", "1e-5", "gauss", "", 99999.0, " !!! APPARATUS FUNCTION TOO WIDE FOR THE FINE STEP\n"},
+        {"gauss 6.1 cm-1 at 9-11 cm-1 in MHz", "profl", "trans", "269813.2122", "329771.7038", "182873.399",
+         "59.9584916", "gauss", "MHz", 10.0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,9 +380,13 @@ TEST_F(Profl, ApparatusWidthLimit) {
         const int status = run_bounded(c.program, 60);
         if (c.messages.empty()) {
             ASSERT_EQ(status, 0) << out_;
-            const auto v = xy();
-            EXPECT_EQ(v.size(), 1001u);
-            for (const auto& [x, y] : v) EXPECT_TRUE(std::isfinite(y) && y > 0.0 && y <= 1.0) << x;
+            // The column of values only: an abscissa of 269813 MHz fills the F12.6 field with asterisks.
+            const auto col = xy_column2();
+            EXPECT_EQ(col.size(), 1001u);
+            for (std::size_t i = 0; i < col.size(); ++i) {
+                const double y = std::stod(col[i]);
+                EXPECT_TRUE(std::isfinite(y) && y > 0.0 && y <= 1.0) << i << col[i];
+            }
             continue;
         }
         EXPECT_EQ(status, 1) << out_;
@@ -393,6 +409,23 @@ TEST_F(Profl, WideGaussianApparatusKeepsItsBytes) {
         copy_data("nu3_lines.xy");
         ASSERT_EQ(run_bounded("profl", 120), 0) << out_;
         EXPECT_TRUE(get("profl.xy") == data_text("gauss_" + res + ".profl.xy"));
+    }
+}
+
+// Far-infrared and millimetre windows whose apparatus table reaches below zero wavenumber: the fine
+// points there lie beyond the 1 cm-1 margin of the lines read, background like any other. They give the
+// bytes of profl.xy and profl.log that the program gave before it refused such tables: sinc and sinc2 of
+// 0.5 cm-1 on 5-10 cm-1 (transmission, absorbance), sinc of 1 cm-1 on 10-20 cm-1 (Raman), sinc of 0.2 cm-1
+// on 0-4 cm-1 from a line list in GHz (lines at 0.5 to 5.3 cm-1, the last beyond the margin).
+TEST_F(Profl, LowWavenumberWindowsKeepTheirBytes) {
+    for (const std::string name : {"far_ir_5_10_sinc", "far_ir_5_10_sinc2", "far_ir_10_20_sinc", "mm_0_4_sinc"}) {
+        SCOPED_TRACE(name);
+        control(data_text(name + ".control"));
+        copy_data("far_ir_lines.xy");
+        copy_data("mm_lines_ghz.xy");
+        ASSERT_EQ(run_bounded("profl", 60), 0) << out_;
+        EXPECT_TRUE(get("profl.xy") == data_text(name + ".profl.xy"));
+        EXPECT_TRUE(get("profl.log") == data_text(name + ".profl.log"));
     }
 }
 

@@ -98,7 +98,9 @@ std::int64_t apparatus_nmi(Apparatus a, double res, double pasu) {
     return static_cast<std::int64_t>(n);
 }
 
-double apparatus_reach(Apparatus a, double res, double pasu) { return apparatus_steps(a, res, pasu) * pasu; }
+double apparatus_bytes(Apparatus a, double res, double pasu) {
+    return 2.0 * (2.0 * apparatus_steps(a, res, pasu) + 1.0) * static_cast<double>(sizeof(double));
+}
 
 void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu) {
     if (nmi <= 0) return;

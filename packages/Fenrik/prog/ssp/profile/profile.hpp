@@ -44,10 +44,20 @@ enum class Apparatus { dirac, sinc, sinc2, gauss };
 // The widest apparatus table: its 2*NMI+1 values and the window of 2*NMI+2 fine values keep 32-bit
 // indices.
 inline constexpr std::int64_t kMaxApparatusHalfWidth = (std::numeric_limits<std::int32_t>::max() - 2) / 2;
+// The largest apparatus table a run builds: the table and the window of the latest fine values, 2*NMI+1
+// reals each, take at most 512 MB (of 2^20 bytes), so NMI <= 16,777,215 fine steps on each side,
+// wherever the window lies. Each drawing point costs 2*NMI+1 products, the first one as many fine values
+// besides. A sinc of 600,000 drawing steps, or a Gaussian of 9 million, stays inside: past 20 steps the
+// sampling check already calls the drawing too dense.
+inline constexpr std::int64_t kMaxApparatusMegabytes = 512;
+inline constexpr double kMegabyte = 1048576.0;
+inline constexpr double kMaxApparatusBytes = kMaxApparatusMegabytes * kMegabyte;
+static_assert(kMaxApparatusBytes / 16 <= 2 * kMaxApparatusHalfWidth + 1, "the byte bound keeps 32-bit indices");
 // Half-width NMI of the apparatus table in fine steps (0 for dirac); -1 beyond kMaxApparatusHalfWidth.
 std::int64_t apparatus_nmi(Apparatus a, double res, double pasu);
-// The same half-width in cm-1, NMI*pasu, for any width (also one that apparatus_nmi refuses).
-double apparatus_reach(Apparatus a, double res, double pasu);
+// Bytes of the apparatus table and its window, 2*(2*NMI+1) reals, for any width (also one that
+// apparatus_nmi refuses, or one beyond the range of a real: an infinity).
+double apparatus_bytes(Apparatus a, double res, double pasu);
 // Grows MXNMI to nmi and fills FA(1..2*nmi+1): symmetric about FA(nmi+1), sum 1. Nothing for nmi = 0.
 void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu);
 

@@ -92,6 +92,7 @@ private:
         fmax_ = run_.control_value("FMAX");
         temp_ = run_.control_value("TEMPERATURE");
         res_ = run_.control_value("RESOLUTION");
+        res_line_ = run_.control().line_number();  // blank lines before it are passed over
         step_ = run_.control_value("DRAWING STEP");
         thresh_ = run_.control_value("INTENSITY THRESHOLD");
         for (;;) {
@@ -194,15 +195,15 @@ private:
             p_.pasu = step_;
             return;
         }
-        // The apparatus table centred on the last drawing point must stay above zero wavenumber: a wider
-        // one reaches below zero from every point of the window, a resolution coarser than any position
-        // the window holds.
-        if (!(apparatus_reach(apparatus_, res_, p_.pasu) <= fmax_))
-            run_.stop({fio::format("(' !!! RESOLUTION TOO LARGE (APPARATUS FUNCTION BELOW ZERO WAVENUMBER) IN ',A,"
-                                   "' : ',1PE13.6)",
-                                   InputPlace::line("control", 6).text(), res_ * outfac_)});
+        // The cost of the apparatus function, whatever the window: its table and the window of the latest
+        // fine values, before either is allocated. Within the bound NMI keeps 32-bit indices.
+        const double bytes = apparatus_bytes(apparatus_, res_, p_.pasu);
+        if (!(bytes <= kMaxApparatusBytes))
+            run_.stop({fio::format("(' !!! RESOLUTION TOO LARGE IN ',A,' : ',1PE13.6,' (APPARATUS TABLE ',0PF0.1,"
+                                   "' MB ABOVE ',I0,' MB)')",
+                                   InputPlace::line("control", res_line_).text(), res_ * outfac_, bytes / kMegabyte,
+                                   kMaxApparatusMegabytes)});
         const std::int64_t nmi = apparatus_nmi(apparatus_, res_, p_.pasu);
-        if (nmi < 0) run_.stop({" !!! APPARATUS FUNCTION TOO WIDE FOR THE FINE STEP"});
         nmi_ = static_cast<std::int32_t>(nmi);
         apparatus_table(m_, apparatus_, nmi_, res_, p_.pasu);
     }
@@ -338,6 +339,7 @@ private:
     mod_com_profl& p_ = m_.p;
 
     double fmin_ = 0.0, fmax_ = 0.0, temp_ = 0.0, res_ = 0.0, step_ = 0.0, thresh_ = 0.0;
+    long res_line_ = 0;  // the control line the resolution was read from
     double outfac_ = 1.0;
     std::string unit_ = "cm-1";
     Apparatus apparatus_ = Apparatus::dirac;
