@@ -10,7 +10,7 @@
 // BM_WideApparatus: a Gaussian apparatus function far wider than the window, resolution 1, 10, 100 and
 // 1000 cm-1 over three lines in a window of 2 cm-1 drawn in 1001 points of 0.002 cm-1 (the transmission of
 // the worked example): 912 to 911308 fine steps on each side of the apparatus table, every one a setting
-// that profl runs (at 1000 cm-1 the table and its window take 27.8 MB of the 512 MB allowed). Target: time
+// that profl runs (at 1000 cm-1 the table and its window take 27.8 MB of the 32 MB allowed). Target: time
 // linear in the drawing points times the apparatus table (growth exponent near 1 from 10 to 1000 cm-1,
 // where the table dominates; a window moved by copying grew as its square). Counters: NMI, and seconds per
 // product of the convolution (drawing points times 2*NMI+1).

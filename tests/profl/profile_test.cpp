@@ -143,15 +143,15 @@ TEST_F(Core, GaussOfThreeFineStepsTakesSixOnEachSide) {
     EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 1e300, 1e-10), std::numeric_limits<double>::infinity());
 }
 
-// The largest apparatus table, 512 MB: sinc in fine steps of 25/1024 cm-1 has NMI = 1024*RES exactly,
-// 16777215 steps (536870896 bytes) inside, one more (536870928 bytes) beyond.
+// The largest apparatus table, 32 MB: sinc in fine steps of 25/1024 cm-1 has NMI = 1024*RES exactly,
+// 1048575 steps (33554416 bytes) inside, one more (33554448 bytes) beyond.
 TEST_F(Core, LargestApparatusTable) {
     const double pasu = 25.0 / 1024;
-    EXPECT_EQ(apparatus_nmi(Apparatus::sinc, 16383.9990234375, pasu), 16777215);
-    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 16383.9990234375, pasu), 536870896.0);
-    EXPECT_LE(apparatus_bytes(Apparatus::sinc, 16383.9990234375, pasu), kMaxApparatusBytes);
-    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 16384.0, pasu), 536870928.0);
-    EXPECT_GT(apparatus_bytes(Apparatus::sinc, 16384.0, pasu), kMaxApparatusBytes);
+    EXPECT_EQ(apparatus_nmi(Apparatus::sinc, 1023.9990234375, pasu), 1048575);
+    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 1023.9990234375, pasu), 33554416.0);
+    EXPECT_LE(apparatus_bytes(Apparatus::sinc, 1023.9990234375, pasu), kMaxApparatusBytes);
+    EXPECT_EQ(apparatus_bytes(Apparatus::sinc, 1024.0, pasu), 33554448.0);
+    EXPECT_GT(apparatus_bytes(Apparatus::sinc, 1024.0, pasu), kMaxApparatusBytes);
 }
 
 TEST_F(Core, ProfileTableLengthKeepsItsForm) {

@@ -318,7 +318,7 @@ TEST_F(Profl, EmptyWingsAreExact) {
     }
 }
 
-// The apparatus table and the window of the latest fine values may take 512 MB (of 2^20 bytes) together,
+// The apparatus table and the window of the latest fine values may take 32 MB (of 2^20 bytes) together,
 // wherever the window lies: a wider table stops the run at once, before it is built, naming the resolution
 // as given, the control line it was read from and the size of the table (2*(2*NMI+1) reals), so that a
 // wide function no longer takes gigabytes or runs for days (1e5 cm-1 on the worked example's window: NMI
@@ -335,24 +335,24 @@ TEST_F(Profl, ApparatusWidthLimit) {
     };
     const std::vector<Case> cases = {
         {"gauss 1e5 cm-1 at 939-941 cm-1", "profl", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
+         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
         {"the same in profls", "profls", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
+         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
         {"raman, gauss 1e5 cm-1", "profl", "raman", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
+         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
         // The list reader passes over the blank line: the resolution is on line 7.
         {"a blank line before the resolution", "profl", "trans", "939", "941", "\n1e5", "0.002", "gauss", "", 940.0,
-         too_large + "7 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
+         too_large + "7 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
         {"the same window and resolution in MHz, named as given", "profl", "trans", "28150511.8062",
          "28210470.2978", "2997924580", "59.9584916", "gauss", "MHz", 940.0,
-         too_large + "6 :  2.997925E+09 (APPARATUS TABLE 2781.1 MB ABOVE 512 MB)\n"},
-        // sinc on a one-point window, fine step 25/1024 cm-1: NMI = 1024*RES, 16777216 fine steps one past
-        // the largest table, 16*(2*16777216+1) bytes.
-        {"one fine step beyond the largest table", "profl", "trans", "940", "940", "16384", "0.0244140625", "sinc",
-         "", 940.0, too_large + "6 :  1.638400E+04 (APPARATUS TABLE 512.0 MB ABOVE 512 MB)\n"},
+         too_large + "6 :  2.997925E+09 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
+        // sinc on a one-point window, fine step 25/1024 cm-1: NMI = 1024*RES, 1048576 fine steps one past
+        // the largest table, 16*(2*1048576+1) bytes.
+        {"one fine step beyond the largest table", "profl", "trans", "940", "940", "1024", "0.0244140625", "sinc",
+         "", 940.0, too_large + "6 :  1.024000E+03 (APPARATUS TABLE 32.0 MB ABOVE 32 MB)\n"},
         {"the window of 2*NMI+2 fine values beyond 32-bit indices (NMI 1.5e9)", "profl", "trans", "99998",
          "100000", "8230", "1e-5", "gauss", "", 99999.0,
-         too_large + "6 :  8.230000E+03 (APPARATUS TABLE 45776.8 MB ABOVE 512 MB)\n"},
+         too_large + "6 :  8.230000E+03 (APPARATUS TABLE 45776.8 MB ABOVE 32 MB)\n"},
         {"sinc 40 cm-1: 25 lobes reach 1000 cm-1, below zero wavenumber", "profl", "trans", "939", "941", "40",
          "0.002", "sinc", "", 940.0, ""},
         {"sinc2 40 cm-1", "profl", "absor", "939", "941", "40", "0.002", "sinc2", "", 940.0, ""},

@@ -45,11 +45,13 @@ enum class Apparatus { dirac, sinc, sinc2, gauss };
 // indices.
 inline constexpr std::int64_t kMaxApparatusHalfWidth = (std::numeric_limits<std::int32_t>::max() - 2) / 2;
 // The largest apparatus table a run builds: the table and the window of the latest fine values, 2*NMI+1
-// reals each, take at most 512 MB (of 2^20 bytes), so NMI <= 16,777,215 fine steps on each side,
-// wherever the window lies. Each drawing point costs 2*NMI+1 products, the first one as many fine values
-// besides. A sinc of 600,000 drawing steps, or a Gaussian of 9 million, stays inside: past 20 steps the
-// sampling check already calls the drawing too dense.
-inline constexpr std::int64_t kMaxApparatusMegabytes = 512;
+// reals each, take at most 32 MB (of 2^20 bytes), so NMI <= 1,048,575 fine steps on each side, wherever
+// the window lies. Each drawing point costs 2*NMI+1 products, the first one as many fine values besides,
+// so the widest table costs a few seconds on a window of a thousand points. NMI is at most 125 times the
+// resolution in drawing steps (sinc), 250 when the resolution is finer than two drawing steps: a sinc of
+// 8,000 drawing steps, or a Gaussian of 100,000, stays inside, where past 20 steps the sampling check
+// already calls the drawing too dense.
+inline constexpr std::int64_t kMaxApparatusMegabytes = 32;
 inline constexpr double kMegabyte = 1048576.0;
 inline constexpr double kMaxApparatusBytes = kMaxApparatusMegabytes * kMegabyte;
 static_assert(kMaxApparatusBytes / 16 <= 2 * kMaxApparatusHalfWidth + 1, "the byte bound keeps 32-bit indices");
