@@ -177,7 +177,7 @@ private:
 //     struct Damaged : RowRun<> { /* the row's input edits */ };
 //     for (const Row& row : rows) {
 //         Damaged f;
-//         row.setup(f);
+//         if (!prepared(row.what, f, row.setup)) continue;   // below
 //         EXPECT_EQ(f.run_bounded(row.program), 1);
 //     }
 template <class Fixture = ProgramRun>
