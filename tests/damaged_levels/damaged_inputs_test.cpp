@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "tests/support/earlier_files.hpp"
+#include "tests/support/example_run.hpp"
 #include "tests/support/program_run.hpp"
-#include "tests/support/record_plan.hpp"
 
 namespace vorn::test {
 namespace {
-
-const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 
 // The stop comes before the work that the damaged number drives: within seconds, on a loaded machine and
 // in a sanitizer build alike, where such a run took minutes or ran out of memory. A run that never ends
@@ -28,45 +26,19 @@ const fs::path kExamples = fs::path(VORN_SOURCE_DIR) / "examples";
 constexpr double kQuickSeconds = 5.0;
 constexpr int kKillSeconds = 20;
 
-class Damaged : public RowRun<> {
+class Damaged : public ExampleRun {
 public:
-    // The inputs of one program of the worked example.
-    void example(const std::string& program, const std::vector<std::string>& files) {
-        for (const std::string& f : files)
-            fs::copy_file(kExamples / program / f, dir_ / f, fs::copy_options::overwrite_existing);
-    }
     // muelem's inputs as the worked example makes them: FN_P0_ and FN_P1_ from enform and qnsets, the
     // dipole model MD_P1mP0_D2 from muform.
     void muelem_chain() {
         control("EXAMPLE\nP0\nN01\nD2\n0\n0\n0\n0\n0\n0\n");
-        ASSERT_EQ(run("enform"), 0) << out_;
+        prepare("enform");
         control("EXAMPLE\nP0\nN01\nD2\n3.5\n");
-        ASSERT_EQ(run("qnsets"), 0) << out_;
-        control(slurp(kExamples / "enform" / "control"));
-        ASSERT_EQ(run("enform"), 0) << out_;
-        control(slurp(kExamples / "qnsets" / "control"));
-        ASSERT_EQ(run("qnsets"), 0) << out_;
-        control(slurp(kExamples / "muform" / "control"));
-        ASSERT_EQ(run("muform"), 0) << out_;
-        control(slurp(kExamples / "muelem" / "control"));
-    }
-    // One 4-byte integer of a record file replaced.
-    void set_int(const std::string& file, std::size_t record, std::size_t offset, std::int32_t v) {
-        RecordPlan recs = read_plan(dir_ / file);
-        set_i32(recs, record, offset, v);
-        write_records(dir_ / file, recs);
-    }
-    // One record of a record file written twice.
-    void twice(const std::string& file, std::size_t record) {
-        RecordPlan recs = read_plan(dir_ / file);
-        recs.insert(recs.begin() + static_cast<std::ptrdiff_t>(record - 1), recs.at(record - 1));
-        write_records(dir_ / file, recs);
-    }
-    // Line n (from 1) of a text file replaced.
-    void set_line(const std::string& file, std::size_t n, const std::string& text) {
-        std::vector<std::string> lines = split_lines(slurp(dir_ / file));
-        lines.at(n - 1) = text;
-        put(file, join_lines(lines));
+        prepare("qnsets");
+        prepare("enform", "enform/control");
+        prepare("qnsets", "qnsets/control");
+        prepare("muform", "muform/control");
+        example_as("muelem/control", "control");
     }
 };
 
@@ -82,7 +54,7 @@ void run_rows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Damaged f;
-        row.setup(f);
+        if (!prepared(row.what, f, row.setup)) continue;
         for (const std::string& name : row.earlier) f.put(name, marker(name));
         const auto before = snapshot(f.dir());
         EXPECT_EQ(f.run_bounded(row.program, kKillSeconds), 1);
@@ -106,7 +78,7 @@ TEST(DamagedInputs, RunsThatNeverEnded) {
          {"EN_P1_", "VP_P1_", "ME_P1_"},
          [](Damaged& f) {
              f.example("egv", kEgv);
-             f.twice("HA_P1_D01_", 12);
+             f.duplicate_record("HA_P1_D01_", 12);
          },
          " !!! ERROR READING HA_P1_D01_ RECORD 20"},
         {"egv: the operator count of HA_ four blanks read as an integer", "egv", {"EN_P1_", "VP_P1_", "ME_P1_"},
@@ -124,14 +96,14 @@ TEST(DamagedInputs, RunsThatNeverEnded) {
         {"enelem: a negative level count on control line 3", "enelem", {"HA_P0_D0_"},
          [](Damaged& f) {
              f.example("enelem", kEnelem);
-             f.set_line("control", 3, "N-2");
+             f.edit_line("control", 3, "N-2");
          },
          " !!! NUMBER OF LEVEL LINES OUT OF RANGE IN control LINE 3 : -2"},
         {"enelem: a header record of FN_ written twice (a text then read as a block dimension)", "enelem",
          {"HA_P0_D0_"},
          [](Damaged& f) {
              f.example("enelem", kEnelem);
-             f.twice("FN_P0_", 3);
+             f.duplicate_record("FN_P0_", 3);
          },
          " !!! NUMBER OF BASIS FUNCTIONS OUT OF RANGE IN FN_P0_ RECORD 13 : 1818391923"},
         {"muelems: a block dimension of the upper FN_", "muelems", {"DIS_P1mP0_D1_", "DISN_P1_", "DISN_P0_"},
@@ -161,7 +133,7 @@ TEST(DamagedInputs, RunawayAllocations) {
         {"alelem: the upper sublevel count of the model (a square table of that size)", "alelem", {"PO_P1mP0_D2_"},
          [](Damaged& f) {
              f.example("alelem", kAlelem);
-             f.set_line("MP_P1mP0_D2", 11, "9999 UPPER SUBLEVELS");
+             f.edit_line("MP_P1mP0_D2", 11, "9999 UPPER SUBLEVELS");
          },
          " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN MP_P1mP0_D2 LINE 11 : 9999"},
         {"egv: the sublevel count of HA_", "egv", {"EN_P1_", "VP_P1_", "ME_P1_"},

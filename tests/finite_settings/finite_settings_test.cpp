@@ -33,17 +33,6 @@ public:
     const std::string& out() const { return out_; }
     int bounded(const std::string& program) { return run_bounded(program); }
 
-    // Line n (from 1) of a text file replaced by `text`, or `text` appended as further lines (n = 0).
-    void edit_line(const std::string& file, int n, const std::string& text) {
-        std::vector<std::string> lines = split_lines(get(file));
-        if (n == 0) {
-            lines.push_back(text);
-        } else {
-            ASSERT_LE(static_cast<std::size_t>(n), lines.size());
-            lines[static_cast<std::size_t>(n - 1)] = text;
-        }
-        put(file, join_lines(lines));
-    }
     // The outputs of an earlier run, which a stopped run must leave as they are.
     void earlier_outputs(const std::vector<std::string>& names) {
         for (const std::string& n : names) put(n, marker(n));
@@ -172,8 +161,7 @@ TEST(FiniteSettings, NotFiniteSettingStopsWhileTheControlFileIsRead) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.what);
         Work w;
-        row.setup(w);
-        if (::testing::Test::HasFatalFailure()) continue;
+        if (!prepared(row.what, w, row.setup)) continue;
         const auto before = snapshot(w.dir());
         EXPECT_EQ(w.bounded(row.program), 1) << w.out();
         EXPECT_NE(w.out().find(row.message), std::string::npos) << w.out();

@@ -2,11 +2,10 @@
 // fixture_writer.f90 with the same edit descriptors.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 
+#include "tests/support/program_run.hpp"
 #include "tests/support/scratch.hpp"
 
 namespace {
@@ -23,13 +22,13 @@ struct ToolRun {
 ToolRun run(const std::string& args, const std::string& err_file = "/dev/null") {
     const std::string cmd = "'" + fdump + "' " + args + " 2>'" + err_file + "'";
     ToolRun r{"", -1};
-    std::FILE* p = popen(cmd.c_str(), "r");
+    std::FILE* p = popen(vorn::test::killed_after(cmd).c_str(), "r");
     if (!p) return r;
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
     const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.status = vorn::test::exit_status(st);
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gtd_support.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace {
 
@@ -156,8 +157,7 @@ RunResult run_gtdgen(const std::string& args, const std::filesystem::path& dir) 
     cmd += " > ";
     cmd += shell_quoted(out);
     cmd += " 2>&1";
-    const int rc = std::system(cmd.c_str());
-    RunResult r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ""};
+    RunResult r{vorn::test::run_shell(cmd, "gtdgen"), ""};
     for (const auto& l : read_lines(out)) r.out += l + "\n";
     return r;
 }

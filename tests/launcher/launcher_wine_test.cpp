@@ -7,7 +7,6 @@
 // is made on the first run (some twenty seconds); later runs take a few seconds. The case is skipped only
 // where wine cannot start a program at all.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program_run.hpp"
 #include "tests/support/scratch.hpp"
 
 namespace {
@@ -35,15 +35,15 @@ std::string find_wine() {
 }
 
 // Runs a Windows program under wine in dir, headless, output to log; returns its exit code (-1 when wine
-// itself did not end normally).
+// itself did not end normally or was killed at the kill bound).
 int run_wine(const std::string& wine, const fs::path& dir, const std::string& program_and_args,
              const fs::path& log) {
     const std::string cmd = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX='" +
                             kWinePrefix.string() +
                             "' WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " + wine + " " +
                             program_and_args + " < /dev/null > '" + log.string() + "' 2>&1";
-    const int w = std::system(cmd.c_str());
-    return WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    const int status = vorn::test::run_shell(cmd, "wine " + program_and_args);
+    return status >= 128 ? -1 : status;
 }
 
 // The Windows name wine gives a Unix path (drive Z: is the Unix root).

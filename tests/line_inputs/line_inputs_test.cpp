@@ -5,7 +5,6 @@
 // leaves every file of its directory as it was.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,7 +13,6 @@
 #include "tests/support/earlier_files.hpp"
 #include "tests/support/example_run.hpp"
 #include "tests/support/program_run.hpp"
-#include "tests/support/record_plan.hpp"
 
 namespace vorn::test {
 namespace {
@@ -26,38 +24,8 @@ namespace {
 constexpr double kQuickSeconds = 5.0;
 constexpr int kKillSeconds = 20;
 
-class Work : public ExampleRun {
-public:
-    // Control line n (from 1) replaced by `text`.
-    void control_line(std::size_t n, const std::string& text) {
-        std::vector<std::string> lines = split_lines(get("control"));
-        ASSERT_LE(n, lines.size());
-        lines[n - 1] = text;
-        control(join_lines(lines));
-    }
-    // The 4-byte integer at byte `offset` of record `rec` (from 1) set to v.
-    void set_int(const std::string& file, std::size_t rec, std::size_t offset, std::int32_t v) {
-        RecordPlan r = read_plan(dir_ / file);
-        set_i32(r, rec, offset, v);
-        write_records(dir_ / file, r);
-    }
-    // The 8-byte real at byte `offset` of record `rec` (from 1) set to v.
-    void set_real(const std::string& file, std::size_t rec, std::size_t offset, double v) {
-        RecordPlan r = read_plan(dir_ / file);
-        set_f64(r, rec, offset, v);
-        write_records(dir_ / file, r);
-    }
-    void swap_records(const std::string& file, std::size_t a, std::size_t b) {
-        RecordPlan r = read_plan(dir_ / file);
-        std::swap(r.at(a - 1), r.at(b - 1));
-        write_records(dir_ / file, r);
-    }
-    void duplicate_record(const std::string& file, std::size_t a) {
-        RecordPlan r = read_plan(dir_ / file);
-        r.insert(r.begin() + static_cast<std::ptrdiff_t>(a - 1), r.at(a - 1));
-        write_records(dir_ / file, r);
-    }
-};
+// The row's fixture: the inputs of the worked example and the edits that damage one of them.
+using Work = ExampleRun;
 
 struct Row {
     std::string what;
@@ -203,8 +171,7 @@ void check_rows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Work w;
-        row.setup(w);
-        if (::testing::Test::HasFatalFailure()) continue;
+        if (!prepared(row.what, w, row.setup)) continue;
         const auto before = snapshot(w.dir());
         EXPECT_EQ(w.run_bounded(row.program, kKillSeconds), 1) << w.out_;
         EXPECT_LT(w.elapsed_, kQuickSeconds);

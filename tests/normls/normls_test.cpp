@@ -390,7 +390,7 @@ TEST_F(Normls, VarianceFileThroughFdump) {
     params_ = {{9, 1.0}, {9, 2.0}};
     ASSERT_EQ(run_one({{3.0, 1.0}, {1.0, 2.0}}, {0.5, -0.25}, 10, 3.0), 0) << out_;
     const std::string cmd = "'" VORN_BIN_DIR "/fdump' '" + path("para_variance.t") + "' > '" + path("dump") + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(run_shell(cmd, "fdump"), 0);
     std::vector<long> lengths;
     for (const auto& l : split_lines(get("dump"))) {
         long n = 0, len = 0;
@@ -401,7 +401,7 @@ TEST_F(Normls, VarianceFileThroughFdump) {
     auto reals = [&](int record, const std::string& list) {
         const std::string c = "'" VORN_BIN_DIR "/fdump' '" + path("para_variance.t") + "' --record " +
                               std::to_string(record) + " --fields " + list + " > '" + path("dump") + "'";
-        EXPECT_EQ(std::system(c.c_str()), 0) << c;
+        EXPECT_EQ(run_shell(c, "fdump"), 0) << c;
         std::vector<double> out;
         for (const auto& l : split_lines(get("dump")))
             if (l.rfind("  d ", 0) == 0) out.push_back(std::strtod(l.c_str() + 4, nullptr));

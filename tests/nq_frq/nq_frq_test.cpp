@@ -60,7 +60,7 @@ namespace {
 std::string fdump(const std::string& file) {
     const std::string cmd = "'" VORN_BIN_DIR "/fdump' '" + file + "'";
     std::string out;
-    std::FILE* p = popen(cmd.c_str(), "r");
+    std::FILE* p = popen(killed_after(cmd).c_str(), "r");
     if (!p) return out;
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);

@@ -9,7 +9,6 @@
 // outputs among them, keeps its bytes.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -24,42 +23,11 @@ namespace vorn::test {
 namespace {
 
 
-// The records of a sequential record file (each framed by its length before and after).
-std::vector<std::string> records(const fs::path& file) {
-    const std::string bytes = slurp(file);
-    std::vector<std::string> recs;
-    std::size_t p = 0;
-    while (p + 4 <= bytes.size()) {
-        std::int32_t n = 0;
-        std::memcpy(&n, bytes.data() + p, 4);
-        recs.push_back(bytes.substr(p + 4, static_cast<std::size_t>(n)));
-        p += static_cast<std::size_t>(n) + 8;
-    }
-    return recs;
-}
-
-void write_records(const fs::path& file, const std::vector<std::string>& recs) {
-    std::string bytes;
-    for (const std::string& r : recs) {
-        const auto n = static_cast<std::int32_t>(r.size());
-        bytes.append(reinterpret_cast<const char*>(&n), 4).append(r).append(reinterpret_cast<const char*>(&n), 4);
-    }
-    spill(file, bytes);
-}
-
 class Work : public ExampleRun {
 public:
     using ExampleRun::dir_;
     using ExampleRun::out_;
 
-    // The 8-byte real at byte `offset` of record `rec` (from 1) of a sequential file set to v.
-    void set_real(const std::string& file, std::size_t rec, std::size_t offset, double v) {
-        std::vector<std::string> r = records(dir_ / file);
-        ASSERT_LE(rec, r.size());
-        ASSERT_LE(offset + 8, r[rec - 1].size());
-        std::memcpy(r[rec - 1].data() + offset, &v, 8);
-        write_records(dir_ / file, r);
-    }
     // The 8-byte real that opens record `rec` (from 1) of a direct-access file of `length`-byte records.
     void set_direct_real(const std::string& file, std::size_t length, std::size_t rec, double v) {
         std::string bytes = slurp(dir_ / file);
@@ -67,17 +35,6 @@ public:
         ASSERT_LE(at + 8, bytes.size());
         std::memcpy(bytes.data() + at, &v, 8);
         spill(dir_ / file, bytes);
-    }
-    // Line n (from 1) of a text file: `from` replaced by `to`, which must keep the columns.
-    void edit_line(const std::string& file, std::size_t n, const std::string& from, const std::string& to) {
-        ASSERT_EQ(from.size(), to.size());
-        std::vector<std::string> lines = split_lines(slurp(dir_ / file));
-        ASSERT_LE(n, lines.size());
-        std::string& l = lines[n - 1];
-        const std::size_t at = l.find(from);
-        ASSERT_NE(at, std::string::npos) << file << " line " << n << ": " << l;
-        l.replace(at, from.size(), to);
-        spill(dir_ / file, join_lines(lines));
     }
 };
 
@@ -234,8 +191,7 @@ TEST(ComputedValues, HugeInputsStopTheRunAndKeepTheEarlierFiles) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.what);
         Work w;
-        row.setup(w);
-        if (::testing::Test::HasFatalFailure()) continue;
+        if (!prepared(row.what, w, row.setup)) continue;
         const auto before = snapshot(w.dir_);
         for (const std::string& f : row.earlier) EXPECT_TRUE(before.count(f)) << f;
         EXPECT_EQ(w.run_bounded(row.program), 1) << w.out_;

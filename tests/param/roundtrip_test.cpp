@@ -9,6 +9,7 @@
 #include "common/param/param_file.hpp"
 #include "helpers.hpp"
 #include "tests/support/package_printer.hpp"
+#include "tests/support/program_run.hpp"
 
 using namespace vorn;
 using namespace vorn::param;
@@ -214,7 +215,7 @@ TEST_P(RoundTrip, RecordLengthsOfAWrittenBlock) {
     if (std::filesystem::exists(fdump)) {
         const std::string listing = dir.path("dump");
         const std::string cmd = fdump.string() + " " + dir.path("blk") + " > " + listing;
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_EQ(vorn::test::run_shell(cmd, "fdump"), 0);
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < expect.size(); ++i)
             lines.push_back("record " + std::to_string(i + 1) + "  length " + std::to_string(expect[i]));

@@ -263,7 +263,7 @@ TEST_F(Qnsets, DumpToolPrintsTheRecords) {
     control(kTitle + "\nP0\nN01\nD0\n0.5\n");
     run_ok();
     const std::string cmd = "cd '" + dir_.string() + "' && '" VORN_BIN_DIR "/fdump' FN_P0_ --record 15 --fields i > dump.txt";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(run_shell(cmd, "fdump"), 0);
     // Records: 3 + 1 + 5 head lines, count, blank, 2 sublevels = 13; 14 header C = 1, 15 its codes,
     // 16 header C = 2, 17 codes, 18 header C = 3, 19 codes.
     EXPECT_EQ(get("dump.txt"), "record 15  length 12\n  i 1515102\n  i 1\n  i 2\n19 records\n") << get("dump.txt");

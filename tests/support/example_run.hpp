@@ -1,21 +1,28 @@
 // The fixture of one row of a table of program runs on the worked example's inputs: files copied from
-// examples/, and the programs of the chain that write the inputs of the program under test, each of which
-// must end normally. Set up when made and torn down when it goes, as every RowRun.
+// examples/, the programs of the chain that write the inputs of the program under test (each of which
+// must end normally), and the edits that damage one input: a line of a text file, a value or a record of
+// a record file. Set up when made and torn down when it goes, as every RowRun.
 //
-//     struct Work : ExampleRun { /* the row's input edits */ };
+//     struct Work : ExampleRun { /* the row's own input edits */ };
 //     Work w;
 //     w.example("lns", {"EN_P1_", "EN_P0_", "TR_P1mP0_D10_"});
 //     w.prepare("lns", "lns/control");                 // trans.t for bandc
 //     stark_chain(w);                                  // what bandsz reads
+//     w.control_line(5, "0");                          // a temperature of zero
+//     w.set_real("trans.t", 24, 24, -1.0e6);           // a lower energy of record 24
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/program_run.hpp"
+#include "tests/support/record_plan.hpp"
 
 namespace vorn::test {
 
@@ -37,6 +44,56 @@ public:
     void prepare(const std::string& program, const std::string& control_from = "") {
         if (!control_from.empty()) example_as(control_from, "control");
         ASSERT_EQ(run(program), 0) << program << "\n" << out_;
+    }
+
+    // Line n (from 1) of a text file replaced by `text`, or `text` appended as further lines (n = 0).
+    void edit_line(const std::string& file, std::size_t n, const std::string& text) {
+        std::vector<std::string> lines = split_lines(get(file));
+        if (n == 0) {
+            lines.push_back(text);
+        } else {
+            ASSERT_LE(n, lines.size()) << file << " has no line " << n;
+            lines[n - 1] = text;
+        }
+        put(file, join_lines(lines));
+    }
+    // Line n (from 1) of a text file with `from` replaced by `to`, which must keep the columns.
+    void edit_line(const std::string& file, std::size_t n, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        std::vector<std::string> lines = split_lines(get(file));
+        ASSERT_LE(n, lines.size()) << file << " has no line " << n;
+        std::string& l = lines[n - 1];
+        const std::size_t at = l.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " line " << n << ": " << l;
+        l.replace(at, from.size(), to);
+        put(file, join_lines(lines));
+    }
+    // Control line n (from 1) replaced by `text`.
+    void control_line(std::size_t n, const std::string& text) { edit_line("control", n, text); }
+
+    // The 4-byte integer at byte `offset` of record `rec` (from 1) of a record file set to v.
+    void set_int(const std::string& file, std::size_t rec, std::size_t offset, std::int32_t v) {
+        RecordPlan r = read_plan(dir_ / file);
+        set_i32(r, rec, offset, v);
+        write_records(dir_ / file, r);
+    }
+    // The 8-byte real at byte `offset` of record `rec` (from 1) of a record file set to v.
+    void set_real(const std::string& file, std::size_t rec, std::size_t offset, double v) {
+        RecordPlan r = read_plan(dir_ / file);
+        set_f64(r, rec, offset, v);
+        write_records(dir_ / file, r);
+    }
+    // Records a and b (from 1) of a record file in each other's place.
+    void swap_records(const std::string& file, std::size_t a, std::size_t b) {
+        RecordPlan r = read_plan(dir_ / file);
+        std::swap(r.at(a - 1), r.at(b - 1));
+        write_records(dir_ / file, r);
+    }
+    // Record a (from 1) of a record file written twice.
+    void duplicate_record(const std::string& file, std::size_t a) {
+        RecordPlan r = read_plan(dir_ / file);
+        r.insert(r.begin() + static_cast<std::ptrdiff_t>(a - 1), r.at(a - 1));
+        write_records(dir_ / file, r);
     }
 };
 

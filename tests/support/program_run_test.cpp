@@ -1,13 +1,17 @@
 // The test support that the tables of damaged inputs rely on: the kill bound of a program run, the
 // fixture of a table row, and the record edits of a record plan.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/fio/records.hpp"
@@ -19,13 +23,54 @@ namespace {
 
 // A program that never ends is killed at the bound: its control file is a named pipe that no one writes,
 // so the program waits in its first open. The run returns the status of the kill (128 + 9), not before
-// the bound (the shell reports the kill on standard error).
+// the bound, and the test fails with a message that names the program and the bound. A later run of the
+// same test, failed already, has a few seconds at most whatever its own bound.
 TEST(ProgramRunSupport, KillBoundEndsAProgramThatNeverEnds) {
     RowRun<> r;
     r.stderr_mode_ = Stderr::kept;
     ASSERT_EQ(mkfifo(r.path("control").c_str(), 0600), 0);
-    EXPECT_EQ(r.run_bounded("enform", 1), 137);
-    EXPECT_GE(r.elapsed_, 1.0);
+    ::testing::TestPartResultArray failures;
+    int status = 0, later = 0;
+    double later_seconds = 0.0;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter catcher(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        status = r.run_bounded("enform", 1);
+        EXPECT_GE(r.elapsed_, 1.0);
+        later = r.run_bounded("enform", 100);
+        later_seconds = r.elapsed_;
+    }
+    EXPECT_EQ(status, 137);
+    EXPECT_EQ(later, 137);
+    EXPECT_LT(later_seconds, 50.0);
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
+    EXPECT_EQ(split_lines(failures.GetTestPartResult(0).message()).back(),
+              "enform did not end within its kill bound of 1 s and was killed (status 137)");
+    EXPECT_EQ(split_lines(failures.GetTestPartResult(1).message()).back(),
+              "enform did not end within its kill bound of 5 s and was killed (status 137)");
+}
+
+// A shell command line under the kill bound is killed at the bound with every process it started (the
+// file that a child would write once the bound is past never appears): status 137, and a failure that
+// names it and the bound. A command line that ends within the bound keeps its status, quotes and all.
+TEST(ProgramRunSupport, ShellLineKilledWithWhatItStarted) {
+    ScratchDir dir;
+    ::testing::TestPartResultArray failures;
+    int killed = 0, ended = 0;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter catcher(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        killed = run_shell("cd '" + dir.path().string() + "' && (sleep 2; touch late) & wait", "the late writer", 1);
+        ended = run_shell("test 'a b' = \"a b\" && exit 3", "a quick line", 1);
+    }
+    EXPECT_EQ(killed, 137);
+    EXPECT_EQ(ended, 3);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(split_lines(failures.GetTestPartResult(0).message()).back(),
+              "the late writer did not end within its kill bound of 1 s and was killed (status 137)");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_FALSE(fs::exists(dir.path("late")));
 }
 
 // A program that ends keeps its own status under the bound.
@@ -33,6 +78,25 @@ TEST(ProgramRunSupport, KillBoundKeepsTheStatusOfARunThatEnds) {
     RowRun<> r;
     EXPECT_EQ(r.run_bounded("enform"), 1);
     EXPECT_NE(r.out_.find(" !!! ERROR OPENING CONTROL FILE"), std::string::npos) << r.out_;
+}
+
+// A row whose preparation fails holds back only itself: in the probe's table of four rows, row 2 fails an
+// assertion inside a helper and row 3 throws; rows 1 and 4 run, and each of rows 2 and 3 has a failure
+// that names it.
+TEST(ProgramRunSupport, FailedRowPreparationHoldsBackItsOwnRowOnly) {
+    RowRun<> r;
+    r.stderr_mode_ = Stderr::merged;
+    EXPECT_EQ(r.run("row_table_probe"), 1);
+    const std::vector<std::string> lines = split_lines(r.out_);
+    auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("ran row 1")) << r.out_;
+    EXPECT_FALSE(has("ran row 2")) << r.out_;
+    EXPECT_FALSE(has("ran row 3")) << r.out_;
+    EXPECT_TRUE(has("ran row 4")) << r.out_;
+    EXPECT_TRUE(has("row not run, as its preparation failed: row 2")) << r.out_;
+    EXPECT_TRUE(has("the damaged input is in place")) << r.out_;
+    EXPECT_TRUE(has("preparing the row threw: cannot read FN_P0_")) << r.out_;
+    EXPECT_TRUE(has("row not run, as its preparation failed: row 3")) << r.out_;
 }
 
 // Each row has a scratch directory of its own, removed with its files when the row's fixture goes.

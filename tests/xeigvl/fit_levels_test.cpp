@@ -25,6 +25,7 @@
 #include "packages/Fenrik/prog/ssp/levels/fit_levels.hpp"
 #include "tests/support/ha_writer.hpp"
 #include "tests/support/level_inputs.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"
 
@@ -373,7 +374,7 @@ TEST_F(FitLevels, RecordLengthsSeenByTheDumpTool) {
     fenrik::xegv_(polyad_, diag(1));
     auto lengths = [&](const std::string& name) {
         const std::string cmd = "'" + fdump.string() + "' '" + file(name).string() + "' > '" + file("dump").string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        EXPECT_EQ(run_shell(cmd, "fdump"), 0) << cmd;
         std::vector<long> out;
         for (const std::string& l : split_lines(slurp(file("dump")))) {
             long n = 0, len = 0;
