@@ -498,7 +498,7 @@ TEST_F(FitWhole, ParametersRedundantToWorkingPrecisionStopAtTheCovariance) {
     for (const char* f : {"para_estimates.t", "h.par_adj", "f_prediction.t"}) put(f, marker(f));
     const auto before = snapshot(dir_->path());
 
-    const RunResult r = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty, "timeout -s KILL 20");
+    const RunResult r = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty, "", std::nullopt, 20);
     EXPECT_EQ(r.status, 1);
     // The singular-matrix line, " !!! VARIANCE OF PARAMETER <p> (<name>) BELOW ZERO : <variance in 1PE13.6>",
     // then the stop line.
