@@ -82,7 +82,7 @@ protected:
         const std::string llev = fio::pad(run_.control_line(), kLabelWidth);
         const long llev_line = run_.control().line_number();
         const std::string order = fio::pad(run_.control_line(), kLabelWidth);
-        run_.read_control_list(jmax_);
+        run_.read_control_list(named("JMAX", jmax_));
         if (fio::read_str(ulev.substr(1, 2), "(I2)", nlevs_) != fio::ReadStatus::Ok || nlevs_ < 0)
             run_.stop_read_error("control", ulev_line);
         if (fio::read_str(llev.substr(1, 2), "(I2)", nlevi_) != fio::ReadStatus::Ok || nlevi_ < 0)

@@ -13,6 +13,8 @@
 //         run.read_control("(I4)", nlev);                  // one control line, fixed columns
 //         std::string line = run.control_line();           // or the whole line as text
 //         double t = run.control_value("TEMP");            // a real in free form; finite, or a stop
+//         double x1 = 0, x2 = 0;                           // reals of one free-form read, each named
+//         run.read_control_list(vorn::named("X1", x1), vorn::named("X2", x2));
 //         run.close_control();
 //         if (nlev < 0) run.stop({" !!! BAD LEVEL COUNT"}); // messages, stop line, empty line, exit 1
 //         run.output_file(name);                           // " >> name"
@@ -54,6 +56,18 @@ inline std::string FDATE(kFdateLength, ' ');
 // open-append-close per call, so each line is on disk even if the run stops later. The label is written
 // exactly as passed, trailing blanks included. A debug.t that cannot be opened is skipped silently.
 void debug_(std::string_view label, std::int32_t value);
+
+// A value of a list-directed control read with the name of its setting, which the message names when the
+// value is a real that is not finite: run.read_control_list(named("X1", x1), named("X2", x2)).
+template <class T>
+struct Named {
+    std::string_view what;
+    T& value;
+};
+template <class T>
+Named<T> named(std::string_view what, T& value) {
+    return {what, value};
+}
 
 class RunFrame {
 public:
@@ -108,6 +122,20 @@ public:
         if (st == fio::ReadStatus::End) return false;
         check_control_read(st);
         check_control_reals(t...);
+        return true;
+    }
+    // The same reads with a name per value: a real that is not finite is named as its setting.
+    template <class... T>
+    void read_control_list(Named<T>... t) {
+        check_control_read(fio::read_list(control_, t.value...));
+        (check_control_real(t.value, t.what), ...);
+    }
+    template <class... T>
+    bool read_control_list_or_end(Named<T>... t) {
+        const fio::ReadStatus st = fio::read_list(control_, t.value...);
+        if (st == fio::ReadStatus::End) return false;
+        check_control_read(st);
+        (check_control_real(t.value, t.what), ...);
         return true;
     }
     // One real setting read as read_control_list; `what` names it in the message when it is not finite.
@@ -182,7 +210,7 @@ public:
     // status 0.
     int finish();
 
-    // The name of a real setting in the message of check_control_reals.
+    // The name that the message of check_control_reals gives a real read without a name of its own.
     static constexpr std::string_view kControlValue = "VALUE";
 
 private:

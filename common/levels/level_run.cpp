@@ -87,7 +87,7 @@ private:
         w2_ = control_text(kControlWord);
         w3_ = control_text(kControlWord);
         if (half())
-            run_.read_control_list(jmax_real_);
+            run_.read_control_list(named("JMAX", jmax_real_));
         else
             run_.read_control_list(jmax_int_);
         param_name_ = control_text(kControlName);

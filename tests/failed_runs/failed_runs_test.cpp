@@ -117,7 +117,7 @@ std::vector<Row> rows() {
              r.copy(kTests / "jobh/data/params/Pa_P2mP0_pol");
              r.put("control_argu", t + "skel/Pa_skel\nPa_P2mP0_pol\n20\n1.\nNaN\n3.\n4.\n5.\n");
          },
-         "", " !!! VALUE MUST BE FINITE IN control_argu LINE 6 :           NaN"},
+         "", " !!! UPPER FREQUENCY LIMIT MUST BE FINITE IN control_argu LINE 6 :           NaN"},
         {"jobl: a parameter file named like a control file of the chain", "jobl",
          {"control_enform_sup", "control_bandc"},
          [t](FailedRun& r) {

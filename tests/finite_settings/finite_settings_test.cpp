@@ -2,13 +2,14 @@
 // real such as 1e999, which the list-directed reader turns into an infinity). profl and profls, given an
 // infinite drawing step, once tabulated a Voigt profile without end until memory ran out; the other
 // programs computed with the value or copied it on. Every such run now stops while the control file is
-// read: exit status 1, the message naming the control file, the line and the value, and every file of the
-// directory kept as it was (the outputs of an earlier run included). Each run has a kill bound, so that a
-// regression fails instead of hanging the test.
+// read: exit status 1, the message naming the setting as the program's control file describes it, the
+// control file, the line and the value, and every file of the directory kept as it was (the outputs of an
+// earlier run included). Each run has a kill bound, so that a regression fails instead of hanging the test.
 //
 // One row per reading path of the control file: the frame's list-directed reads (one real, a temperature,
 // an optional value), the list-directed read of a line taken as text (lsqopt), the job description
-// control_argu (jobh), a half-integer J limit whose stop is followed by the J line (egv), and profl and
+// control_argu (jobh), a half-integer J limit whose stop is followed by the J line (egv), the J
+// limits of qnsets and muelem, the options of the line lists and of nq_abs, and profl and
 // profls with both spellings of an infinite drawing step, and with a finite one so large that the profile
 // table's abscissae overflow. No program reads a real from its control file with an edit descriptor: the
 // formatted read is held to the same rule in the frame (tests/frame).
@@ -88,6 +89,11 @@ void jobh_inputs(Work& w) {
     w.example("jobh", {"control_argu", "Pa_P2mP1"});
     w.earlier_outputs({"control_enform_sup", "control_bandh"});
 }
+void nq_abs_inputs(Work& w) {
+    w.example("linemo", {"Pa_P1mP0"});
+    w.example("nq_abs", {"control", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"});
+    w.earlier_outputs({"CL_nqabs", "normal_eq.t", "prediction.t", "statistics.t"});
+}
 void egv_inputs(Work& w) {
     w.example("egv", {"control", "Pa_P1", "HA_P1_D01_"});
     w.earlier_outputs({"EN_P1_", "VP_P1_", "ME_P1_"});
@@ -136,23 +142,49 @@ std::vector<Row> rows() {
          " !!! FMAX MUST BE FINITE IN control LINE 3 :     -Infinity\n !!! BANDC  : STOP ON ERROR\n"},
         {"bandc: abundance 1e999 (an option's value)", "bandc",
          [](Work& w) { bandc_inputs(w); w.edit_line("control", 8, "1e999"); },
-         " !!! VALUE MUST BE FINITE IN control LINE 8 : " + kInfinity + "\n !!! BANDC  : STOP ON ERROR\n"},
+         " !!! ABUND MUST BE FINITE IN control LINE 8 : " + kInfinity + "\n !!! BANDC  : STOP ON ERROR\n"},
+        {"bandsz: vibrational partition function NaN (the other option)", "bandsz",
+         [](Work& w) { bandsz_inputs(w); w.edit_line("control", 0, "fpvib\nNaN"); },
+         " !!! FPVIB MUST BE FINITE IN control LINE 16 : " + kNaN},
         {"bandsz: rotational temperature NaN (a temperature)", "bandsz",
          [](Work& w) { bandsz_inputs(w); w.edit_line("control", 11, "NaN"); },
          " !!! ROTATIONAL TEMPERATURE MUST BE FINITE IN control LINE 11 : " + kNaN},
         {"bandh: spin of the database block NaN (a value that may be missing)", "bandh",
          [](Work& w) { bandh_inputs(w); w.edit_line("control", 9, "NaN"); },
-         " !!! VALUE MUST BE FINITE IN control LINE 9 : " + kNaN + "\n !!! BANDH  : STOP ON ERROR\n"},
+         " !!! X1 MUST BE FINITE IN control LINE 9 : " + kNaN + "\n !!! BANDH  : STOP ON ERROR\n"},
+        {"bandh: second spin of the database block -Inf", "bandh",
+         [](Work& w) { bandh_inputs(w); w.edit_line("control", 10, "-Inf"); },
+         " !!! X2 MUST BE FINITE IN control LINE 10 :     -Infinity\n !!! BANDH  : STOP ON ERROR\n"},
         {"lsqopt: rmxomc Inf (a line read as text, then its number)", "lsqopt",
          [](Work& w) { lsqopt_inputs(w); w.edit_line("control", 0, "rmxomc\nInf"); },
-         " !!! VALUE MUST BE FINITE IN control LINE 18 : " + kInfinity + "\n !!! LSQOPT : STOP ON ERROR\n"},
+         " !!! RMXOMC MUST BE FINITE IN control LINE 18 : " + kInfinity + "\n !!! LSQOPT : STOP ON ERROR\n"},
         {"jobh: upper frequency NaN in control_argu (nothing of the chain written)", "jobh",
          [](Work& w) { jobh_inputs(w); w.edit_line("control_argu", 6, "NaN"); },
-         " !!! VALUE MUST BE FINITE IN control_argu LINE 6 : " + kNaN + "\n !!! JOBH   : STOP ON ERROR\n"},
+         " !!! UPPER FREQUENCY LIMIT MUST BE FINITE IN control_argu LINE 6 : " + kNaN +
+             "\n !!! JOBH   : STOP ON ERROR\n"},
+        {"nq_abs: listing cut-off NaN", "nq_abs", [](Work& w) { nq_abs_inputs(w); w.edit_line("control", 6, "NaN"); },
+         " !!! LISTING CUT-OFF MUST BE FINITE IN control LINE 6 : " + kNaN + "\n !!! NQ_ABS : STOP ON ERROR\n"},
+        {"nq_abs: thres -Inf (an option's value)", "nq_abs",
+         [](Work& w) { nq_abs_inputs(w); w.edit_line("control", 0, "thres\n-Inf"); },
+         " !!! THRES MUST BE FINITE IN control LINE 13 :     -Infinity\n !!! NQ_ABS : STOP ON ERROR\n"},
+        {"qnsets: J limit Inf (a half-integer J)", "qnsets",
+         [](Work& w) {
+             w.example("qnsets", {"control"});
+             w.earlier_outputs({"FN_P1_"});
+             w.edit_line("control", 5, "Inf");
+         },
+         " !!! JMAX MUST BE FINITE IN control LINE 5 : " + kInfinity + "\n !!! QNSETS : STOP ON ERROR\n"},
+        {"muelem: J limit NaN", "muelem",
+         [](Work& w) {
+             w.example("muelem", {"control"});
+             w.earlier_outputs({"DI_P1mP0_D2_"});
+             w.edit_line("control", 7, "NaN");
+         },
+         " !!! JMAX MUST BE FINITE IN control LINE 7 : " + kNaN + "\n !!! MUELEM : STOP ON ERROR\n"},
         // A J limit of -Inf once gave a run without a level and exit status 0.
         {"egv: half-integer J limit -Inf (the J line follows the stop)", "egv",
          [](Work& w) { egv_inputs(w); w.edit_line("control", 5, "-Inf"); },
-         " !!! VALUE MUST BE FINITE IN control LINE 5 :     -Infinity\n !!! EGV    : STOP ON ERROR\n"
+         " !!! JMAX MUST BE FINITE IN control LINE 5 :     -Infinity\n !!! EGV    : STOP ON ERROR\n"
          " EGV    -> J =  -1.0/ -Inf\n"},
     };
 }

@@ -52,6 +52,15 @@ std::vector<Entry> real_entries() {
              return x;
          },
          "VALUE"},
+        {"read_control_list(named)",
+         [](RunFrame& r) { double x = 0; r.read_control_list(named("FMIN", x)); return x; }, "FMIN"},
+        {"read_control_list_or_end(named)",
+         [](RunFrame& r) {
+             double x = 0;
+             EXPECT_TRUE(r.read_control_list_or_end(named("X1", x)));
+             return x;
+         },
+         "X1"},
         {"read_control (F30.0)", [](RunFrame& r) { double x = 0; r.read_control("(F30.0)", x); return x; }, "VALUE"},
         {"read_control (E30.4)", [](RunFrame& r) { double x = 0; r.read_control("(E30.4)", x); return x; }, "VALUE"},
         {"control_temperature", [](RunFrame& r) { return r.control_temperature("ROTATIONAL TEMPERATURE"); },
@@ -119,6 +128,52 @@ TEST(ControlReals, TheLineIsTheLineOfTheValue) {
     EXPECT_EQ(on_control("   1.0\n  1e999\n",
                          [](RunFrame& r) { double a, b; r.read_control("(F6.0,/,F7.0)", a, b); }).out,
               " !!! VALUE MUST BE FINITE IN control LINE 3 :      Infinity\n" + kStop);
+}
+
+// Several values of one read, each with its own name: the message names the value that is not finite,
+// whichever place it has in the read; integers beside it pass, named or not.
+TEST(ControlReals, EachNamedValueIsNamedAsItsSetting) {
+    struct Case {
+        const char* text;
+        const char* message;  // empty: the read returns
+    };
+    const Case cases[] = {
+        {"NaN, 2.0, 3\n", " !!! PNEG MUST BE FINITE IN control LINE 2 :           NaN\n"},
+        {"1.0, -Inf, 3\n", " !!! X2 MUST BE FINITE IN control LINE 2 :     -Infinity\n"},
+        {"1.0\n1e999 3\n", " !!! X2 MUST BE FINITE IN control LINE 3 :      Infinity\n"},
+        {"1.0, 2.5, 3\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double a = 0, b = 0;
+        std::int32_t n = 0;
+        const test::Captured r = on_control(
+            c.text, [&](RunFrame& f) { f.read_control_list(named("PNEG", a), named("X2", b), named("MOL", n)); });
+        if (*c.message == '\0') {
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(a, 1.0);
+            EXPECT_EQ(b, 2.5);
+            EXPECT_EQ(n, 3);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, c.message + kStop);
+        }
+    }
+    // The optional read names its values alike, and at the end of the file reads nothing.
+    EXPECT_EQ(on_control("12\nInf\n",
+                         [](RunFrame& f) {
+                             std::int32_t mol = 0;
+                             double x1 = 0;
+                             EXPECT_TRUE(f.read_control_list_or_end(named("MOL", mol)));
+                             f.read_control_list_or_end(named("X1", x1));
+                         })
+                  .out,
+              " !!! X1 MUST BE FINITE IN control LINE 3 :      Infinity\n" + kStop);
+    double x = 4.5;
+    const test::Captured end = on_control("", [&](RunFrame& f) { EXPECT_FALSE(f.read_control_list_or_end(named("X1", x))); });
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(x, 4.5);
 }
 
 // The control file is named as opened (jobh and jobl read control_argu).

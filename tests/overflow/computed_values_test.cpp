@@ -104,12 +104,18 @@ std::vector<Row> rows() {
          [](Work& w) { bandh_run(w); w.set_real("trans.t", 24, 20, -1.0e6); },
          {"ruvazi.t", "ruvazi.xy", "pbrw.log", "warnings", "ruvazi.s"},
          " !!! INTENSITY NOT FINITE FROM trans.t RECORD 24 :      Infinity"},
-        // The Einstein coefficient (about 1e302) fits a double but not the single-precision field of
-        // ruvazi.s.
-        {"bandh: a squared moment of 1e300", "bandh",
+        // The Einstein coefficient grows with the squared moment: 8.062 s-1 at the example's 0.01, so
+        // 8.062086e302 at 1e300, a finite double but beyond the single-precision field of ruvazi.s (the
+        // example's control asks for the database file). The message gives the value itself.
+        {"bandh: a squared moment of 1e300 (an Einstein coefficient too large for single precision)", "bandh",
          [](Work& w) { bandh_run(w); w.set_real("trans.t", 24, 56, 1.0e300); },
          {"ruvazi.t", "ruvazi.xy", "pbrw.log", "warnings", "ruvazi.s"},
-         " !!! SINGLE-PRECISION EINSTEIN COEFFICIENT NOT FINITE FROM trans.t RECORD 24 :      Infinity"},
+         " !!! EINSTEIN COEFFICIENT TOO LARGE FOR SINGLE PRECISION FROM trans.t RECORD 24 :  8.062086+302"},
+        // Just above the largest single-precision number (3.4028235e38): 8.062086e38.
+        {"bandh: a squared moment of 1e36", "bandh",
+         [](Work& w) { bandh_run(w); w.set_real("trans.t", 24, 56, 1.0e36); },
+         {"ruvazi.t", "ruvazi.xy", "pbrw.log", "warnings", "ruvazi.s"},
+         " !!! EINSTEIN COEFFICIENT TOO LARGE FOR SINGLE PRECISION FROM trans.t RECORD 24 :  8.062086E+38"},
         // Record 24 is the first level pair of the first block pair.
         {"lns: a transition moment of 1e200 (its square overflows)", "lns",
          [](Work& w) { lns_run(w); w.set_real("TR_P1mP0_D10_", 24, 8, 1.0e200); }, {"trans.t"},
@@ -131,7 +137,26 @@ std::vector<Row> rows() {
              w.edit_line("Pa_P1mP0", 17, "0.35000000000E+00", "0.1000000000E+201");
          },
          {"ruvazi_st.t", "DISN_P1_", "DISN_P0_", "DIS_P1mP0_D1_"},
-         " !!! DIPOLE MATRIX ELEMENT NOT FINITE FROM MD_P1mP0_D1 OPERATOR 1 BETWEEN BLOCKS (0,2,2) AND (1,2,1) : "
+         " !!! DIPOLE MATRIX ELEMENT NOT FINITE FROM MD_P1mP0_D1 AND Pa_P1mP0 OPERATOR 1 BETWEEN BLOCKS (0,2,2) AND "
+         "(1,2,1) :     -Infinity"},
+        // The message names the file whose factor is not finite by itself: a reduced element so large that
+        // the element of operator 2 overflows before its parameter multiplies it, or a parameter that reads
+        // as an infinity.
+        {"muelems: a reduced element of 1.7e308 alone", "muelems",
+         [](Work& w) {
+             example_run(w, "muelems", {"control", "MD_P1mP0_D1", "FN_P1_", "FN_P0_", "Pa_P1mP0"});
+             w.edit_line("MD_P1mP0_D1", 27, "    1.0000000000000", "           1.7E+308");
+         },
+         {"ruvazi_st.t", "DISN_P1_", "DISN_P0_", "DIS_P1mP0_D1_"},
+         " !!! DIPOLE MATRIX ELEMENT NOT FINITE FROM MD_P1mP0_D1 OPERATOR 2 BETWEEN BLOCKS (0,2,2) AND (1,2,1) : "
+         "    -Infinity"},
+        {"muelems: a dipole parameter of 1e999 alone", "muelems",
+         [](Work& w) {
+             example_run(w, "muelems", {"control", "MD_P1mP0_D1", "FN_P1_", "FN_P0_", "Pa_P1mP0"});
+             w.edit_line("Pa_P1mP0", 17, "0.35000000000E+00", "0.1000000000E+999");
+         },
+         {"ruvazi_st.t", "DISN_P1_", "DISN_P0_", "DIS_P1mP0_D1_"},
+         " !!! DIPOLE MATRIX ELEMENT NOT FINITE FROM Pa_P1mP0 OPERATOR 1 BETWEEN BLOCKS (0,2,2) AND (1,2,1) : "
          "    -Infinity"},
         {"fzelem: a polarizability parameter of 1e300 (the field factor overflows)", "fzelem",
          [](Work& w) {
@@ -139,8 +164,8 @@ std::vector<Row> rows() {
              w.edit_line("Pa_P2", 17, "0.20000000000E-35", "0.1000000000E+301");
          },
          {"PP2_st"},
-         " !!! POLARIZABILITY MATRIX ELEMENT NOT FINITE FROM PO_P2mP2_D2_ BETWEEN BLOCKS (0,1,1) AND (0,1,1) "
-         "AT M = 0 :     -Infinity"},
+         " !!! POLARIZABILITY MATRIX ELEMENT NOT FINITE FROM PO_P2mP2_D2_ AND Pa_P2 BETWEEN BLOCKS (0,1,1) AND "
+         "(0,1,1) AT M = 0 :     -Infinity"},
         // The first coefficient of block (J, C) = (0, 1) of both eigenvector files.
         {"momc: eigenvector coefficients of 1e200", "momc",
          [](Work& w) {
@@ -183,7 +208,8 @@ std::vector<Row> rows() {
              example_run(w, "accur", {"control", "CL_nqfrq", "ED_P0_", "para_variance.t", "prediction.t"});
              w.set_real("ED_P0_", 19, 8, 1.0e200);
          },
-         {"prediction.t_SDFCAL"}, " !!! SDFCAL VARIANCE NOT FINITE FROM prediction.t LINE 13 :      Infinity"},
+         {"prediction.t_SDFCAL"},
+         " !!! VARIANCE OF THE CALCULATED POSITION NOT FINITE FROM prediction.t LINE 13 :      Infinity"},
     };
 }
 

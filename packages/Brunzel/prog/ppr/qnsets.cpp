@@ -51,7 +51,7 @@ int body() {
     const long nlev_line = run.control().line_number();
     const std::string order = fio::pad(run.control_line(), 11);
     double jmax = 0.0;
-    run.read_control_list(jmax);
+    run.read_control_list(named("JMAX", jmax));
     check_label(run, polyad);
     check_label(run, order);
     if (nlev < 0)

@@ -33,8 +33,9 @@ using fio::ReadStatus;
 
 constexpr int kMaxJ = 55;
 constexpr int kOperatorInts = 13;
-// "PO_P1mP1_D2_ BETWEEN BLOCKS (2,1,1) AND (3,1,1) AT M = 0": where a matrix element came from, blocks as
-// (J, C, P).
+// "PO_P1mP1_D2_ AND Pa_P1 BETWEEN BLOCKS (2,1,1) AND (3,1,1) AT M = 0": where a matrix element came from,
+// blocks as (J, C, P). An element sums the products of the elements of every operator and its parameter:
+// either file may hold the factor that makes it overflow, so both are named.
 constexpr std::string_view kElementPlace =
     "(A,' BETWEEN BLOCKS (',I0,',',I0,',',I0,') AND (',I0,',',I0,',',I0,') AT M = ',I0)";
 
@@ -242,7 +243,8 @@ private:
                                                         s * (p0 * w0[x]) / 1.7320508075688772);
                                     // Huge elements or parameters overflow the sums and the field factor.
                                     check_computed(run_.stopper(), "POLARIZABILITY MATRIX ELEMENT", value, [&] {
-                                        return fio::format(kElementPlace, po_name_, j1, c, p, j2, c, p, m);
+                                        return fio::format(kElementPlace, po_name_ + " AND " + pa_name_, j1, c, p,
+                                                           j2, c, p, m);
                                     });
                                     fio::RecordBuilder r;
                                     out_.write(r.f64(value));

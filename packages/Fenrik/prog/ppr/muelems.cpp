@@ -8,6 +8,7 @@
 // (J, C, P) and a lower block (J', C, 3-P), J' = J-1..J+1 <= JMAX, its field basis codes and its value
 // in DISN_<up>_ (sequential), DISN_<low>_ and DIS_<up>m<low>_<order>_ (direct access, 20 bytes).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ constexpr std::string_view kColumns =
     "('     #    v1     v2     v3     v4     v5     v6     v',   '7     v8     v9     v10    v11    v12    Cv'           )";
 
 // "MD_P1mP0_D1 OPERATOR 3 BETWEEN BLOCKS (2,1,1) AND (1,1,2)": where an element came from, blocks as
-// (J, C, P).
+// (J, C, P); the file is the model file, the parameter file or both ("MD_P1mP0_D1 AND Pa_P1mP0").
 constexpr std::string_view kElementPlace =
     "(A,' OPERATOR ',I0,' BETWEEN BLOCKS (',I0,',',I0,',',I0,') AND (',I0,',',I0,',',I0,')')";
 
@@ -361,9 +362,16 @@ private:
             fio::RecordBuilder up, low, val;
             up.i32(100000 * c + 10000 * p + 100 * j + d.KO(e));
             low.i32(100000 * c + 10000 * pp + 100 * jp + d.LI(e));
-            // A huge reduced element or parameter overflows the product.
-            val.f64(check_computed(run_.stopper(), "DIPOLE MATRIX ELEMENT", d.H(e) * par, [&] {
-                return fio::format(kElementPlace, md_name_, op, j, c, p, jp, c, pp);
+            // A huge reduced element or parameter overflows the product. The message names the file whose
+            // factor is not finite by itself (the element from the model file, the operator's parameter),
+            // and both files when the product of two finite factors overflows.
+            const double h = d.H(e);
+            val.f64(check_computed(run_.stopper(), "DIPOLE MATRIX ELEMENT", h * par, [&] {
+                const bool h_finite = std::isfinite(h), par_finite = std::isfinite(par);
+                const std::string from = h_finite == par_finite ? md_name_ + " AND " + pa_name_
+                                         : h_finite            ? pa_name_
+                                                               : md_name_;
+                return fio::format(kElementPlace, from, op, j, c, p, jp, c, pp);
             }));
             disn_up_.write(up);
             disn_low_.write(nrec_, low);

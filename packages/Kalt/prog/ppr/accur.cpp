@@ -281,8 +281,9 @@ private:
         for (std::int32_t i = 1; i <= t_; ++i) {
             line = need_listing_line();
             if (line.size() < 68) line.resize(68, ' ');
-            // Huge derivatives or variances overflow the quadratic form.
-            const double s = check_computed(run_.stopper(), "SDFCAL VARIANCE", sdfcal(i), [&] {
+            // Huge derivatives or variances overflow the quadratic form, the variance of the calculated
+            // position whose square root goes to the SDCAL column.
+            const double s = check_computed(run_.stopper(), "VARIANCE OF THE CALCULATED POSITION", sdfcal(i), [&] {
                 return InputPlace::line(listing_name_, listing_.line_number()).text();
             });
             // A negative S has no square root: the field shows asterisks, as an overflow does.

@@ -61,19 +61,26 @@ struct Job {
 
 // Reads one free-form number from the next line(s) of control_argu; false at end of file. A real must be
 // finite, as every real setting of a control file: it is copied into the control files of the chain.
+// `what` names the setting in the message of a real that is not.
 template <class T>
-bool read_number(RunFrame& run, T& v) {
-    return run.read_control_list_or_end(v);
+bool read_number(RunFrame& run, std::string_view what, T& v) {
+    return run.read_control_list_or_end(named(what, v));
 }
 
+// The names of the five reals of lines 5 to 9.
+constexpr std::array<std::string_view, 5> kRealNames = {"LOWER FREQUENCY LIMIT", "UPPER FREQUENCY LIMIT",
+                                                        "VIBRATIONAL TEMPERATURE", "ROTATIONAL TEMPERATURE",
+                                                        "INTENSITY LOWER LIMIT"};
+
 // An optional keyword item: a line whose first 10 characters are the keyword followed by blanks, then
-// its value line. A line that is not the keyword is stepped back over. False at end of file.
-bool keyword_item(RunFrame& run, std::string_view keyword, bool& present, double& value) {
+// its value line (`what` names the value). A line that is not the keyword is stepped back over. False at
+// end of file.
+bool keyword_item(RunFrame& run, std::string_view keyword, std::string_view what, bool& present, double& value) {
     std::string word = fio::blanks(10);
     if (fio::read(run.control(), "(20A)", word) != fio::ReadStatus::Ok) return false;
     if (word == std::string(keyword) + fio::blanks(10 - static_cast<int>(keyword.size()))) {
         present = true;
-        if (!read_number(run, value)) run.stop({kIncomplete});
+        if (!read_number(run, what, value)) run.stop({kIncomplete});
     } else {
         run.control().backspace();
     }
@@ -84,13 +91,14 @@ void read_job_description(RunFrame& run, ChainEnd end, Job& job) {
     run.start(kArgu);
     run.read_control("(20A)", job.skeleton_path);
     run.read_control("(20A)", job.param_file);
-    if (!read_number(run, job.jmax)) run.stop({kIncomplete});
+    if (!read_number(run, "J LIMIT", job.jmax)) run.stop({kIncomplete});
     job.jmax_line = run.control().line_number();
 
     // Line 5 decides the form: the short form ends after line 4.
-    if (!read_number(run, job.reals[0])) return;
+    if (!read_number(run, kRealNames[0], job.reals[0])) return;
     for (int i = 1; i < 5; ++i)
-        if (!read_number(run, job.reals[static_cast<std::size_t>(i)])) run.stop({kIncomplete});
+        if (!read_number(run, kRealNames[static_cast<std::size_t>(i)], job.reals[static_cast<std::size_t>(i)]))
+            run.stop({kIncomplete});
     job.short_form = false;
 
     // Optional items, in this order; the end of the file ends them.
@@ -101,12 +109,12 @@ void read_job_description(RunFrame& run, ChainEnd end, Job& job) {
         job.pol_state = fio::blanks(4);
         run.control().backspace();
     }
-    if (!keyword_item(run, "fpvib", job.deffpv, mod_com_fp::FPVIB)) return;
-    if (!keyword_item(run, "abund", job.defabu, mod_com_fp::ABUND)) return;
+    if (!keyword_item(run, "fpvib", "FPVIB", job.deffpv, mod_com_fp::FPVIB)) return;
+    if (!keyword_item(run, "abund", "ABUND", job.defabu, mod_com_fp::ABUND)) return;
     if (end == ChainEnd::Bandc) return;  // jobl reads nothing after the "abund" item
-    if (!read_number(run, job.molecule)) return;
-    if (!read_number(run, job.isotope)) return;
-    read_number(run, job.spin);
+    if (!read_number(run, "MOLECULE NUMBER", job.molecule)) return;
+    if (!read_number(run, "ISOTOPE NUMBER", job.isotope)) return;
+    read_number(run, "SPIN VALUE", job.spin);
 }
 
 // Skeleton directory: the characters of the skeleton path before its last "/", blank-padded.

@@ -102,7 +102,7 @@ private:
 
     void options() {
         if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund,
-                                    [this] { return run_.control_value(); },
+                                    [this](std::string_view what) { return run_.control_value(what); },
                                     [this](std::string_view m) { run_.stop({m}); }))
             run_.stop({" !!! BAD OPTION IN CONTROL FILE"});
         run_.close_control();

@@ -137,7 +137,7 @@ private:
     // Options, then the database block; the control file is not read past the block.
     void options() {
         if (!read_partition_options(run_.control(), fp::fp.fpvib, fp::fp.abund,
-                                    [this] { return run_.control_value(); },
+                                    [this](std::string_view what) { return run_.control_value(what); },
                                     [this](std::string_view m) { run_.stop({m}); })) {
             run_.control().backspace();
             database_block();
@@ -154,7 +154,7 @@ private:
     // only by a complete block.
     void database_block() {
         if (!run_.read_control_list_or_end(mol_) || !run_.read_control_list_or_end(iso_) ||
-            !run_.read_control_list_or_end(x1_) || !run_.read_control_list_or_end(x2_))
+            !run_.read_control_list_or_end(named("X1", x1_)) || !run_.read_control_list_or_end(named("X2", x2_)))
             return;
         std::string key(10, ' ');
         if (fio::read(run_.control(), "(A)", key) != ReadStatus::Ok) return;
@@ -322,10 +322,11 @@ private:
         computed("STATISTICAL WEIGHT", gl);
         computed("EINSTEIN COEFFICIENT", a);
         computed("INTENSITY PER UNIT PRESSURE", per_pressure);
-        // The database holds the coefficient in single precision.
-        if (database_)
-            computed("SINGLE-PRECISION EINSTEIN COEFFICIENT",
-                     std::fabs(a) <= std::numeric_limits<float>::max() ? a : std::copysign(HUGE_VAL, a));
+        // The database holds the coefficient in single precision: a finite coefficient beyond its range
+        // would be written as an infinity.
+        if (database_ && std::fabs(a) > std::numeric_limits<float>::max())
+            run_.stop({fio::format("(' !!! EINSTEIN COEFFICIENT TOO LARGE FOR SINGLE PRECISION FROM ',A,' : ',1PE13.6)",
+                                   InputPlace::record(list_.file).text(), a)});
 
         const auto& b = m_.bandh;
         const std::int32_t u = t.isvu, d = t.isvl;

@@ -50,14 +50,14 @@ public:
 
     // A number read in free format from the next line; the end of the file stops the run, a line that
     // does not hold the number is a read error, a real that is not finite stops the run as the frame's
-    // other control reads do.
+    // other control reads do, its message naming the setting `what`.
     template <class T>
-    T number() {
+    T number(std::string_view what) {
         const std::string rec = next();
         T v{};
         fio::StringSource src(rec);
         if (fio::read_list(src, v) != ReadStatus::Ok) run_.stop.read_error("control", line());
-        run_.frame.check_control_reals(v);
+        run_.frame.check_control_real(v, what);
         return v;
     }
 
@@ -130,7 +130,7 @@ private:
         if (number <= previous)
             run_.stop.print("(' !!! POLYADS HAVE TO BE DECLARED IN',/,   ' !!! INCREASING NUMBER ORDER'          )");
         previous = number;
-        p.jmax[i] = rd_.number<std::int32_t>();
+        p.jmax[i] = rd_.number<std::int32_t>("JMAX");
         if (p.jmax[i] > kMaxJ)
             run_.stop.print("(' !!! JMAX TOO LARGE'                ,/,   ' !!! MXJ+2  EXCEEDED : ',I8,' > ',I8   )", p.jmax[i],
                             kMaxJ);
@@ -310,11 +310,11 @@ private:
         while (auto r = rd_.next_or_end()) {
             const std::string& rec = *r;
             if (is(rec, "mix"))
-                m_.xvari.lpcmax = rd_.number<std::int32_t>();
+                m_.xvari.lpcmax = rd_.number<std::int32_t>("MIX");
             else if (is(rec, "rmxomc"))
-                m_.xassi.RMXOMC = rd_.number<double>();
+                m_.xassi.RMXOMC = rd_.number<double>("RMXOMC");
             else if (is(rec, "mxiter"))
-                run_.mxiter = rd_.number<std::int32_t>();
+                run_.mxiter = rd_.number<std::int32_t>("MXITER");
             else if (is(rec, "allcal"))
                 run_.allcal = true;
             else if (is(rec, "alldip"))

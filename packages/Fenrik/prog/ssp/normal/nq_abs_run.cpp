@@ -130,7 +130,7 @@ private:
         order_token_ = fio::pad(run_.control_line(), kToken);
         // The temperature of the line strengths and of the partition function.
         temperature_ = run_.control_temperature("TEMPERATURE");
-        control_list(cutoff_);
+        control_list(named("LISTING CUT-OFF", cutoff_));
         control_list(jmax_);
         read_parameter_names();
         check_control({&upper_token_, &lower_token_, &order_token_});
@@ -167,12 +167,12 @@ private:
                 para_name_ = fio::trimmed(fio::pad(name, kName));
                 para_ = true;
             } else if (is(key, "thres")) {
-                control_list(thres_);
+                control_list(named("THRES", thres_));
             } else if (is(key, "fpvib")) {
-                control_list(fp.fpvib);
+                control_list(named("FPVIB", fp.fpvib));
                 if (!(fp.fpvib > 0.0)) run_.stop({" !!! 0. < FPVIB    REQUESTED"});
             } else if (is(key, "abund")) {
-                control_list(fp.abund);
+                control_list(named("ABUND", fp.abund));
                 if (!(fp.abund > 0.0 && fp.abund <= 1.0)) run_.stop({" !!! 0. < ABUND <=1.    REQUESTED"});
             } else {
                 run_.stop({" !!! BAD OPTION IN CONTROL FILE"});

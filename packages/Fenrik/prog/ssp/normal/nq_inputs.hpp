@@ -16,6 +16,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/fio/format.hpp"
@@ -87,10 +88,11 @@ protected:
     // " !!! ERROR READING <file> RECORD <n>" for the record read last from s.
     [[noreturn]] void record_error(const NqSource& s);
 
-    // Values read list-directed from the next control line.
+    // Values read list-directed from the next control line: the targets, or the targets each with the
+    // name of its setting (vorn::named).
     template <class... T>
-    void control_list(T&... t) {
-        run_.read_control_list(t...);
+    void control_list(T&&... t) {
+        run_.read_control_list(std::forward<T>(t)...);
     }
     // A count read with `fmt` from a text file.
     void read_count(fio::TextReader& in, const std::string& name, std::string_view fmt, std::int32_t& n);
