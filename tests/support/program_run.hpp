@@ -82,9 +82,11 @@ protected:
 
     // run(), for a run that must end at once: the program is killed after kill_after seconds (it then
     // fails with status 137 instead of hanging the test) and elapsed_ receives the wall-clock seconds.
-    int run_bounded(const std::string& program, int kill_after = 20) {
+    // `limits`, when given, are shell commands run before it, such as "ulimit -v 400000;" (an address-space
+    // limit in kB, under which an allocation beyond it fails).
+    int run_bounded(const std::string& program, int kill_after = 20, const std::string& limits = "") {
         const auto start = std::chrono::steady_clock::now();
-        const int status = run(program, "timeout -s KILL " + std::to_string(kill_after));
+        const int status = run(program, limits + " timeout -s KILL " + std::to_string(kill_after));
         elapsed_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return status;
     }
