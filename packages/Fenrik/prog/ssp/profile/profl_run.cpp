@@ -250,12 +250,12 @@ private:
 
     // The longest half profile a line file may have, in fine steps. The profile is summed over its whole
     // extent for its normalisation, one evaluation of the Voigt function per fine step (some 0.03 us): a
-    // profile that reaches 1e-4 of its peak only beyond 1e8 fine steps (a pressure width some 1e6 fine
+    // profile that reaches 1e-4 of its peak only beyond 2e8 fine steps (a pressure width some 2e6 fine
     // steps wide, more drawing steps in a width than the sampling check calls too dense by a factor of
     // 1e4 or more) would cost from seconds to hours for nothing the window can show, unless the run has as
     // many fine points of its own.
     std::int64_t profile_steps_bound() const {
-        constexpr std::int64_t kProfileSteps = 100000000;
+        constexpr std::int64_t kProfileSteps = 200000000;
         constexpr std::int64_t kIndexRange = std::numeric_limits<std::int32_t>::max() - 11;
         return std::min(std::max(kProfileSteps, fine_points()), kIndexRange);
     }
