@@ -127,9 +127,15 @@ std::vector<Row> rows() {
              profl_inputs(w, "1e305");
              w.edit_line("control", 17, "dirac");
          },
-         " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi.xy\n !!! PROFL  : STOP ON ERROR\n"},
+         " LINE FILE : ruvazi.xy\n !!! DRAWING STEP TOO LARGE FOR THE LINE WIDTH IN control LINE 7 :  1.000000+305\n"
+         " !!! PROFL  : STOP ON ERROR\n"},
         {"profls: drawing step 1e305", "profls", [](Work& w) { profls_inputs(w, "1e305"); },
-         " !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : ruvazi_st.xy\n !!! PROFLS : STOP ON ERROR\n"},
+         " LINE FILE : ruvazi_st.xy\n !!! DRAWING STEP TOO LARGE FOR THE LINE WIDTH IN control LINE 7 :  1.000000+305\n"
+         " !!! PROFLS : STOP ON ERROR\n"},
+        // A blank line before the drawing step, which the list reader passes over: the step is on line 8.
+        {"profls: drawing step 1e305 after a blank line", "profls", [](Work& w) { profls_inputs(w, "\n1e305"); },
+         " !!! DRAWING STEP TOO LARGE FOR THE LINE WIDTH IN control LINE 8 :  1.000000+305\n"
+         " !!! PROFLS : STOP ON ERROR\n"},
         // Not a control setting, but a line of the line file whose intensity reads as an infinity.
         {"profl: line intensity 2.48E404", "profl",
          [](Work& w) {

@@ -106,7 +106,8 @@ std::vector<Row> count_rows() {
          " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN EN_P0_ RECORD"},
         {"profls: control line 10 = 2147483647 (pressure broadening)", "profls",
          [](Work& w) { profls_inputs(w); w.control_line(10, "2147483647"); },
-         " !!! PRESSURE WIDTH TOO LARGE FOR THE FINE STEP, LINE FILE : ruvazi_st.xy"},
+         " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 10 :  2.147484E+09\n"
+         " !!! VOIGT HALF PROFILE OF ruvazi_st.xy BEYOND 200000000 FINE STEPS ( 4.000000E+04 cm-1)"},
     };
 }
 

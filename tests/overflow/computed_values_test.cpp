@@ -76,6 +76,16 @@ void nq_abs_run(Work& w) {
     w.example("nq_abs", {"control", "CL_test", "ED_P1_", "ED_P0_", "assignments.t"});
     w.prepare("nq_abs");
 }
+// bandsz writes the Stark lines that profls reads, in a window of the example's control_st.
+void profls_run(Work& w) {
+    bandsz_run(w);
+    w.prepare("profls", "profl/control_st");
+}
+// bandc writes the lines that profl reads.
+void profl_run(Work& w) {
+    bandc_run(w);
+    w.prepare("profl", "profl/control");
+}
 void example_run(Work& w, const std::string& program, const std::vector<std::string>& inputs) {
     w.example(program, inputs);
     w.prepare(program);
@@ -202,6 +212,30 @@ std::vector<Row> rows() {
          },
          {"para_estimates.t", "h.par_adj", "f_prediction.t", "f_prediction_mix.t", "f_statistics.t"},
          " !!! IMEGA = -1 IN h.par LINE 5: PRECISION PNEG*J'**IMEGA INFINITE AT J'=0 OF assignments.t LINE 8"},
+        // The first Stark line, inside the window, with an intensity of 1e300 scaled by 9e9.
+        {"profls: a scaled line intensity of 9e309", "profls",
+         [](Work& w) {
+             profls_run(w);
+             w.edit_line("ruvazi_st.xy", 1, "7.8798E-01", "1.0000+300");
+             w.edit_line("control", 12, "1.0", "9e9");
+         },
+         {"profl.xy", "profl.log"}, " !!! SCALED LINE INTENSITY NOT FINITE FROM ruvazi_st.xy :      Infinity"},
+        // 1e306 scaled by 100 is still a real, the absorption coefficient at its centre is not.
+        {"profls: an absorption coefficient beyond the range of a real", "profls",
+         [](Work& w) {
+             profls_run(w);
+             w.edit_line("ruvazi_st.xy", 1, "7.8798E-01", "1.0000+306");
+             w.edit_line("control", 12, "1.0", "1e2");
+         },
+         {"profl.xy", "profl.log"}, " !!! ABSORPTION COEFFICIENT NOT FINITE FROM ruvazi_st.xy :      Infinity"},
+        // A negative intensity, taken at a negative threshold: a gain whose transmission overflows.
+        {"profl: a line intensity of -1e9 (the transmission overflows)", "profl",
+         [](Work& w) {
+             profl_run(w);
+             w.edit_line("control", 8, "1e-4", "-1e9");
+             w.edit_line("ruvazi.xy", 1, " 3.24E-04", "-1.00E+09");
+         },
+         {"profl.xy", "profl.log"}, " !!! TRANSMISSION NOT FINITE FROM ruvazi.xy :      Infinity"},
         // Record 19 is the level J = 3; line 13 of the listing is the first transition with it (2 -> 3).
         {"accur: an energy derivative of 1e200", "accur",
          [](Work& w) {

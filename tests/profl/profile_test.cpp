@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/diag/order.hpp"
+#include "common/fio/format.hpp"
 #include "common/frame/alloc.hpp"
 #include "common/frame/par_qzr.hpp"
 #include "packages/Fenrik/prog/mod/mod_main_profl.hpp"
@@ -382,14 +383,16 @@ TEST_F(Core, ConvolutionOfTheFineValues) {
     }
 }
 
-// absor: minus the log of the convolved transmission after rounding it to 12 significant digits; a
-// transmission of 0 gives +Infinity, a negative one NaN.
+// absor: minus the log of the convolved transmission after rounding it to 12 significant digits. A
+// transmission that underflows to 0 without a convolution gives the optical depth of its fine point; a
+// convolved one that is not positive the absorbance of the smallest positive real, 1074 ln 2; both are
+// counted. A transmission beyond the range of a real gives no absorbance: the points stop there.
 TEST_F(Core, AbsorbanceOfTheConvolvedTransmission) {
     const double pasu = 1.0 / 1024;
     LineTable s(2, {{1000.0, 1e-3}}, pasu);
     s.m.grow_to(Limit::MXNBES, 3);
     fine_grid_start(s.p, 1000.0, 0, s.p.NPV(1));
-    drawing_points(s.p, 1, 0, 1);
+    EXPECT_EQ(drawing_points(s.p, 1, 0, 1).saturated, 0);
     const double t = std::exp(-1e-3 * s.p.PV(1, 1));
     char digits[40];
     std::snprintf(digits, sizeof digits, "%.11e", t);  // 12 significant digits
@@ -399,8 +402,11 @@ TEST_F(Core, AbsorbanceOfTheConvolvedTransmission) {
     LineTable z(2, {{1000.0, 1e6}}, pasu);  // exp(-sum) underflows to 0
     z.m.grow_to(Limit::MXNBES, 3);
     fine_grid_start(z.p, 1000.0, 0, z.p.NPV(1));
-    drawing_points(z.p, 1, 0, 1);
-    EXPECT_TRUE(std::isinf(z.p.YCAL(1)) && z.p.YCAL(1) > 0);
+    const DrawnPoints zd = drawing_points(z.p, 1, 0, 1);
+    EXPECT_EQ(zd.saturated, 1);
+    EXPECT_EQ(zd.not_finite, 0);
+    EXPECT_EQ(z.p.YCAL(1), 1e6 * z.p.PV(1, 1));
+    EXPECT_GT(z.p.YCAL(1), 1074 * std::log(2.0));
 
     LineTable n(2, {{1000.0, 1e-3}}, pasu);
     n.m.grow_to(Limit::MXNBES, 3);
@@ -409,8 +415,43 @@ TEST_F(Core, AbsorbanceOfTheConvolvedTransmission) {
     n.p.FA(2) = -1;  // a table with a negative centre: the convolved transmission is negative
     n.p.FA(3) = 0;
     fine_grid_start(n.p, 1000.0, 1, n.p.NPV(1));
-    drawing_points(n.p, 1, 1, 1);
-    EXPECT_TRUE(std::isnan(n.p.YCAL(1)));
+    EXPECT_EQ(drawing_points(n.p, 1, 1, 1).saturated, 1);
+    EXPECT_DOUBLE_EQ(n.p.YCAL(1), 1074 * std::log(2.0));
+    EXPECT_EQ(n.p.YCAL(1), saturated_absorbance());
+    // The smallest positive real survives the 12-digit rounding: no positive transmission has a larger
+    // absorbance than the saturated one.
+    double back = 0;
+    ASSERT_EQ(fio::read_str(fio::format("(E20.12E3)", std::numeric_limits<double>::denorm_min()), "(E20.12E3)", back),
+              fio::ReadStatus::Ok);
+    EXPECT_EQ(back, std::numeric_limits<double>::denorm_min());
+
+    LineTable g(2, {{1000.0, -1e6}}, pasu);  // a gain: exp(-sum) overflows
+    g.m.grow_to(Limit::MXNBES, 3);
+    fine_grid_start(g.p, 1000.0, 0, g.p.NPV(1));
+    const DrawnPoints gd = drawing_points(g.p, 3, 0, 1);
+    EXPECT_EQ(gd.not_finite, 1);
+    EXPECT_EQ(strongest_file_in_reach(g.p, 0), 1);
+}
+
+// A table that holds only its first points gives the values of the whole table: the normalisation is
+// summed over the whole extent.
+TEST_F(Core, HeldPartOfAProfileTable) {
+    mod_main_profl m;
+    m.alloc_all();
+    m.p.nf = 1;
+    m.p.pasu = 1e-3;
+    const Widths w = widths_(296, 100, 1000, 0.5, 0, false);
+    m.p.NPV(1) = profile_extent(m, m.p.pasu, w);
+    ASSERT_GT(m.p.NPV(1), 10000);
+    profile_table(m.p, 1, w);
+    std::vector<double> whole(&m.p.PV(1, 1), &m.p.PV(1, 1) + 300);
+    for (std::int32_t j = 1; j <= m.p.NPV(1); ++j) m.p.PV(j, 1) = 0;
+    profile_table(m.p, 1, w, 300);
+    for (std::int32_t j = 1; j <= 300; ++j) ASSERT_EQ(m.p.PV(j, 1), whole[static_cast<std::size_t>(j - 1)]) << j;
+    EXPECT_EQ(m.p.PV(301, 1), 0.0);
+    // The bounded search: the same length within the bound, 0 beyond it.
+    EXPECT_EQ(profile_extent(m.p.pasu, w, m.p.NPV(1)), m.p.NPV(1));
+    EXPECT_EQ(profile_extent(m.p.pasu, w, m.p.NPV(1) - 1), 0);
 }
 
 }  // namespace

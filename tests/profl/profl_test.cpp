@@ -429,6 +429,116 @@ TEST_F(Profl, LowWavenumberWindowsKeepTheirBytes) {
     }
 }
 
+// A pressure width whose profile reaches 1e-4 of its peak only some 1e4 cm-1 away (1.3e7 fine steps): the
+// release that tabulated all of it needed 167 MB and more than the 100 MB address space allowed here. Each
+// table now holds the points the window reads and is normalised over its whole extent as before: the same
+// bytes (made by that release) within the limit. A width whose half profile passes 2e8 fine steps stops
+// at once, naming the coefficient and its control line, before anything is written.
+TEST_F(Profl, HugePressureWidths) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;  // the address sanitizer reserves far more address space than any limit
+#else
+    const std::string limit = "ulimit -v 100000;";
+#endif
+    struct Case {
+        const char* what;
+        std::string program, control, lines, width;
+        std::string golden;    // "": the run stops
+        std::string messages;  // the stop's lines
+    };
+    const std::vector<Case> cases = {
+        {"profl, trans, gauss 0.01 cm-1, 9999 cm-1/atm at 10 Torr", "profl", "huge_width.control", "nu3_lines.xy", "",
+         "huge_width.profl.xy", ""},
+        {"profls, coabs, 2000 cm-1/atm at 10 Torr", "profls", "huge_width_st.control", "stark_lines.xy", "",
+         "huge_width_st.profl.xy", ""},
+        {"profl, 2e5 cm-1/atm", "profl", "huge_width.control", "nu3_lines.xy", "2e5", "",
+         " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 10 :  2.000000E+05\n"
+         " !!! VOIGT HALF PROFILE OF nu3_lines.xy BEYOND 200000000 FINE STEPS ( 2.000000E+05 cm-1)\n"
+         " !!! PROFL  : STOP ON ERROR\n\n"},
+        {"profls, 1e5 cm-1/atm after a blank line", "profls", "huge_width_st.control", "stark_lines.xy", "\n1e5", "",
+         " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 11 :  1.000000E+05\n"
+         " !!! VOIGT HALF PROFILE OF stark_lines.xy BEYOND 200000000 FINE STEPS ( 4.000000E+04 cm-1)\n"
+         " !!! PROFLS : STOP ON ERROR\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> ctl = split_lines(data_text(c.control));
+        if (!c.width.empty()) ctl[9] = c.width;
+        control(join_lines(ctl));
+        copy_data(c.lines);
+        put("profl.xy", "earlier ruvazium\n");
+        put("profl.log", "earlier log\n");
+        const int status = run_bounded(c.program, 60, limit);
+        if (!c.golden.empty()) {
+            ASSERT_EQ(status, 0) << out_;
+            EXPECT_TRUE(get("profl.xy") == data_text(c.golden));
+            continue;
+        }
+        EXPECT_EQ(status, 1) << out_;
+        ASSERT_GE(out_.size(), c.messages.size()) << out_;
+        EXPECT_EQ(out_.substr(out_.size() - c.messages.size()), c.messages) << out_;
+        EXPECT_EQ(get("profl.xy"), "earlier ruvazium\n");
+        EXPECT_EQ(get("profl.log"), "earlier log\n");
+        EXPECT_LT(elapsed_, 10.0);
+    }
+}
+
+// A strong line through 10 m of gas at 760 Torr: the transmission underflows to 0 about its centre (and
+// a sinc apparatus makes it negative on some lobes), where the release before wrote Infinity and NaN.
+// Those points now carry a finite absorbance no smaller than any other point's: without an apparatus
+// function the optical depth, which is the path length times the absorption coefficient; with one the
+// absorbance of the smallest positive real, 1074 ln 2 = 744.44. The console counts them; every point that
+// was finite keeps its bytes.
+TEST_F(Profl, SaturatedAbsorbance) {
+    for (const std::string apparatus : {"dirac", "gauss", "sinc"}) {
+        SCOPED_TRACE(apparatus);
+        control(data_text("saturated_" + apparatus + ".control"));
+        copy_data("saturated_lines.xy");
+        ASSERT_EQ(run_bounded("profl"), 0) << out_;
+        const std::vector<std::string> before = split_lines(data_text("saturated_" + apparatus + ".profl.xy"));
+        const std::vector<std::string> now = split_lines(get("profl.xy"));
+        ASSERT_EQ(now.size(), before.size());
+        std::vector<std::size_t> saturated;
+        double largest_finite = 0;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const std::string old_value = before[i].substr(13);
+            if (old_value.find("Infinity") == std::string::npos && old_value.find("NaN") == std::string::npos) {
+                EXPECT_EQ(now[i], before[i]) << i;
+                largest_finite = std::max(largest_finite, std::stod(old_value));
+            } else {
+                saturated.push_back(i);
+            }
+        }
+        ASSERT_FALSE(saturated.empty());
+        ASSERT_LT(saturated.size(), now.size());
+        const std::string warning = "\n WARNING: TRANSMISSION NOT POSITIVE AT " + std::to_string(saturated.size()) +
+                                    " DRAWING POINTS: ABSORBANCE SATURATED\n\n";
+        ASSERT_GE(out_.size(), warning.size()) << out_;
+        EXPECT_EQ(out_.substr(out_.size() - warning.size()), warning) << out_;
+        std::vector<std::string> depth;  // dirac: the absorption coefficients of the same gas and lines
+        if (apparatus == "dirac") {
+            std::vector<std::string> ctl = split_lines(data_text("saturated_dirac.control"));
+            ctl[1] = "coabs";
+            ctl.erase(ctl.begin() + 14);  // no path length
+            ctl.pop_back();               // no apparatus line
+            const std::string absorbance = get("profl.xy");
+            control(join_lines(ctl));
+            ASSERT_EQ(run_bounded("profl"), 0) << out_;
+            depth = split_lines(get("profl.xy"));
+            put("profl.xy", absorbance);
+        }
+        for (std::size_t i : saturated) {
+            const double v = std::stod(now[i].substr(13));
+            EXPECT_TRUE(std::isfinite(v)) << now[i];
+            EXPECT_GE(v, largest_finite) << now[i];
+            if (apparatus == "dirac")
+                EXPECT_NEAR(v, 1000.0 * std::stod(depth[i].substr(13)), 1e-5 * v) << now[i];
+            else
+                EXPECT_EQ(now[i].substr(12), "  0.74444E+003") << now[i];
+        }
+    }
+}
+
 // The apparatus convolution of a Raman line: a pure Gaussian of half width gD = sqrt(gD0^2 + RES^2) (no
 // pressure width) seen through a Gaussian of full width RES keeps its unit area and its centre, and the
 // variances add: gD^2 / (2 ln 2) + RES^2 / (8 ln 2). The drawing step is RES/1000: 1823 fine steps on each

@@ -134,9 +134,11 @@ protected:
     }
 
     // run(), for a run that must end at once: the program is killed after kill_after seconds (it then
-    // fails with status 137 instead of holding the test for the default bound).
-    int run_bounded(const std::string& program, int kill_after = 20) {
-        return run_killed_after(program, std::nullopt, "", kill_after);
+    // fails with status 137 instead of holding the test for the default bound). `limits`, when given, are
+    // shell commands run before the program, such as "ulimit -v 400000;" (an address-space limit in kB,
+    // under which an allocation beyond it fails).
+    int run_bounded(const std::string& program, int kill_after = 20, const std::string& limits = "") {
+        return run_killed_after(program, std::nullopt, limits, kill_after);
     }
 
     void put(const std::string& name, const std::string& text) { spill(dir_ / name, text); }

@@ -56,6 +56,8 @@ struct mod_com_profl : DataModule {
     double pasu = 0.0;      // fine step, cm-1
     // Fine grid: current abscissa, the reach of the widest profile, first sorted position still in reach.
     double xu = 0.0, xumis = 0.0, xumas = 0.0;
+    // The sum of the line contributions at the latest fine point: the optical depth for trans and absor.
+    double depth = 0.0;
     std::int32_t l0 = 1;
 };
 

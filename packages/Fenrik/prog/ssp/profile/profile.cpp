@@ -138,32 +138,51 @@ void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double re
     for (std::int32_t k = 1; k <= nmi; ++k) fa[k] = fa[2 * nmi + 2 - k];
 }
 
-std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w) {
+std::int32_t profile_extent(double pasu, const Widths& w, std::int64_t most) {
     std::int32_t npv = 101;
     double k0, wr, wi;
     cpf12_(0.0, w.y, k0, wi);
     for (;;) {
         cpf12_((npv - 1) * pasu * w.s, w.y, wr, wi);
         if (wr < 1e-4 * k0) break;
-        if (npv > std::numeric_limits<std::int32_t>::max() - 10)
-            mod_alloc::err_alloc(mod_alloc::kStatusTooLarge, "RESIZE_MXNPV_PROFL_PV");
+        if (static_cast<std::int64_t>(npv) + 10 > most) return 0;
         npv += 10;
-        while (mod_par_qzr.mxnpv < npv) m.resize_mxnpv();
     }
     return npv;
 }
 
-void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w) {
+std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w) {
+    const std::int32_t npv = profile_extent(pasu, w, std::numeric_limits<std::int32_t>::max());
+    if (npv == 0) mod_alloc::err_alloc(mod_alloc::kStatusTooLarge, "RESIZE_MXNPV_PROFL_PV");
+    while (mod_par_qzr.mxnpv < npv) m.resize_mxnpv();
+    return npv;
+}
+
+double readable_profile_points(const mod_com_profl& p, double fmin, std::int32_t nmi, std::int64_t calls) {
+    const double pasu = p.pasu;
+    const double first = (fmin - (nmi + 1) * pasu) + pasu;
+    double last = first;
+    for (std::int64_t c = 1; c < calls; ++c) last = last + pasu;
+    double farthest = 0.0;
+    for (const double v : {p.FREQ(1), p.FREQ(p.ntra - 1)})
+        for (const double x : {first, last}) farthest = std::max(farthest, std::trunc(std::fabs(v - x) / pasu) + 1.0);
+    return farthest + 1.0;
+}
+
+void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w) { profile_table(p, i, w, p.NPV(i)); }
+
+void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w, std::int32_t held) {
     const std::int32_t npv = p.NPV(i);
-    double* pv = &p.PV(1, i) - 1;  // pv[1..npv]
-    double a = 0.0, wi;
+    double* pv = &p.PV(1, i) - 1;  // pv[1..held]
+    double a = 0.0, wr, wi;
     for (std::int32_t j = 1; j <= npv; ++j) {
-        cpf12_((j - 1) * p.pasu * w.s, w.y, pv[j], wi);
-        a = a + pv[j];
+        cpf12_((j - 1) * p.pasu * w.s, w.y, wr, wi);
+        if (j <= held) pv[j] = wr;
+        a = a + wr;
     }
     a = 2.0 * a;
     const double norm = (a - pv[1]) * p.pasu;
-    for (std::int32_t j = 1; j <= npv; ++j) pv[j] = pv[j] / norm;
+    for (std::int32_t j = 1; j <= held; ++j) pv[j] = pv[j] / norm;
 }
 
 void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32_t npvmax) {
@@ -241,11 +260,14 @@ double yycal_(mod_com_profl& p) {
         else
             sum = sum + ppa[w] * clen[w] * uk[w] * tint[u] * pr;
     }
+    p.depth = sum;
     if (p.trans != 0 || p.absor != 0) return std::exp(-sum);
     return sum;
 }
 
-void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub) {
+double saturated_absorbance() { return -std::log(std::numeric_limits<double>::denorm_min()); }
+
+DrawnPoints drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub) {
     // The 2*NMI+1 most recent fine values live in sp[0..nfa-1] as a ring: `oldest` is the place of the
     // oldest value, which the next value overwrites. The window slides by that index, so each fine value
     // costs one store however wide the apparatus function is; the convolution reads the ring from the
@@ -255,6 +277,7 @@ void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::i
     const double* fa = p.FA.data();
     double* ycal = p.YCAL.data() - 1;
     std::int64_t oldest = 0;
+    DrawnPoints drawn;
     for (std::int32_t pt = 1; pt <= npt; ++pt) {
         const std::int64_t calls = pt == 1 ? nfa : nsub;
         double value = 0.0;
@@ -272,13 +295,45 @@ void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::i
             for (std::int64_t j = 0; j < oldest; ++j) value = value + fa[older + j] * sp[j];
         }
         if (p.absor != 0) {
-            // The transmission rounded to 12 significant digits, then its absorbance.
+            // The transmission rounded to 12 significant digits, then its absorbance. A transmission
+            // that is 0 or negative has none: the saturated value (NaN stays NaN).
             double t = value;
             if (fio::read_str(fio::format("(E20.12E3)", value), "(E20.12E3)", t) != fio::ReadStatus::Ok) t = value;
-            value = -std::log(t);
+            if (t > 0.0 || std::isnan(t)) {
+                value = -std::log(t);
+            } else {
+                value = nmi > 0 ? saturated_absorbance() : p.depth;
+                ++drawn.saturated;
+            }
         }
         ycal[pt] = value;
+        if (!std::isfinite(value)) {
+            drawn.not_finite = pt;
+            break;
+        }
     }
+    return drawn;
+}
+
+std::int32_t strongest_file_in_reach(const mod_com_profl& p, std::int32_t nmi) {
+    std::int32_t file = 1;
+    double strongest = -1.0;
+    for (std::int32_t j = 1; j < p.ntra; ++j) {
+        const std::int32_t u = p.K(j);
+        const std::int32_t w = p.INC(u);
+        const double reach = (p.NPV(w) - 1) * p.pasu;
+        const double v = p.FREQ(u);
+        if (!(v >= p.xu - 2.0 * nmi * p.pasu - reach && v <= p.xu + reach)) continue;
+        double factor = p.UK(w) * p.PV(1, w);
+        if (p.coabs != 0) factor = factor * p.PPA(w);
+        if (p.trans != 0 || p.absor != 0) factor = factor * p.PPA(w) * p.CLEN(w);
+        const double term = std::fabs(factor * p.TINT(u));
+        if (!(term <= strongest)) {  // NaN counts as the strongest
+            strongest = term;
+            file = w;
+        }
+    }
+    return file;
 }
 
 }  // namespace vorn::fenrik

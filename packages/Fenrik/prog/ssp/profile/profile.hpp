@@ -6,8 +6,9 @@
 //     cpf12_(x, y, wr, wi);                                 // Re and Im of w(x + iy), y >= 0
 //     const std::int32_t nsub = fine_step(step, res, pasu);
 //     const Widths w = widths_(temp, m.p.RM(i), centre, m.p.CDAE(i) * m.p.PTA(i), res, raman);
-//     m.p.NPV(i) = profile_extent(m, pasu, w);               // grows MXNPV on the way
-//     profile_table(m.p, i, w);
+//     m.p.NPV(i) = profile_extent(m, pasu, w);               // grows MXNPV to the whole table
+//     profile_table(m.p, i, w);                              // or only the points a window reads:
+//     // held = min(NPV(i), readable_profile_points(...)), MXNPV grown to it, profile_table(m.p, i, w, held)
 //     lines_in_scan_order(m.p);                              // after order_ has set K
 //     fine_grid_start(m.p, fmin, nmi, npvmax);
 //     drawing_points(m.p, npt, nmi, nsub);                   // fills YCAL(1..npt)
@@ -64,11 +65,27 @@ double apparatus_bytes(Apparatus a, double res, double pasu);
 void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu);
 
 // Length of a file's profile table: 101 + 10*m points, the first whose last point has fallen below 1e-4
-// of the peak; MXNPV grows with it.
+// of the peak; 0 when that length would pass `most` points (the search ends there, after at most most/10
+// evaluations of the profile).
+std::int32_t profile_extent(double pasu, const Widths& w, std::int64_t most);
+// The same without a bound of its own (a length beyond the integer range stops through err_alloc), MXNPV
+// grown to hold the whole table.
 std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w);
+
+// The number of points of a half profile that a run can read: yycal_ reads the table at z = int(d/pasu)+1
+// and, to interpolate, at z+1, d being the distance between a line of the table and a fine abscissa. The
+// farthest such pair is a line at one end of the sorted table (FREQ(1) or FREQ(ntra-1), the end marker
+// excluded) and the first or the last of the `calls` fine abscissae from fine_grid_start(p, fmin, nmi, ..),
+// which are accumulated here exactly as yycal_ accumulates them. Needs the line table in scan order.
+double readable_profile_points(const mod_com_profl& p, double fmin, std::int32_t nmi, std::int64_t calls);
+
 // PV(1..NPV(i), i): the half profile at distances (j-1)*pasu, normalised to unit area over the whole
 // symmetric profile.
 void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w);
+// The same normalisation, summed over all NPV(i) points in the same order, with only the first `held`
+// points stored (1 <= held <= NPV(i), MXNPV >= held): every value the run reads is the one the whole table
+// holds, for a fraction of its memory when the profile reaches far beyond the window.
+void profile_table(mod_com_profl& p, std::int32_t i, const Widths& w, std::int32_t held);
 
 // The line table FREQ, TINT, INC(1..ntra) moved into its order K, K then the identity: the same lines
 // in the same order, so the scan of each fine point reads them from consecutive memory (a large line
@@ -80,9 +97,27 @@ void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32
 // Advances the fine grid one step and returns the ruvazium there: transmission for trans and absor,
 // the summed profiles themselves for raman and coabs.
 double yycal_(mod_com_profl& p);
+// The absorbance written for a transmission that is not positive after its rounding to 12 digits (a
+// transmission that underflowed to 0 or that a negative lobe of the apparatus function made negative) when
+// an apparatus function is convolved: the absorbance of the smallest positive transmission a real holds,
+// 4.9E-324, that is 1074 ln 2 = 744.44; no positive transmission has a larger one. Without a convolution
+// the optical depth of the fine point is written, larger still.
+double saturated_absorbance();
+
+struct DrawnPoints {
+    std::int32_t saturated = 0;   // absor: drawing points whose transmission was not positive
+    std::int32_t not_finite = 0;  // the first drawing point whose value is not finite, 0 when none; the
+                                  // points stop there, the fine grid at its last fine point
+};
 // YCAL(1..npt): each drawing point from its fine values, convolved with FA when nmi > 0 (the sum of
 // FA(j) times the j-th of the latest 2*nmi+1 fine values, oldest first, added in that order); absorbance
-// (minus the log of the transmission rounded to 12 digits) for absor. SP holds the window.
-void drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub);
+// (minus the log of the transmission rounded to 12 digits, saturated as above when not positive) for
+// absor. SP holds the window.
+DrawnPoints drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi, std::int32_t nsub);
+
+// The line file of the largest line contribution within reach of the 2*nmi+1 fine points that end at the
+// current fine abscissa (those of the latest drawing point): where a drawing point beyond the range of a
+// real came from. 1 when no line is in reach.
+std::int32_t strongest_file_in_reach(const mod_com_profl& p, std::int32_t nmi);
 
 }  // namespace vorn::fenrik

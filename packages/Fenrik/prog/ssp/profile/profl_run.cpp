@@ -1,11 +1,13 @@
 #include "packages/Fenrik/prog/ssp/profile/profl_run.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/diag/order.hpp"
 #include "common/fio/format.hpp"
@@ -64,7 +66,7 @@ public:
         m_.grow_to(Limit::MXNBES, npt_);
         write_log();
         fine_grid_start(p_, fmin_, nmi_, npvmax_);
-        drawing_points(p_, npt_, nmi_, nsub_);
+        ruvazium();
         write_xy();
         return run_.finish();
     }
@@ -94,12 +96,14 @@ private:
         res_ = run_.control_value("RESOLUTION");
         res_line_ = run_.control().line_number();  // blank lines before it are passed over
         step_ = run_.control_value("DRAWING STEP");
+        step_place_ = InputPlace::line("control", run_.control().line_number());
         thresh_ = run_.control_value("INTENSITY THRESHOLD");
         for (;;) {
             if (++p_.nf > mod_par_qzr.mxnlf) m_.resize_mxnlf();
             const std::int32_t i = p_.nf;
             p_.NOM(i) = fio::pad(run_.control_line(), kNameWidth);
             p_.CDAE(i) = run_.control_value("PRESSURE-BROADENING COEFFICIENT");
+            cdae_place_.push_back(InputPlace::line("control", run_.control().line_number()));
             p_.RM(i) = run_.control_value("MOLAR MASS");
             p_.UK(i) = non_negative("INTENSITY SCALING FACTOR");
             p_.PTTC(i) = non_negative("TOTAL PRESSURE");
@@ -219,7 +223,9 @@ private:
         while (i < p_.ntra && p_.FREQ(p_.K(i)) == 0.0) ++i;
         double strongest = 0.0, fstrong = 0.0;
         for (std::int32_t j = 1; j < p_.ntra; ++j) {
-            const double v = p_.UK(p_.INC(j)) * p_.TINT(j);
+            // A scaled intensity beyond the range of a real would be reported, and summed into every point.
+            const double v = check_computed(run_.stopper(), "SCALED LINE INTENSITY", p_.UK(p_.INC(j)) * p_.TINT(j),
+                                            [&] { return line_file(p_.INC(j)); });
             if (v >= strongest) {
                 strongest = v;
                 fstrong = p_.FREQ(j);
@@ -236,8 +242,36 @@ private:
         return widths_(temp_, p_.RM(i), centre_, p_.CDAE(i) * p_.PTA(i), res_, p_.raman != 0);
     }
 
+    std::string line_file(std::int32_t i) const { return fio::trimmed(p_.NOM(i).view()); }
+
+    // Fine points of the run: 2*NMI+1 for the first drawing point, NSUB for each later one.
+    std::int64_t fine_points() const {
+        return 2 * static_cast<std::int64_t>(nmi_) + 1 + static_cast<std::int64_t>(nsub_) * (npt_ - 1);
+    }
+
+    // The longest half profile a line file may have, in fine steps. The profile is summed over its whole
+    // extent for its normalisation, one evaluation of the Voigt function per fine step (some 0.03 us): a
+    // profile that reaches 1e-4 of its peak only beyond 2e8 fine steps (a pressure width some 2e6 fine
+    // steps wide, more drawing steps in a width than the sampling check calls too dense by a factor of
+    // 1e4 or more) would cost from seconds to hours for nothing the window can show, unless the run has as
+    // many fine points of its own.
+    std::int64_t profile_steps_bound() const {
+        constexpr std::int64_t kProfileSteps = 200000000;
+        constexpr std::int64_t kIndexRange = std::numeric_limits<std::int32_t>::max() - 11;
+        return std::min(std::max(kProfileSteps, fine_points()), kIndexRange);
+    }
+
+    [[noreturn]] void stop_profile_too_long(std::int32_t i, std::int64_t most) {
+        run_.stop({fio::format("(' !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN ',A,' : ',"
+                               "1PE13.6)",
+                               cdae_place_[static_cast<std::size_t>(i - 1)].text(), p_.CDAE(i)),
+                   fio::format("(' !!! VOIGT HALF PROFILE OF ',A,' BEYOND ',I0,' FINE STEPS (',1PE13.6,' cm-1)')",
+                               line_file(i), most, static_cast<double>(most) * p_.pasu)});
+    }
+
     void profile_extents() {
         npvmax_ = 0;
+        const std::int64_t most = profile_steps_bound();
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
             const std::string name = fio::trimmed(p_.NOM(i).view());
             fio::print("(' LINE FILE : ',A)", name);
@@ -253,25 +287,36 @@ private:
             const Widths w = file_widths(i);
             if (!(w.gd > 0.0 && std::isfinite(w.s) && w.gl >= 0.0 && std::isfinite(w.y)))
                 run_.stop({" !!! NO USABLE LINE WIDTH, LINE FILE : " + name});
-            // The Voigt profile falls to 1e-4 of its peak only beyond about 100 pressure widths: a table
-            // of fine steps that long would pass the int32 range.
-            if (!(99.0 * w.gl / p_.pasu < static_cast<double>(std::numeric_limits<std::int32_t>::max()) - 10.0))
-                run_.stop({" !!! PRESSURE WIDTH TOO LARGE FOR THE FINE STEP, LINE FILE : " + name});
+            // The Voigt profile falls to 1e-4 of its peak only beyond 90 pressure widths (at 90 widths a
+            // Lorentzian is still at 1.2e-4 of its peak): such a width stops the run before the search.
+            if (!(90.0 * w.gl / p_.pasu <= static_cast<double>(most))) stop_profile_too_long(i, most);
             // The table's abscissae are fine steps in Doppler widths: a fine step so much wider than the
             // line that they pass the range of a real leaves the profile without an end to find.
             if (!std::isfinite(100.0 * p_.pasu * w.s))
-                run_.stop({" !!! FINE STEP TOO LARGE FOR THE LINE WIDTH, LINE FILE : " + name});
-            p_.NPV(i) = profile_extent(m_, p_.pasu, w);
+                run_.stop({fio::format("(' !!! DRAWING STEP TOO LARGE FOR THE LINE WIDTH IN ',A,' : ',1PE13.6)",
+                                       step_place_.text(), step_ * outfac_)});
+            p_.NPV(i) = profile_extent(p_.pasu, w, most);
+            if (p_.NPV(i) == 0) stop_profile_too_long(i, most);
             fio::print("('  Voigt half profil extent :',F11.4,5X,' cm-1',/)", (p_.NPV(i) - 1) * p_.pasu);
             if (p_.NPV(i) > npvmax_) npvmax_ = p_.NPV(i);
         }
     }
 
     void profile_tables_and_sampling() {
+        // Each table holds the points that the window reads, its sum runs over the whole extent.
+        const double readable = readable_profile_points(p_, fmin_, nmi_, fine_points());
+        std::vector<std::int32_t> held(static_cast<std::size_t>(p_.nf));
+        std::int32_t most = 1;
+        for (std::int32_t i = 1; i <= p_.nf; ++i) {
+            held[static_cast<std::size_t>(i - 1)] =
+                readable < p_.NPV(i) ? static_cast<std::int32_t>(readable) : p_.NPV(i);
+            most = std::max(most, held[static_cast<std::size_t>(i - 1)]);
+        }
+        while (mod_par_qzr.mxnpv < most) m_.resize_mxnpv();
         double wsamp = 1.7e38;
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
             const Widths w = file_widths(i);
-            profile_table(p_, i, w);
+            profile_table(p_, i, w, held[static_cast<std::size_t>(i - 1)]);
             const double wid = w.gd > w.gl ? w.gd : w.gl;
             if (wid < wsamp) wsamp = wid;
         }
@@ -293,6 +338,24 @@ private:
             fio::print("('   NUMBER OF DRAWING STEPS IN A FWHM: ',F9.1)", ratio);
             fio::print("('   SHOULD BE <  20.')");
         }
+    }
+
+    // --- the ruvazium ---------------------------------------------------------------------------------
+
+    // The drawing points. A value beyond the range of a real (or no number) is never written: the run
+    // stops, naming the line file of the largest line contribution there. Saturated absorbances are counted.
+    void ruvazium() {
+        const DrawnPoints drawn = drawing_points(p_, npt_, nmi_, nsub_);
+        if (drawn.not_finite != 0) {
+            const char* what = p_.trans != 0   ? "TRANSMISSION"
+                               : p_.absor != 0 ? "ABSORBANCE"
+                               : p_.coabs != 0 ? "ABSORPTION COEFFICIENT"
+                                               : "RAMAN INTENSITY";
+            stop_not_finite(run_.stopper(), what, p_.YCAL(drawn.not_finite), line_file(strongest_file_in_reach(p_, nmi_)));
+        }
+        if (drawn.saturated != 0)
+            fio::print("(' WARNING: TRANSMISSION NOT POSITIVE AT ',I0,' DRAWING POINTS: ABSORBANCE SATURATED')",
+                       drawn.saturated);
     }
 
     // --- outputs -------------------------------------------------------------------------------------
@@ -344,6 +407,8 @@ private:
     std::string unit_ = "cm-1";
     Apparatus apparatus_ = Apparatus::dirac;
     std::int32_t nsub_ = 1, nmi_ = 0, npt_ = 0, npvmax_ = 0;
+    InputPlace step_place_ = InputPlace::line("control", 7);  // where the drawing step was read
+    std::vector<InputPlace> cdae_place_;                      // where each pressure-broadening coefficient was read
     double centre_ = 0.0;
 };
 
