@@ -620,6 +620,10 @@ TEST_F(Profl, EveryStop) {
         {"line file named like an output", with([](Control& c) { c.files[0].name = "profl.xy"; }),
          " !!! LINE FILE NAMED LIKE AN OUTPUT : profl.xy\n"},
         {"FMAX below FMIN", with([](Control& c) { c.fmax = "998"; }), " !!! FMAX BELOW FMIN\n"},
+        {"FMIN negative", with([](Control& c) { c.fmin = "-1"; }), " !!! FMIN MUST BE NON-NEGATIVE IN control LINE 3 : -1.000000E+00\n"},
+        // The list reader passes over the blank line: the window's lower end is on line 4.
+        {"FMIN negative after a blank line", with([](Control& c) { c.fmin = "\n-1"; }),
+         " !!! FMIN MUST BE NON-NEGATIVE IN control LINE 4 : -1.000000E+00\n"},
         {"step zero", with([](Control& c) { c.step = "0"; }), " !!! DRAWING STEP NOT POSITIVE\n"},
         {"step negative", with([](Control& c) { c.step = "-0.1"; }), " !!! DRAWING STEP NOT POSITIVE\n"},
         {"too many points", with([](Control& c) { c.fmax = "1e9"; c.step = "0.1"; }),

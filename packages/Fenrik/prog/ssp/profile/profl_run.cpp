@@ -89,8 +89,9 @@ private:
         else if (type == "coabs") p_.coabs = 1;
         else run_.stop({" !!! WRONG RUVAZIUM TYPE : " + type});
         // A wavenumber (or frequency) below zero has no line and no Doppler width.
-        fmin_ = check_non_negative(run_.stopper(), "FMIN", run_.control_value("FMIN"),
-                                   InputPlace::line("control", 3));
+        const double fmin = run_.control_value("FMIN");
+        fmin_ = check_non_negative(run_.stopper(), "FMIN", fmin,
+                                   InputPlace::line("control", run_.control().line_number()));
         fmax_ = run_.control_value("FMAX");
         temp_ = run_.control_value("TEMPERATURE");
         res_ = run_.control_value("RESOLUTION");
