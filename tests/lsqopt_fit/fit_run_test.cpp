@@ -60,6 +60,11 @@ protected:
             if (i < deps.size()) c[i].dependency = deps[i];
         }
         put("ctl", control_section(c));
+        put_assignments();
+    }
+
+    // assignments.t: every line of the rotor at its true position, of precision kPrecision.
+    void put_assignments() {
         std::vector<Assignment> as;
         int code = 0;
         for (const auto& l : Rotor::lines()) {
@@ -452,49 +457,12 @@ TEST_F(FitWhole, LaterStepsStopUnderTheProgramsName) {
 // matrix, naming a parameter whose variance is negative, and the files of an earlier run keep their
 // bytes.
 TEST_F(FitWhole, ParametersRedundantToWorkingPrecisionStopAtTheCovariance) {
-    HaFile g;
-    g.nsv = 1;
-    g.nboph = 1;
-    for (int j = 0; j <= 6; ++j)
-        for (int c = 1; c <= 4; ++c)
-            for (int p = 1; p <= 2; ++p) {
-                HaBlock& b = g.add_block(j, c, p);
-                if (c == 1 && p == 1) b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}});
-            }
-    write_ha(path("HA_P0_D2_"), kFenrikForm, g);
-    HaFile u;
-    u.nsv = 1;
-    u.nboph = 4;
-    for (int j = 0; j <= 5; ++j)
-        for (int c = 1; c <= 4; ++c)
-            for (int p = 1; p <= 2; ++p) {
-                HaBlock& b = u.add_block(j, c, p);
-                if (c == 1 && p == 1)
-                    b.basis({{100, j, 0}})
-                        .op(1, {{1, 1, x(j)}})
-                        .op(2, {{1, 1, 1.0}})
-                        .op(3, {{1, 1, x(j)}})
-                        .op(4, {{1, 1, 1.0 + 1e-6 * x(j)}});
-            }
-    write_ha(path("HA_P1_D22_"), kFenrikForm, u);
+    Rotor::write_ha(dir_->path(), true);
     put("control", kStamp + "\n" + polyad(0, "2", 6) + polyad(1, "22", 5) + trans("P1mP0", "h.par") + "end\nctl\n");
     const std::vector<Operator> ops{{"B0 J(J+1)", 0.45}, {"nu0", 999.0}, {"dB J(J+1)", 0.0}, {"nu0 twin", 0.0}};
     write_parameter_file(path("h.par"), ops, std::vector<Operator>{}, " 0.0E+00 0");
     put("ctl", control_section(controls(ops, '4')));
-    std::vector<Assignment> as;
-    int code = 0;
-    for (const auto& l : Rotor::lines()) {
-        Assignment a;
-        a.code = fio::format("('L',I4.4)", ++code);
-        a.freq = rotor_.nu(l, rotor_.truth());
-        a.fprec = kPrecision;
-        a.lower = {l.jl, "A ", "g", 1};
-        a.upper = {l.ju, "A ", "g", 1};
-        a.upper_polyad = "1";
-        a.lower_polyad = "0";
-        as.push_back(a);
-    }
-    put("assignments.t", assignments_text(as));
+    put_assignments();
     for (const char* f : {"para_estimates.t", "h.par_adj", "f_prediction.t"}) put(f, marker(f));
     const auto before = snapshot(dir_->path());
 

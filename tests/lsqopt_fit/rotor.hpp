@@ -36,7 +36,9 @@ struct Rotor {
     // d nu / d(B0, nu0, dB).
     static std::array<double, 3> gradient(const Line& l) { return {x(l.ju) - x(l.jl), 1.0, x(l.ju)}; }
 
-    static void write_ha(const std::filesystem::path& dir) {
+    // HA_P0_D2_ (B0 J(J+1)) and HA_P1_D22_ (B0 J(J+1), nu0, dB J(J+1)); with `twin`, a fourth upper operator
+    // 1 + 1e-6 J(J+1), which nu0 and the other two nearly make up: a pair redundant to working precision.
+    static void write_ha(const std::filesystem::path& dir, bool twin = false) {
         HaFile g;
         g.nsv = 1;
         g.nboph = 1;
@@ -49,13 +51,14 @@ struct Rotor {
         vorn::test::write_ha(dir / "HA_P0_D2_", kFenrikForm, g);
         HaFile u;
         u.nsv = 1;
-        u.nboph = 3;
+        u.nboph = twin ? 4 : 3;
         for (int j = 0; j <= 5; ++j)
             for (int c = 1; c <= 4; ++c)
                 for (int p = 1; p <= 2; ++p) {
                     HaBlock& b = u.add_block(j, c, p);
-                    if (c == 1 && p == 1)
-                        b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}}).op(2, {{1, 1, 1.0}}).op(3, {{1, 1, x(j)}});
+                    if (c != 1 || p != 1) continue;
+                    b.basis({{100, j, 0}}).op(1, {{1, 1, x(j)}}).op(2, {{1, 1, 1.0}}).op(3, {{1, 1, x(j)}});
+                    if (twin) b.op(4, {{1, 1, 1.0 + 1e-6 * x(j)}});
                 }
         vorn::test::write_ha(dir / "HA_P1_D22_", kFenrikForm, u);
     }
