@@ -95,7 +95,7 @@ private:
         fmax_ = run_.control_value("FMAX");
         temp_ = run_.control_value("TEMPERATURE");
         res_ = run_.control_value("RESOLUTION");
-        res_line_ = run_.control().line_number();  // blank lines before it are passed over
+        res_place_ = InputPlace::line("control", run_.control().line_number());  // blank lines passed over
         step_ = run_.control_value("DRAWING STEP");
         step_place_ = InputPlace::line("control", run_.control().line_number());
         thresh_ = run_.control_value("INTENSITY THRESHOLD");
@@ -206,7 +206,7 @@ private:
         if (!(bytes <= kMaxApparatusBytes))
             run_.stop({fio::format("(' !!! RESOLUTION TOO LARGE IN ',A,' : ',1PE13.6,' (APPARATUS TABLE ',0PF0.1,"
                                    "' MB ABOVE ',I0,' MB)')",
-                                   InputPlace::line("control", res_line_).text(), res_ * outfac_, bytes / kMegabyte,
+                                   res_place_.text(), res_ * outfac_, bytes / kMegabyte,
                                    kMaxApparatusMegabytes)});
         const std::int64_t nmi = apparatus_nmi(apparatus_, res_, p_.pasu);
         nmi_ = static_cast<std::int32_t>(nmi);
@@ -403,13 +403,13 @@ private:
     mod_com_profl& p_ = m_.p;
 
     double fmin_ = 0.0, fmax_ = 0.0, temp_ = 0.0, res_ = 0.0, step_ = 0.0, thresh_ = 0.0;
-    long res_line_ = 0;  // the control line the resolution was read from
     double outfac_ = 1.0;
     std::string unit_ = "cm-1";
     Apparatus apparatus_ = Apparatus::dirac;
     std::int32_t nsub_ = 1, nmi_ = 0, npt_ = 0, npvmax_ = 0;
-    InputPlace step_place_ = InputPlace::line("control", 7);  // where the drawing step was read
-    std::vector<InputPlace> cdae_place_;                      // where each pressure-broadening coefficient was read
+    // The control lines the resolution and the drawing step were read from (set as they are read).
+    InputPlace res_place_ = InputPlace::file("control"), step_place_ = InputPlace::file("control");
+    std::vector<InputPlace> cdae_place_;  // where each pressure-broadening coefficient was read
     double centre_ = 0.0;
 };
 
