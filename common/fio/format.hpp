@@ -29,12 +29,15 @@ public:
     Item(const std::string& s) : kind_(Kind::Text), s_(s) {}
     Item(char c) = delete;  // a single character is a text of length 1: pass std::string(1, c)
     static Item logical(bool b) { Item it(0); it.kind_ = Kind::Logical; it.l_ = b; return it; }
+    // A real whose F editing keeps the field's width: see fio::fitted below.
+    static Item kept_width(double v) { Item it(v); it.kept_width_ = true; return it; }
 
     Kind kind() const { return kind_; }
     std::int64_t int_value() const { return i_; }
     double real_value() const { return r_; }
     std::string_view text_value() const { return s_; }
     bool logical_value() const { return l_; }
+    bool keeps_width() const { return kept_width_; }
 
 private:
     Kind kind_;
@@ -42,7 +45,17 @@ private:
     double r_ = 0.0;
     std::string_view s_;
     bool l_ = false;
+    bool kept_width_ = false;
 };
+
+// A user value (a position, an abscissa, a precision) written under Fw.d that keeps its column where its
+// digits do not fit: it gives up decimals, as many as it takes, down to none (1301099.367 under F13.6
+// writes "1301099.36700", 29979.2458 under F7.3 writes "29979.2"). Only a value whose integer digits
+// alone pass the width is written as asterisks, as F writes it. A value that fits keeps the bytes of F,
+// and an F read of the same width reads it back, the explicit decimal point taking precedence over d.
+// Under any other edit descriptor it is an ordinary real.
+//     fio::format("(F13.6)", fio::fitted(fexp))
+inline Item fitted(double v) { return Item::kept_width(v); }
 
 // Appends the items of one argument: a scalar, or every element of a vector or span (an implied-do list).
 template <class T>

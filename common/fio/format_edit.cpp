@@ -198,6 +198,13 @@ std::string edit_f(double x, int w, int d, int k, bool plus) {
     return fit(s, w);
 }
 
+std::string edit_f_kept(double x, int w, int d, int k, bool plus) {
+    std::string s = edit_f(x, w, d, k, plus);
+    if (w <= 0 || !std::isfinite(x)) return s;
+    for (int dd = d - 1; dd >= 0 && s.find('*') != std::string::npos; --dd) s = edit_f(x, w, dd, k, plus);
+    return s;
+}
+
 std::string edit_e(double x, int w, int d, int e, int k, char letter, bool plus) {
     if (!std::isfinite(x)) return inf_nan(x, w, plus);
     if (k <= -d || k > d + 1)

@@ -10,6 +10,8 @@ namespace fio::detail {
 std::string edit_int(std::int64_t v, int w, int m, bool plus);
 // Fw.d under scale factor k; w == 0 is F0.d.
 std::string edit_f(double x, int w, int d, int k, bool plus);
+// Fw.d that gives up decimals, down to none, before it writes asterisks (w > 0); see fio::fitted.
+std::string edit_f_kept(double x, int w, int d, int k, bool plus);
 // Ew.d[Ee] / Dw.d under scale factor k (e < 0: no exponent width given, e == 0: as few
 // exponent digits as needed); letter 'E' or 'D'.
 std::string edit_e(double x, int w, int d, int e, int k, char letter, bool plus);

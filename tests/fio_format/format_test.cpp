@@ -225,3 +225,54 @@ TEST(FormatRead, LoneSignInNumericFields) {
     EXPECT_EQ(fio::read_str("   +    ", "(E8.2)", x), fio::ReadStatus::Ok);
     EXPECT_EQ(x, 0.0);
 }
+
+// A user value under F that keeps its field: it gives up decimals rather than the column. The expected
+// fields are gfortran's F editing of the same value at the width and the decimals it ends with (or the
+// asterisks F writes where even no decimal fits), and each reads back under the F read of the same width.
+TEST(KeptWidth, GivesUpDecimalsBeforeTheField) {
+    struct Case {
+        const char* fmt;
+        double x;
+        const char* field;
+        double read_back_tolerance;  // half a unit of the last decimal kept; -1: asterisks, not read back
+    };
+    const Case cases[] = {
+        {"(F13.6)", 1234.5678901, "  1234.567890", 5e-7},     // fits: the bytes of F
+        {"(F7.3)", 1.5, "  1.500", 0.0},                      // fits
+        {"(F13.6)", 1301099.367, "1301099.36700", 0.0},       // one decimal less
+        {"(F12.6)", 110000.0, "110000.00000", 0.0},           // one decimal less
+        {"(F8.3)", 22360.68, "22360.68", 0.0},                // one decimal less
+        {"(F7.3)", 29979.2458, "29979.2", 0.05},              // two decimals less
+        {"(F5.2)", 99.996, "100.0", 0.005},                   // the rounding carry costs one more
+        {"(F7.3)", 123456.7, "123457.", 0.5},                 // no decimal left
+        {"(F7.1)", -2997.92458, "-2997.9", 0.05},             // negative
+        {"(F7.3)", -12345.6, "-12346.", 0.5},                 // negative, no decimal left
+        {"(F7.3)", 12345678.0, "*******", -1},                // integer digits pass the width
+        {"(F7.0)", 999999.6, "*******", -1},                  // rounded up past the width
+        {"(F7.3)", -999999.4, "*******", -1},                 // the sign passes the width
+        {"(F8.3)", 1.7976931348623157e308, "********", -1},   // the largest real: the no-value mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fmt) + " " + std::to_string(c.x));
+        const std::string field = fio::format(c.fmt, fio::fitted(c.x));
+        EXPECT_EQ(field, c.field);
+        if (c.read_back_tolerance >= 0) {
+            double back = 0;
+            ASSERT_EQ(fio::read_str(field, c.fmt, back), fio::ReadStatus::Ok);
+            EXPECT_NEAR(back, c.x, c.read_back_tolerance);
+        }
+    }
+}
+
+// The same value in a record: the columns after it stay where a fixed-column reader expects them, and the
+// plain F edit is untouched by the kept-width one.
+TEST(KeptWidth, KeepsTheColumnsOfTheRecordAndLeavesPlainF) {
+    EXPECT_EQ(fio::format("(F13.6,1X,A)", fio::fitted(1301099.367), "M"), "1301099.36700 M");
+    EXPECT_EQ(fio::format("(F13.6,1X,A)", 1301099.367, "M"), "************* M");
+    EXPECT_EQ(fio::format("(2F7.3)", fio::fitted(29979.2458), 29979.2458), "29979.2*******");
+    EXPECT_EQ(fio::format("(E12.4)", fio::fitted(29979.2458)), fio::format("(E12.4)", 29979.2458));
+    double a = 0, b = 0;
+    ASSERT_EQ(fio::read_str("1301099.36700   -2997.9", "(F13.6,F10.3)", a, b), fio::ReadStatus::Ok);
+    EXPECT_DOUBLE_EQ(a, 1301099.367);
+    EXPECT_DOUBLE_EQ(b, -2997.9);
+}
