@@ -19,16 +19,19 @@ void write_sublevels(fio::TextWriter& out, std::string_view fmt, std::span<const
 
 void write_mix_count(fio::TextWriter& out, std::int32_t mix) { fio::write(out, kMixCountFmt, mix); }
 
+// The positions and precisions keep their columns (fio::fitted): a value in MHz or GHz too wide for its
+// field gives up decimals, so that asterisks are left to a value beyond the field, such as kNoPrecision.
 void write_prediction_line(fio::TextWriter& out, const PredictionLine& l) {
-    fio::write(out, kPredictionLineFmt, l.fexp, l.fmark, l.unit + l.code, l.sdexp, l.sdtheo, l.exp_calc, l.fcal,
-               l.sdcal, l.upper.j, l.upper.sym, l.upper.par, l.upper.n, l.eup, l.top_sublevel, l.top_percent,
-               l.branch, l.lower.j, l.lower.sym, l.lower.par, l.lower.n, l.upper.j, l.upper.sym, l.upper.par,
-               l.upper.n);
+    fio::write(out, kPredictionLineFmt, fio::fitted(l.fexp), l.fmark, l.unit + l.code, fio::fitted(l.sdexp),
+               fio::fitted(l.sdtheo), fio::fitted(l.exp_calc), fio::fitted(l.fcal), fio::fitted(l.sdcal), l.upper.j,
+               l.upper.sym, l.upper.par, l.upper.n, l.eup, l.top_sublevel, l.top_percent, l.branch, l.lower.j,
+               l.lower.sym, l.lower.par, l.lower.n, l.upper.j, l.upper.sym, l.upper.par, l.upper.n);
 }
 
 void write_mix_line(fio::TextWriter& out, const MixLine& l) {
-    fio::write(out, kMixLineFmt, l.unit, l.fmark, l.fexp, l.fcal, l.exp_calc, 0.0, l.branch, l.lower.j, l.lower.sym,
-               l.lower.par, l.lower.n, l.upper.j, l.upper.sym, l.upper.par, l.upper.n);
+    fio::write(out, kMixLineFmt, l.unit, l.fmark, fio::fitted(l.fexp), fio::fitted(l.fcal), fio::fitted(l.exp_calc),
+               0.0, l.branch, l.lower.j, l.lower.sym, l.lower.par, l.lower.n, l.upper.j, l.upper.sym, l.upper.par,
+               l.upper.n);
 }
 
 void write_percentages(fio::TextWriter& out, std::span<const std::int32_t> sublevels,
@@ -49,8 +52,8 @@ void write_band_pair(fio::TextWriter& out, std::int32_t count, std::string_view 
 }
 
 void write_statistics_line(fio::TextWriter& out, const StatisticsLine& l) {
-    fio::write(out, kStatisticsLineFmt, l.j, l.count, l.precision, l.cumulative_count, l.partial, l.mean,
-               l.cumulative);
+    fio::write(out, kStatisticsLineFmt, l.j, l.count, fio::fitted(l.precision), l.cumulative_count,
+               fio::fitted(l.partial), fio::fitted(l.mean), fio::fitted(l.cumulative));
 }
 
 }  // namespace vorn::normal

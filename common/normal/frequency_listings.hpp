@@ -4,7 +4,8 @@
 // listing) take the formats and writers from here.
 //
 // Values are passed in the unit of the run u (cm-1, MHz or GHz); "thousandths" are the value in u
-// times 1000. A level label is J, the two-character symmetry label, the parity character and the rank.
+// times 1000. Positions, their differences, precisions and deviations keep the width of their fields
+// (fio::fitted): a value in MHz too wide for the decimals of its field gives up decimals. A level label is J, the two-character symmetry label, the parity character and the rank.
 //
 //     vorn::normal::write_sublevels(out, vorn::normal::kUpperSublevelsFmt, texts);  // count, texts
 //     vorn::normal::write_mix_count(out, mix);
@@ -45,8 +46,8 @@ inline constexpr std::string_view kStatisticsLineFmt = "(I3,I8,F15.6,6X,I6,4X,3F
 
 // The SDCAL (or %SDCAL) value of a prediction whose variance form came out below zero, parameters
 // redundant to working precision leaving d'Vd negative by rounding: it has no square root to show. No F
-// field holds this value, so its edit descriptor writes the field as asterisks, as it shows any value
-// too large for the field.
+// field holds the integer digits of this value, so the field is written as asterisks; a calculated
+// precision merely too wide for its decimals gives up decimals instead and stays a number.
 inline constexpr double kNoPrecision = std::numeric_limits<double>::max();
 
 // Branch labels by J' - J'' + 2 (0..4); a difference beyond 2 has a blank label.

@@ -30,20 +30,22 @@ void write_position_line(fio::TextWriter& out, const PredictionLine& l) {
         write_prediction_line(out, l);
         return;
     }
-    fio::write(out, kUnobservedPositionLineFmt, l.fexp, l.fmark, l.unit + l.code, l.sdexp, l.sdtheo, l.fcal, l.sdcal,
-               l.upper.j, l.upper.sym, l.upper.par, l.upper.n, l.eup, l.top_sublevel, l.top_percent, l.branch,
-               l.lower.j, l.lower.sym, l.lower.par, l.lower.n, l.upper.j, l.upper.sym, l.upper.par, l.upper.n);
+    fio::write(out, kUnobservedPositionLineFmt, fio::fitted(l.fexp), l.fmark, l.unit + l.code, fio::fitted(l.sdexp),
+               fio::fitted(l.sdtheo), fio::fitted(l.fcal), fio::fitted(l.sdcal), l.upper.j, l.upper.sym, l.upper.par,
+               l.upper.n, l.eup, l.top_sublevel, l.top_percent, l.branch, l.lower.j, l.lower.sym, l.lower.par,
+               l.lower.n, l.upper.j, l.upper.sym, l.upper.par, l.upper.n);
 }
 
 void write_strength_line(fio::TextWriter& out, const StrengthLine& l) {
-    fio::write(out, kStrengthLineFmt, l.sexp, l.smark, l.unit + l.code, l.sdexp, 0.0, l.exp_calc, l.scal, l.sdcal,
-               l.lower.j, l.lower.sym, l.lower.par, l.lower.n, l.elow, l.low_sublevel, l.low_percent);
+    fio::write(out, kStrengthLineFmt, l.sexp, l.smark, l.unit + l.code, l.sdexp, 0.0, l.exp_calc, l.scal,
+               fio::fitted(l.sdcal), l.lower.j, l.lower.sym, l.lower.par, l.lower.n, l.elow, l.low_sublevel,
+               l.low_percent);
 }
 
 void write_intensity_mix_line(fio::TextWriter& out, const IntensityMixLine& l) {
-    fio::write(out, kIntensityMixLineFmt, l.unit, l.smark, l.fexp, l.fcal, l.exp_calc, l.sexp, l.scal,
-               l.exp_calc_pct, l.branch, l.lower.j, l.lower.sym, l.lower.par, l.lower.n, l.upper.j, l.upper.sym,
-               l.upper.par, l.upper.n);
+    fio::write(out, kIntensityMixLineFmt, l.unit, l.smark, fio::fitted(l.fexp), fio::fitted(l.fcal),
+               fio::fitted(l.exp_calc), l.sexp, l.scal, l.exp_calc_pct, l.branch, l.lower.j, l.lower.sym, l.lower.par,
+               l.lower.n, l.upper.j, l.upper.sym, l.upper.par, l.upper.n);
 }
 
 void write_sublevel_head(fio::TextWriter& out, std::int32_t count, std::int32_t sublevel) {

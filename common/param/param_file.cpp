@@ -183,7 +183,7 @@ std::string fit_summary_line(int ndata, int jmax, double stdev) {
 
 std::string normal_summary_line(int ndata, int jmax, double previous, double predicted) {
     return fio::format("(I5,' Data ; Jmax ',I3,' ; St Dev previous',F8.3,' , predicted',F8.3)", ndata, jmax,
-                       previous, predicted);
+                       fio::fitted(previous), fio::fitted(predicted));
 }
 
 std::string adjusted_op_line(const Layout& lay, std::string_view descriptor, int freedom, double value, double sdev) {

@@ -165,7 +165,8 @@ std::string adjusted_heading(const Layout& lay, std::string_view fdate);
 // Line 1 of an adjusted part written by the fit: "(I5,' Data ; Jmax ',I3,' ; St Dev ',F8.3)".
 std::string fit_summary_line(int ndata, int jmax, double stdev);
 // Line 1 of an adjusted H part written by the normal-equation adjustment:
-// "(I5,' Data ; Jmax ',I3,' ; St Dev previous',F8.3,' , predicted',F8.3)".
+// "(I5,' Data ; Jmax ',I3,' ; St Dev previous',F8.3,' , predicted',F8.3)", each deviation keeping its
+// width (fio::fitted): a deviation of 10000 or more gives up decimals.
 std::string normal_summary_line(int ndata, int jmax, double previous, double predicted);
 // An adjusted operator line of the fit: "(A,2X,I4,1X,E18.11,E14.7)" with the W-character descriptor,
 // the freedom of the parameter, the value and its standard deviation.

@@ -58,9 +58,10 @@ std::string written(const std::function<void(fio::TextWriter&)>& write) {
 
 // The position and strength lines of R(J'') (upper J''+1, rank 1, both levels in species c), written
 // by the shared intensity-listing writers with the cubic species labels.
-std::string pair(int jl, int c = 1) {
+// Positions in the unit of `factor` per cm-1 (1: cm-1).
+std::string pair(int jl, int c = 1, double factor = 1.0) {
     const int ju = jl + 1;
-    const double f = kB * (ju * (ju + 1) - jl * (jl + 1));
+    const double f = kB * (ju * (ju + 1) - jl * (jl + 1)) * factor;
     const normal::LevelLabel up = normal::level_label(normal::kKaltSpecies, ju, c, 1, 1);
     const normal::LevelLabel low = normal::level_label(normal::kKaltSpecies, jl, c, 1, 1);
     return written([&](fio::TextWriter& w) {
@@ -135,12 +136,12 @@ protected:
         ASSERT_TRUE(w.close());
     }
     void levels_file(const EdFile& f) { write_records(dir_ / "ED_P0_", ed_records(kLay, f)); }
-    void setup(const std::vector<int>& jl, double sigma_b, int c = 1) {
+    void setup(const std::vector<int>& jl, double sigma_b, int c = 1, double factor = 1.0) {
         levels_file(rotor(1, c));
         list(1, {1});
         variance({{sigma_b * sigma_b}});
         std::string t = kHead + "\n";
-        for (int j : jl) t += pair(j, c);
+        for (int j : jl) t += pair(j, c, factor);
         put("prediction.t", t);
         control(kTitle + "\nP0\nP0\n4\npara_variance.t\nprediction.t\n");
     }
@@ -188,6 +189,31 @@ TEST_F(Accur, LevelsOfEverySpeciesFromTheWritersLabels) {
     }
 }
 
+// A listing in MHz up to 1.26 THz, its positions written by the listing writers with the decimals
+// their fields hold: accur reads every pair, FEXP and FCAL under F13.6 with their explicit points, and
+// writes the same precisions as for the listing in cm-1, every other byte as it was.
+TEST_F(Accur, ReadsPositionsInMegahertz) {
+    const double sigma = 1.0e-4;
+    setup({0, 1, 2, 3}, sigma, 1, 29979.2458);
+    const std::vector<std::string> in = split_lines(get("prediction.t"));
+    ASSERT_NE(get("prediction.t").find("1259128.32360"), std::string::npos);  // R(3), 42 cm-1
+    ASSERT_EQ(run_bounded("accur"), 0) << out_;
+    const auto got = sdfcal();
+    ASSERT_EQ(got.size(), 4u);
+    for (int jl = 0; jl < 4; ++jl) {
+        double x = 0.0;
+        ASSERT_EQ(fio::read_str(got[static_cast<std::size_t>(jl)], "(F8.3)", x), fio::ReadStatus::Ok);
+        EXPECT_NEAR(x, 1000.0 * 2 * (jl + 1) * sigma, 5e-4) << jl;
+    }
+    const auto out = split_lines(get("prediction.t_SDFCAL"));
+    ASSERT_EQ(in.size(), out.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        std::string expect = in[i];
+        if (i >= 8 && (i - 8) % 2 == 0) expect.replace(60, 8, out[i].substr(60, 8));
+        EXPECT_EQ(out[i], std::string(fio::trim(expect))) << i;
+    }
+}
+
 TEST_F(Accur, FieldCases) {
     struct Case {
         std::string name;
@@ -196,7 +222,8 @@ TEST_F(Accur, FieldCases) {
         std::string field;
     } cases[] = {
         {"no fitted parameter", {}, 1e-8, "   0.000"},
-        {"too large for F8.3", {1}, 1e6, "********"},
+        {"too wide for three decimals", {1}, 1e6, "4000000."},
+        {"integer digits beyond F8.3", {1}, 1e12, "********"},
         {"negative variance", {1}, -1e-8, "********"},
     };
     for (const Case& c : cases) {

@@ -323,6 +323,84 @@ TEST_F(FitWhole, FitThenListsEveryPosition) {
     for (std::size_t k = 0; k < truth.size(); ++k) EXPECT_NEAR(fexp[k], truth[k], 5e-7);
 }
 
+// The rotor near 1.3 THz with every assignment in MHz (unit flag M, precision 1.5 MHz, the theoretical
+// precision 0.001 cm-1): the program's listings give each position in MHz and each precision in kHz in
+// its column, read back under the F read of its width against the positions it was given, the closed-form
+// positions of the fitted rotor and the precisions times the MHz factor.
+TEST_F(FitWhole, MegahertzAssignmentsKeepTheirColumns) {
+    constexpr double kMhz = 29979.2458;
+    rotor_.nu0 = 43.4;
+    rotor_.start = {0.45, 43.0, 0.0};
+    rotor();
+    write_parameter_file(path("h.par"),
+                         {{"B0 J(J+1)", rotor_.start[0]}, {"nu0", rotor_.start[1]}, {"dB J(J+1)", rotor_.start[2]}},
+                         std::vector<Operator>{}, " 1.0E-03 0");
+    std::string text;
+    std::vector<double> given;
+    int code = 0;
+    for (const auto& l : Rotor::lines()) {
+        Assignment a;
+        a.unit = "M";
+        a.code = fio::format("('L',I4.4)", ++code);
+        a.fprec = 1.5;
+        a.lower = {l.jl, "A ", "g", 1};
+        a.upper = {l.ju, "A ", "g", 1};
+        a.upper_polyad = "1";
+        a.lower_polyad = "0";
+        std::string line = assignment_line(a);
+        const std::string freq = fio::format("(F12.4)", rotor_.nu(l, rotor_.truth()) * kMhz);
+        line.replace(6, 12, freq);  // the F12.6 field holds four decimals from 1e6 MHz on
+        text += line + "\n";
+        double f = 0.0;
+        ASSERT_EQ(fio::read_str(freq, "(F12.6)", f), fio::ReadStatus::Ok);
+        given.push_back(f);
+    }
+    put("assignments.t", text);
+    const RunResult run = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty, "", std::nullopt, 60);
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    auto field = [](const std::string& l, std::size_t at, int w, int d) {
+        double x = 0.0;
+        EXPECT_EQ(fio::read_str(l.substr(at, static_cast<std::size_t>(w)), fio::format("('(F',I0,'.',I0,')')", w, d), x),
+                  fio::ReadStatus::Ok)
+            << l;
+        return x;
+    };
+    int listed = 0, beyond = 0;
+    for (const std::string& l : split_lines(slurp(path("f_prediction.t")))) {
+        if (l.size() < 60 || l.substr(15, 3) != "+ML") continue;
+        SCOPED_TRACE(l);
+        const std::size_t k = static_cast<std::size_t>(std::stoi(l.substr(18, 4)) - 1);
+        ASSERT_LT(k, given.size());
+        ++listed;
+        if (given[k] >= 1e6) ++beyond;
+        EXPECT_EQ(l.find('*'), std::string::npos);
+        const double truth = rotor_.nu(Rotor::lines()[k], rotor_.truth()) * kMhz;
+        EXPECT_NEAR(field(l, 0, 13, 6), given[k], 1e-6);          // FEXP as given
+        EXPECT_NEAR(field(l, 22, 7, 3), 1500.0, 1e-9);            // SDEXP, kHz
+        EXPECT_NEAR(field(l, 29, 7, 3), 1e-3 * kMhz * 1000.0, 0.05);  // SDTHEO, kHz
+        EXPECT_NEAR(field(l, 47, 13, 6), truth, 0.01);            // FCAL, the fitted rotor
+        EXPECT_NEAR(field(l, 36, 11, 3), (given[k] - field(l, 47, 13, 6)) * 1000.0, 1.0);  // EXP-CALC, kHz
+    }
+    EXPECT_EQ(listed, static_cast<int>(given.size()));
+    EXPECT_GT(beyond, 0);  // the point of the fixture: positions that F13.6 cannot hold with six decimals
+    int mixed = 0;
+    for (const std::string& l : split_lines(slurp(path("f_prediction_mix.t")))) {
+        if (l.rfind("M+", 0) != 0) continue;
+        SCOPED_TRACE(l);
+        ++mixed;
+        EXPECT_EQ(l.find('*'), std::string::npos);
+        const double fexp = field(l, 2, 11, 4);
+        const auto k = static_cast<std::size_t>(
+            std::min_element(given.begin(), given.end(),
+                             [&](double a, double b) { return std::fabs(a - fexp) < std::fabs(b - fexp); }) -
+            given.begin());
+        EXPECT_NEAR(fexp, given[k], 5e-4);
+        EXPECT_NEAR(field(l, 13, 11, 4), rotor_.nu(Rotor::lines()[k], rotor_.truth()) * kMhz, 0.01);
+    }
+    EXPECT_EQ(mixed, static_cast<int>(given.size()));
+}
+
 // A parameter that depends on another follows it through the fit.
 TEST_F(FitWhole, DependentParameterFollowsItsReference) {
     rotor_.db = 0.02 * rotor_.b0;

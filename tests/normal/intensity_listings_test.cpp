@@ -135,8 +135,8 @@ TEST_F(IntensityListings, PositionAndStrengthLines) {
                                                     3100.0, 1, 60, "S ", F(4, 4, 2, 2)));
             normal::write_strength_line(
                 w, strength(0.0, " ", " ", "     ", 0.0, 999.999, 0.0, 0.0, F(4, 4, 2, 2), 900.0, 2, 99));
-            // Cubic labels without parity; overflowing fields.
-            normal::write_position_line(w, position(2999.9, ".", " ", "0005c", 0.0, 12.5, 1.0e9, 2999.8, 123456.0,
+            // Cubic labels without parity; fields whose integer digits pass their width.
+            normal::write_position_line(w, position(2999.9, ".", " ", "0005c", 0.0, 12.5, 1.0e12, 2999.8, 123456789.0,
                                                     K(7, 5, 12), 4000.0, 10, 33, "R ", K(6, 3, 2)));
             normal::write_strength_line(
                 w, strength(1.0e-20, "+", " ", "0005c", 1000.0, 12345678.0, -1.0e-20, -5.0, K(6, 3, 2), 1500.25, 11, 7));

@@ -314,6 +314,50 @@ TEST_F(Normls, RigidRotor) {
     EXPECT_TRUE(has_line("para_estimates.t", "Predicted Standard Deviation of the fit   0.000"));
 }
 
+// A poor start on precise data: the same rotor with residuals a thousand times their precision, ss1 = 2e9
+// over four degrees of freedom. The deviations (22360.68 before the step, 21095.02 predicted after it,
+// the file's R.M.S. 20000) are too wide for three decimals: every place that writes one keeps its width
+// with fewer decimals and reads back as the closed form.
+TEST_F(Normls, LargeDeviationKeepsItsWidth) {
+    params_ = {{9, 1.0}};
+    const double ss1 = 2.0e9, a = 2.2e8, y = 2.2e8;
+    ASSERT_EQ(run_one({{a}}, {y}, 5, ss1), 0) << out_;
+    const double previous = std::sqrt(ss1 / 4), predicted = std::sqrt(ss1 / 4 - y * (y / a) / 4),
+                 rms = std::sqrt(ss1 / 5);
+    // The F8.3 field that ends at `end` (one past its last character) of a line holding `key`, read back.
+    auto field = [](const std::string& line, std::size_t end) {
+        double x = 0.0;
+        EXPECT_GE(end, 8u) << line;
+        EXPECT_EQ(fio::read_str(line.substr(end - 8, 8), "(F8.3)", x), fio::ReadStatus::Ok) << line;
+        return x;
+    };
+    auto find = [](const std::vector<std::string>& ls, const std::string& key) {
+        for (const auto& l : ls)
+            if (l.find(key) != std::string::npos) return l;
+        ADD_FAILURE() << key;
+        return std::string();
+    };
+    const Variance v = variance();
+    const std::string adj = lines("normal_eq.t_adj")[0];
+    EXPECT_EQ(adj, v.summary);
+    const std::string prev_key = "St Dev previous", pred_key = " , predicted";
+    EXPECT_NEAR(field(adj, adj.find(prev_key) + prev_key.size() + 8), previous, 0.005) << adj;
+    EXPECT_NEAR(field(adj, adj.size()), predicted, 0.005) << adj;
+    EXPECT_EQ(adj.substr(adj.find(prev_key) + prev_key.size() + 8, pred_key.size()), pred_key);
+
+    const std::vector<std::string> est = lines("para_estimates.t");
+    const std::string fitted = find(est, "Data fitted : Standard Deviation");
+    const std::string after = find(est, "Predicted Standard Deviation of the fit");
+    const std::string data = find(est, "R.M.S. =");
+    const std::string console = find(split_lines(out_), "R.M.S. =");
+    const std::string rms_key = "R.M.S. =";
+    EXPECT_NEAR(field(fitted, fitted.size()), previous, 0.005);
+    EXPECT_NEAR(field(after, after.size()), predicted, 0.005);
+    EXPECT_NEAR(field(data, data.find(rms_key) + rms_key.size() + 8), rms, 0.005);
+    EXPECT_NEAR(field(console, console.find(rms_key) + rms_key.size() + 8), rms, 0.005);
+    for (const std::string& l : {adj, fitted, after, data, console}) EXPECT_EQ(l.find('*'), std::string::npos) << l;
+}
+
 // Two identical files: the same adjustment as one of them.
 TEST_F(Normls, TwoIdenticalFiles) {
     params_ = {{9, 1.0}, {7, 2.0}};

@@ -210,6 +210,70 @@ TEST_F(OneLine, GigahertzPositions) {
     EXPECT_EQ(cols(p[1], 38, 48), "    10.000%");
 }
 
+// MHz: the line at 950 cm-1 read in MHz (28.5 THz, its precision 30 MHz) is listed in MHz with its
+// precisions in kHz, each field read back under the F read of its width against the cm-1 run times the
+// MHz factor; the strength line is that of the cm-1 run.
+TEST_F(OneLine, MegahertzPositionsKeepTheirColumns) {
+    constexpr double kMhz = 29979.2458;
+    auto f = [](const std::string& l, std::size_t a, int w, int d) {
+        double x = 0.0;
+        EXPECT_EQ(fio::read_str(cols(l, a, a + static_cast<std::size_t>(w) - 1),
+                                fio::format("('(F',I0,'.',I0,')')", w, d), x),
+                  fio::ReadStatus::Ok)
+            << l;
+        return x;
+    };
+    inputs();
+    abs_control();
+    ASSERT_EQ(run_bounded("nq_abs"), 0) << out_;
+    const std::vector<std::string> cm = pair_lines();
+    const std::vector<std::string> cm_mix = text_lines("prediction_mix.t");
+    ASSERT_EQ(cm.size(), 2u);
+
+    Line l;
+    l.freq = 950.0012 * kMhz;
+    l.fprec = 0.001 * kMhz;
+    l.inten = 1.1e-3;
+    l.lower = {0, "B1", "g", 1};
+    l.upper = {1, "A ", "g", 1};
+    std::string text = intensity_line(l);
+    const std::string freq = fio::format("(F12.3)", l.freq);  // the F12.6 field holds 3 decimals here
+    text.replace(6, 12, freq);
+    put("assignments.t", text + "\n");
+    abs_control("MHz\n");
+    ASSERT_EQ(run_bounded("nq_abs"), 0) << out_;
+    const std::vector<std::string> p = pair_lines();
+    ASSERT_EQ(p.size(), 2u);
+    const std::string& pos = p[0];
+    SCOPED_TRACE(pos);
+    EXPECT_EQ(pos.find('*'), std::string::npos);
+    EXPECT_EQ(pos.size(), 127u);
+    double given = 0.0;
+    ASSERT_EQ(fio::read_str(freq, "(F12.6)", given), fio::ReadStatus::Ok);
+    EXPECT_NEAR(f(pos, 1, 13, 6), given, 1e-6);                          // FEXP as read
+    EXPECT_NEAR(f(pos, 23, 7, 3), f(cm[0], 23, 7, 3) * kMhz, 0.05);     // SDEXP
+    EXPECT_NEAR(f(pos, 30, 7, 3), f(cm[0], 30, 7, 3) * kMhz, 0.05);     // SDTHEO
+    EXPECT_NEAR(f(pos, 37, 11, 3), (given - 950.0 * kMhz) * 1000.0, 0.5);  // EXP-CALC, kHz
+    EXPECT_NEAR(f(pos, 48, 13, 6), f(cm[0], 48, 13, 6) * kMhz, 1e-4);   // FCAL
+    EXPECT_EQ(cols(pos, 61, 127), cols(cm[0], 61, 127));
+    EXPECT_EQ(p[1], cm[1]);
+
+    const std::vector<std::string> mix = text_lines("prediction_mix.t");
+    ASSERT_EQ(mix.size(), cm_mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        if (mix[i].rfind(" +", 0) != 0) {
+            EXPECT_EQ(mix[i], cm_mix[i]);
+            continue;
+        }
+        SCOPED_TRACE(mix[i]);
+        EXPECT_EQ(mix[i].find('*'), std::string::npos);
+        EXPECT_NEAR(f(mix[i], 3, 11, 4), given, 0.005);                       // FEXP
+        EXPECT_NEAR(f(mix[i], 14, 11, 4), 950.0 * kMhz, 0.005);               // FCAL
+        EXPECT_NEAR(f(mix[i], 25, 11, 4), (given - 950.0 * kMhz) * 1000.0, 0.5);  // EXP-CALC, kHz
+        EXPECT_EQ(mix[i].substr(35), cm_mix[i].substr(35));
+    }
+}
+
 // Polarizability: S = g M^2 with neither wavenumber nor partition function; the derivatives are those
 // of M^2.
 TEST_F(OneLine, PolarizabilityStrength) {

@@ -111,8 +111,12 @@ TEST(Layout, AdjustedHeadingAndLines) {
               std::string(31, 's') + "Hmn  Frdm         Value/cm-1  St.Dev./cm-1");
 
     EXPECT_EQ(fit_summary_line(123, 45, 0.0123), "  123 Data ; Jmax  45 ; St Dev    0.012");  // gfortran
+    // A deviation too wide for three decimals keeps its width with fewer; asterisks only for one whose
+    // integer digits pass it.
     EXPECT_EQ(normal_summary_line(7, 120, 1.5, 12345.6789),
-              "    7 Data ; Jmax 120 ; St Dev previous   1.500 , predicted********");
+              "    7 Data ; Jmax 120 ; St Dev previous   1.500 , predicted12345.68");
+    EXPECT_EQ(normal_summary_line(7, 120, 123456789.0, 0.0),
+              "    7 Data ; Jmax 120 ; St Dev previous******** , predicted   0.000");
     const Layout fen = Layout::of(Package::Fenrik);
     const std::string op = adjusted_op_line(fen, std::string(54, 'f'), 17, -2.5, 0.125e-3);
     EXPECT_EQ(op, std::string(54, 'f') + "    17 -0.25000000000E+01 0.1250000E-03");

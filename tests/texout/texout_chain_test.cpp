@@ -5,6 +5,7 @@
 // byte for byte the listing data/make_listings.f90 writes, whose tables are the committed ones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/fio/textfile.hpp"
 #include "common/normal/intensity_listings.hpp"
 #include "tests/nq_frq/nq_frq_fixture.hpp"
+#include "tests/support/normal_eq_files.hpp"
 
 namespace vorn::test {
 namespace {
@@ -121,6 +123,96 @@ TEST_F(FrequencyChain, MegahertzListing) {
     control_file("P1", "P0", "1", "MHz\n");
     ASSERT_EQ(run("nq_frq"), 0) << out_;
     EXPECT_EQ(texout("MHz\n"), data_text("chain_mhz.tex"));
+}
+
+// A rotational listing in MHz at 1.3 THz: the rigid rotor E = J(J+1) cm-1, lines R(20..22) read in MHz
+// with a precision of 1.5 MHz, a theoretical precision of 0.001 cm-1 and the calculated precision of
+// a variance 1e-10 of the one parameter. Every position and precision is written in its column and
+// reads back under the F read of the same width; texout then reads the listing and tables its lines.
+class TerahertzChain : public NqFrqRun {
+protected:
+    static constexpr double kVariance = 1e-10;
+    static double observed(int jl) { return 2.0 * (jl + 1) * kMhz + 0.25 * (jl - 19); }  // MHz, as given
+    static double calculated(int jl) { return 2.0 * (jl + 1) * kMhz; }
+
+    void SetUp() override {
+        NqFrqRun::SetUp();
+        parameter_file(1, 1);
+        control_codes({4});
+        ed("ED_P0_", rigid_rotor_ed(24, " 0.001 0"));
+        std::vector<FrequencyLine> v;
+        for (int jl = 20; jl <= 22; ++jl) {
+            FrequencyLine a;
+            a.unit = "M";
+            a.code = fio::format("(I5.5)", jl);
+            a.freq = observed(jl);
+            a.freq_text = fio::format("(F12.4)", observed(jl));
+            a.prec_text = "1.5";
+            a.lower = {jl, "A ", "g", 1};
+            a.upper = {jl + 1, "A ", "g", 1};
+            v.push_back(a);
+        }
+        assignments(v);
+        Variance var;
+        var.params.push_back({fio::pad("   1 H OPERATOR 1", 61), 1.0, 0.0});
+        var.rows = {{kVariance}};
+        write_records(dir_ / "para_variance.t", variance_records(var, Package::Fenrik));
+        control_file("P0", "P0", "23", "MHz\nprec\n");
+    }
+
+    // The value of a field read back as the F read of its width (w, d) reads it.
+    static double field(const std::string& line, std::size_t at, int w, int d) {
+        double x = 0.0;
+        EXPECT_EQ(fio::read_str(line.substr(at, static_cast<std::size_t>(w)), fio::format("('(F',I0,'.',I0,')')", w, d),
+                                x),
+                  fio::ReadStatus::Ok)
+            << line;
+        return x;
+    }
+};
+
+TEST_F(TerahertzChain, ListingKeepsItsColumnsAndTexoutReadsIt) {
+    ASSERT_EQ(run_bounded("nq_frq"), 0) << out_;
+    const std::vector<std::string> p = split_lines(get("prediction.t"));
+    const std::vector<std::string> mix = split_lines(get("prediction_mix.t"));
+    for (int jl = 20; jl <= 22; ++jl) {
+        SCOPED_TRACE(jl);
+        const std::string code = fio::format("('+M',I5.5)", jl);
+        std::string line, mline;
+        for (const std::string& l : p)
+            if (l.size() > 22 && l.substr(15, 7) == code) line = l;
+        for (const std::string& l : mix)
+            if (l.rfind("M+", 0) == 0 && std::fabs(field(l, 2, 11, 4) - observed(jl)) < 1e-3) mline = l;
+        ASSERT_FALSE(line.empty());
+        ASSERT_FALSE(mline.empty());
+        EXPECT_EQ(line.find('*'), std::string::npos) << line;
+        EXPECT_EQ(line.size(), 127u);
+        EXPECT_NEAR(field(line, 0, 13, 6), observed(jl), 1e-6);                    // FEXP
+        EXPECT_NEAR(field(line, 22, 7, 3), 1500.0, 1e-9);                          // SDEXP, kHz
+        EXPECT_NEAR(field(line, 29, 7, 3), 0.001 * kMhz * 1000.0, 0.05);           // SDTHEO, kHz
+        EXPECT_NEAR(field(line, 36, 11, 3), (observed(jl) - calculated(jl)) * 1000.0, 1e-3);  // EXP-CALC
+        EXPECT_NEAR(field(line, 47, 13, 6), calculated(jl), 1e-5);                  // FCAL
+        EXPECT_NEAR(field(line, 60, 8, 3), std::sqrt(kVariance) * 2.0 * (jl + 1) * kMhz * 1000.0, 0.005);  // SDCAL
+        EXPECT_NEAR(field(line, 80, 13, 6), (jl + 1) * (jl + 2.0), 1e-6);          // E' stays in cm-1
+        EXPECT_EQ(mline.find('*'), std::string::npos) << mline;
+        EXPECT_NEAR(field(mline, 13, 11, 4), calculated(jl), 5e-4);  // three decimals kept
+        EXPECT_NEAR(field(mline, 24, 11, 4), (observed(jl) - calculated(jl)) * 1000.0, 1e-4);
+    }
+
+    control("texout thz stamp                \nprediction.t\nMHz\n");
+    ASSERT_EQ(run_bounded("texout"), 0) << out_;
+    std::vector<std::string> rows;
+    for (const std::string& l : split_lines(get("prediction.t.tex")))
+        if (l.find("\\\\") != std::string::npos && l.find('&') != std::string::npos && l[0] != '$') rows.push_back(l);
+    ASSERT_EQ(rows.size(), 3u) << get("prediction.t.tex");
+    for (int jl = 20; jl <= 22; ++jl) {
+        const std::string& r = rows[static_cast<std::size_t>(jl - 20)];  // sorted by calculated position
+        SCOPED_TRACE(r);
+        EXPECT_EQ(r.find('*'), std::string::npos);
+        EXPECT_NEAR(field(r, 0, 13, 6), observed(jl), 1e-6);
+        EXPECT_NEAR(field(r, 16, 13, 6), calculated(jl), 1e-5);
+        EXPECT_NEAR(field(r, 33, 11, 3), (observed(jl) - calculated(jl)) * 1000.0, 1e-3);
+    }
 }
 
 // The intensity listing of make_listings.f90 written through the shared writers: the head as the

@@ -51,7 +51,7 @@ program make_intensity_lines
        'S ', 4, 'B3', 'u', 2, 6, 'B3', 'u', 1
   write(u, fstr) 0.0d0, ' ', '      ', 0.0d0, 0.0d0, 999.999d0, 0.0d0, 0.0d0, 4, 'B3', 'u', 2, 900.0d0, 2, 99
   ! Tetrahedral labels without parity; overflowing fields print asterisks.
-  write(u, fpos) 2999.9d0, '.', ' 0005c', 0.0d0, 12.5d0, 1.0d9, 2999.8d0, 123456.0d0, 7, 'F2', ' ', 12, 4000.0d0, 10, 33, &
+  write(u, fpos) 2999.9d0, '.', ' 0005c', 0.0d0, 12.5d0, 1.0d12, 2999.8d0, 123456789.0d0, 7, 'F2', ' ', 12, 4000.0d0, 10, 33, &
        'R ', 6, 'E ', ' ', 2, 7, 'F2', ' ', 12
   write(u, fstr) 1.0d-20, '+', ' 0005c', 1000.0d0, 0.0d0, 12345678.0d0, -1.0d-20, -5.0d0, 6, 'E ', ' ', 2, 1500.25d0, 11, 7
 

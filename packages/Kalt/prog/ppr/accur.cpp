@@ -286,8 +286,10 @@ private:
             const double s = check_computed(run_.stopper(), "VARIANCE OF THE CALCULATED POSITION", sdfcal(i), [&] {
                 return InputPlace::line(listing_name_, listing_.line_number()).text();
             });
-            // A negative S has no square root: the field shows asterisks, as an overflow does.
-            const std::string field = s < 0.0 ? std::string(8, '*') : fio::format("(F8.3)", 1000.0 * std::sqrt(s));
+            // A negative S has no square root: the field shows asterisks. A precision too wide for three
+            // decimals gives up decimals (fio::fitted), so asterisks mean no value.
+            const std::string field =
+                s < 0.0 ? std::string(8, '*') : fio::format("(F8.3)", fio::fitted(1000.0 * std::sqrt(s)));
             line.replace(60, 8, field);
             out.write_record(std::string(trim(line)));
             out.write_record(std::string(trim(need_listing_line())));

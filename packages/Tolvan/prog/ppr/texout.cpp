@@ -283,9 +283,11 @@ private:
     std::string cell(double v) const { return std::string(trim(ftdata_(v, kCellLength))); }
 
     std::string row(std::int32_t k) const {
-        const std::string fexp = fio::format("(F13.6)", t_.FEXP(k));
-        const std::string fcao = fio::format("(F13.6)", t_.FCAO(k));
-        const std::string diff = fio::format("('$',F11.3,'$')", t_.DIFF(k));
+        // Positions and differences in MHz keep their columns (fio::fitted), giving up decimals as the
+        // listing they were read from does.
+        const std::string fexp = fio::format("(F13.6)", fio::fitted(t_.FEXP(k)));
+        const std::string fcao = fio::format("(F13.6)", fio::fitted(t_.FCAO(k)));
+        const std::string diff = fio::format("('$',F11.3,'$')", fio::fitted(t_.DIFF(k)));
         const std::string difs = fio::format("('$',F10.3,'$')", t_.DIFS(k));
         std::vector<std::string> cols;
         if (!intensity_) {

@@ -77,7 +77,9 @@ std::vector<std::string> data_summary(const mod_main_lsqopt& m) {
             }
         }
         const std::string label = transition_label(m, t);
-        for (std::string& r : fio::format_records(kSummary, fio::items(label, nf, jf, rf * 1000.0, unit, ns, js, rs * 100.0)))
+        // The frequency RMS in kHz keeps its width (fio::fitted): a poor start gives tens of GHz.
+        const auto items = fio::items(label, nf, jf, fio::fitted(rf * 1000.0), unit, ns, js, rs * 100.0);
+        for (std::string& r : fio::format_records(kSummary, items))
             out.push_back(std::move(r));
         if (nf + ns > 0) {
             double sum = 0.0;

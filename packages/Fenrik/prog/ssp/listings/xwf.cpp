@@ -216,12 +216,13 @@ private:
         const std::string branch(mod_com_branch::branch(jp - ji));
         const std::int32_t sub = n >= 1 ? xw.NUSVSU(k, 1) : 0, pc = n >= 1 ? xw.IPCSN(k, 1) : 0;
         const double oc = capped(d * f * 1000.0);
-        fio::write(pred_, kDataLine, xa.FOBS(k) * f, flag, ispt + std::string(m_.cas.NUOT(k).view()),
-                   xa.SDFOBS(k) * f * 1000.0, theoretical(m_, t, jp) * f * 1000.0, oc, (xa.FOBS(k) - d) * f,
-                   capped(sdzcal * f * 1000.0), jp, cp, pp, xa.NSOBS(k), m_.en.ENSUP(k), sub, pc, branch, ji, ci, pi,
-                   xa.NIOBS(k), jp, cp, pp, xa.NSOBS(k));
-        fio::write(mix_, kMixLine, ispt, flag, xa.FOBS(k) * f, (xa.FOBS(k) - d) * f, oc, xa.SOBS(k), branch, ji, ci, pi,
-                   xa.NIOBS(k), jp, cp, pp, xa.NSOBS(k));
+        // Positions and precisions in MHz or GHz keep their columns (fio::fitted), giving up decimals.
+        fio::write(pred_, kDataLine, fio::fitted(xa.FOBS(k) * f), flag, ispt + std::string(m_.cas.NUOT(k).view()),
+                   fio::fitted(xa.SDFOBS(k) * f * 1000.0), fio::fitted(theoretical(m_, t, jp) * f * 1000.0),
+                   fio::fitted(oc), fio::fitted((xa.FOBS(k) - d) * f), fio::fitted(capped(sdzcal * f * 1000.0)), jp, cp,
+                   pp, xa.NSOBS(k), m_.en.ENSUP(k), sub, pc, branch, ji, ci, pi, xa.NIOBS(k), jp, cp, pp, xa.NSOBS(k));
+        fio::write(mix_, kMixLine, ispt, flag, fio::fitted(xa.FOBS(k) * f), fio::fitted((xa.FOBS(k) - d) * f),
+                   fio::fitted(oc), xa.SOBS(k), branch, ji, ci, pi, xa.NIOBS(k), jp, cp, pp, xa.NSOBS(k));
         std::vector<std::int32_t> pairs;
         for (std::int32_t q = 1; q <= n; ++q) {
             pairs.push_back(xw.NUSVSU(k, q));
@@ -258,9 +259,10 @@ private:
                     if (sf.NFJ(j, bs, bi) == 0) continue;
                     const std::size_t jj = static_cast<std::size_t>(j);
                     sf.SMJ(j, bs, bi) = sf.SMJ(j, bs, bi) / sf.SPOI(j, bs, bi);
-                    fio::write(stat_, kStatLine, j, sf.NFJ(j, bs, bi), theoretical(m_, t, j) * factor, sf.NCU[jj],
-                               std::sqrt(sf.SPROR(j, bs, bi) / sf.SPOI(j, bs, bi)) * factor, sf.SMJ(j, bs, bi) * factor,
-                               std::sqrt(sf.ECU[jj] / sf.SPCU[jj]) * factor);
+                    fio::write(stat_, kStatLine, j, sf.NFJ(j, bs, bi), fio::fitted(theoretical(m_, t, j) * factor),
+                               sf.NCU[jj], fio::fitted(std::sqrt(sf.SPROR(j, bs, bi) / sf.SPOI(j, bs, bi)) * factor),
+                               fio::fitted(sf.SMJ(j, bs, bi) * factor),
+                               fio::fitted(std::sqrt(sf.ECU[jj] / sf.SPCU[jj]) * factor));
                 }
             }
     }

@@ -211,7 +211,9 @@ private:
                     std::int32_t ru, std::int32_t jl, std::int32_t cl, std::int32_t pl, std::int32_t rl) {
         const auto& xa = m_.xwfa;
         const std::string su(mod_com_sy::sym(cu)), qu(mod_com_sy::par(pu)), sl(mod_com_sy::sym(cl)), ql(mod_com_sy::par(pl));
-        fio::write(out_, kDataLine, fexp, flag, code, sdexp, sdtheo, oc, fcal, sdcal, ju, su, qu, ru, eu,
+        // Positions and precisions in MHz or GHz keep their columns (fio::fitted), giving up decimals.
+        fio::write(out_, kDataLine, fio::fitted(fexp), flag, code, fio::fitted(sdexp), fio::fitted(sdtheo),
+                   fio::fitted(oc), fio::fitted(fcal), fio::fitted(sdcal), ju, su, qu, ru, eu,
                    n >= 1 ? xa.NUSVSUA(1) : 0, n >= 1 ? xa.IPCSNA(1) : 0, std::string(mod_com_branch::branch(ju - jl)), jl,
                    sl, ql, rl, ju, su, qu, ru);
     }

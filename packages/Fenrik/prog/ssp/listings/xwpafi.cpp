@@ -89,7 +89,7 @@ private:
     // anew for a part with data, copied otherwise). Returns the operator count.
     std::int32_t head(std::int32_t data, std::int32_t jmax, bool with_data) {
         next();
-        fio::write(out_, kDataLine, data, jmax, m_.postf.stdf);
+        fio::write(out_, kDataLine, data, jmax, fio::fitted(m_.postf.stdf));  // a deviation of 10000 keeps its width
         for (int l = 2; l <= 4; ++l) copy(next());
         const std::int32_t n = count_line();
         copy(next());

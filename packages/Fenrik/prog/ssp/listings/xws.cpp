@@ -298,7 +298,8 @@ private:
                          theoretical(m_, i, u.j) * fac * 1000.0, oc, nu * fac, sdcal, u, l, eu);
                 const std::string su(mod_com_sy::sym(u.c)), qu(mod_com_sy::par(u.p)), sl(mod_com_sy::sym(l.c)),
                     ql(mod_com_sy::par(l.p));
-                fio::write(mix_, kMixLine, ispt, mark, xa.FOBS(k) * fac, nu * fac, oc, xa.SOBS(k), s, x,
+                fio::write(mix_, kMixLine, ispt, mark, fio::fitted(xa.FOBS(k) * fac), fio::fitted(nu * fac),
+                           fio::fitted(oc), xa.SOBS(k), s, x,
                            std::string(mod_com_branch::branch(u.j - l.j)), l.j, sl, ql, l.n, u.j, su, qu, u.n);
                 std::vector<std::int32_t> pairs;
                 for (std::int32_t e = 1; e <= n_; ++e) {
@@ -340,7 +341,9 @@ private:
                   double oc, double fcal, double sdcal, const Lev& u, const Lev& l, double eu) {
         const std::string su(mod_com_sy::sym(u.c)), qu(mod_com_sy::par(u.p)), sl(mod_com_sy::sym(l.c)),
             ql(mod_com_sy::par(l.p));
-        fio::write(pred_, kDataLine, fexp, flag, code, sdexp, sdtheo, oc, fcal, sdcal, u.j, su, qu, u.n, eu, sub_, pct1_,
+        // Positions and precisions in MHz or GHz keep their columns (fio::fitted), giving up decimals.
+        fio::write(pred_, kDataLine, fio::fitted(fexp), flag, code, fio::fitted(sdexp), fio::fitted(sdtheo),
+                   fio::fitted(oc), fio::fitted(fcal), fio::fitted(sdcal), u.j, su, qu, u.n, eu, sub_, pct1_,
                    std::string(mod_com_branch::branch(u.j - l.j)), l.j, sl, ql, l.n, u.j, su, qu, u.n);
     }
 

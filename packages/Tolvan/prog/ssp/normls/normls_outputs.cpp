@@ -81,7 +81,7 @@ void Normls::estimates() {
     constexpr std::string_view kData = "(I2,4X,I5,' Data ; Jmax ',I3,' ; R.M.S. =',F8.3,4X,A)";
     fio::write(out, "('DATA DETAILS',/)");
     for (int c = 1; c <= F(); ++c) {
-        fio::write(out, kData, c, d.NFITC(c), d.JMAXC(c), rms(c), neq_name(c));
+        fio::write(out, kData, c, d.NFITC(c), d.JMAXC(c), fio::fitted(rms(c)), neq_name(c));
     }
     fio::write(out, "(/,'PARAMETER CONSTRAINTS')");
     fio::write(out, "(57X,'Constraint')");
@@ -114,7 +114,8 @@ void Normls::estimates() {
         }
     }
     if (!constrained) fio::write(out, "('No type 2(bound)/3(damped) constraint',/)");
-    fio::write(out, "(/,I5,' Data fitted : Standard Deviation',F8.3)", ndata, previous);
+    // The deviations keep their width (fio::fitted): a poor start on precise data gives thousands.
+    fio::write(out, "(/,I5,' Data fitted : Standard Deviation',F8.3)", ndata, fio::fitted(previous));
     fio::write(out, "(/,'PARAMETER ESTIMATES')");
     fio::write(out, "(14X,'Parameter',42X,'Value(St.Dev)    Variation',10X,'Frdm Relative weights of Data')");
     std::vector<std::int32_t> numbers;
@@ -138,7 +139,7 @@ void Normls::estimates() {
         for (int c = 1; c <= F(); ++c) shares.push_back(share(d.POIDS(k, c), k));
         fio::write(out, "(A,4X,A,I5,100(F6.1))", nm, caron, d.LIBCBN(k), shares);
     }
-    fio::write(out, "(/,'Predicted Standard Deviation of the fit',F8.3)", predicted);
+    fio::write(out, "(/,'Predicted Standard Deviation of the fit',F8.3)", fio::fitted(predicted));
     fio::write(out, "(/,'Correlations ( >85% )',/)");
     for (int k = 1; k <= n; ++k) {
         const auto& cl = correlations[static_cast<std::size_t>(k)];
@@ -152,8 +153,8 @@ void Normls::estimates() {
     }
     out.close();
     for (int c = 1; c <= F(); ++c) {
-        fio::print("(1X,I2,4X,I5,' Data ; Jmax ',I3,' ; R.M.S. =',F8.3,4X,A)", c, d.NFITC(c), d.JMAXC(c), rms(c),
-                   neq_name(c));
+        fio::print("(1X,I2,4X,I5,' Data ; Jmax ',I3,' ; R.M.S. =',F8.3,4X,A)", c, d.NFITC(c), d.JMAXC(c),
+                   fio::fitted(rms(c)), neq_name(c));
     }
 }
 
