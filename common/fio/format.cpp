@@ -85,6 +85,7 @@ private:
         switch (op.kind) {
         case OpKind::I:
             if (it.kind() != K::Int) mismatch(op, it);
+            if (it.widens()) return detail::edit_int_widened(it.int_value(), op.w, op.d, plus_);
             return detail::edit_int(it.int_value(), op.w, op.d, plus_);
         case OpKind::F:
             if (it.kind() != K::Real) mismatch(op, it);

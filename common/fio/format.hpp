@@ -31,6 +31,8 @@ public:
     static Item logical(bool b) { Item it(0); it.kind_ = Kind::Logical; it.l_ = b; return it; }
     // A real whose F editing keeps the field's width: see fio::fitted below.
     static Item kept_width(double v) { Item it(v); it.kept_width_ = true; return it; }
+    // An integer whose I editing widens the field where its digits do not fit: see fio::widened below.
+    static Item widening(std::int64_t v) { Item it(static_cast<long long>(v)); it.widens_ = true; return it; }
 
     Kind kind() const { return kind_; }
     std::int64_t int_value() const { return i_; }
@@ -38,6 +40,7 @@ public:
     std::string_view text_value() const { return s_; }
     bool logical_value() const { return l_; }
     bool keeps_width() const { return kept_width_; }
+    bool widens() const { return widens_; }
 
 private:
     Kind kind_;
@@ -46,6 +49,7 @@ private:
     std::string_view s_;
     bool l_ = false;
     bool kept_width_ = false;
+    bool widens_ = false;
 };
 
 // A user value (a position, an abscissa, a precision) written under Fw.d that keeps its column where its
@@ -56,6 +60,12 @@ private:
 // Under any other edit descriptor it is an ordinary real.
 //     fio::format("(F13.6)", fio::fitted(fexp))
 inline Item fitted(double v) { return Item::kept_width(v); }
+
+// A count printed for the eye only (nothing reads it back) under Iw: where its digits do not fit the
+// field, it is written in as many characters as it takes, as I0 writes it, in place of asterisks. A
+// count that fits keeps the bytes of I. Under any other edit descriptor it is an ordinary integer.
+//     fio::print("('POINTS IN THE WINDOW : ',I7)", fio::widened(npt))
+inline Item widened(std::int64_t v) { return Item::widening(v); }
 
 // Appends the items of one argument: a scalar, or every element of a vector or span (an implied-do list).
 template <class T>

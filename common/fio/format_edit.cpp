@@ -187,6 +187,12 @@ std::string edit_int(std::int64_t v, int w, int m, bool plus) {
     return fit(s, w);
 }
 
+std::string edit_int_widened(std::int64_t v, int w, int m, bool plus) {
+    const std::string s = edit_int(v, w, m, plus);
+    if (w <= 0 || s.find('*') == std::string::npos) return s;
+    return edit_int(v, 0, m, plus);
+}
+
 std::string edit_f(double x, int w, int d, int k, bool plus) {
     if (!std::isfinite(x)) return inf_nan(x, w, plus);
     std::string ip, fp;

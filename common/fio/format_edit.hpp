@@ -8,6 +8,8 @@ namespace fio::detail {
 
 // Iw.m (m < 0: no minimum digits); w == 0 is I0.
 std::string edit_int(std::int64_t v, int w, int m, bool plus);
+// Iw.m that writes the digits a field of w cannot hold in as many characters as I0.m takes; see fio::widened.
+std::string edit_int_widened(std::int64_t v, int w, int m, bool plus);
 // Fw.d under scale factor k; w == 0 is F0.d.
 std::string edit_f(double x, int w, int d, int k, bool plus);
 // Fw.d that gives up decimals, down to none, before it writes asterisks (w > 0); see fio::fitted.

@@ -157,6 +157,34 @@ TEST_F(Bandc, RamanIntensityIsWeightTimesMoment) {
     EXPECT_EQ(get("ruvazi.xy"), fio::format("(F12.6,1PE9.2)", 1000.0, 2.0 * w) + "\n");
 }
 
+// Positions in MHz (a polarizability list, whose intensities do not use the position): from 100,000 on the
+// position of ruvazi.xy gives up decimals rather than its F12.6 field, reads back under F12.6 as profl reads
+// it, and the intensity column stays where it was; below, the bytes of F.
+TEST_F(Bandc, PositionBeyondItsDecimalsKeepsTheColumn) {
+    TransList tl;
+    tl.idip = 0;
+    tl.lines.clear();
+    for (double f : {99999.999999, 110000.123456, 1301099.367}) {
+        auto t = r_one();
+        t.freq = f;
+        tl.lines.push_back(t);
+    }
+    trans(tl);
+    control(control_window(0.0, 3.0e6, 0.0));
+    ASSERT_EQ(run("bandc"), 0) << out_;
+    const std::string inten = fio::format("(1PE9.2)", std::exp(-1.43883 * 0.2 / 296.0));
+    EXPECT_EQ(get("ruvazi.xy"), "99999.999999" + inten + "\n" + "110000.12346" + inten + "\n" + "1301099.3670" +
+                                    inten + "\n");
+    const auto xy = lines_of("ruvazi.xy");
+    ASSERT_EQ(xy.size(), 3u);
+    for (std::size_t k = 0; k < xy.size(); ++k) {
+        double f = 0, t = 0;
+        ASSERT_EQ(fio::read_str(xy[k], "(F12.6,E9.2)", f, t), fio::ReadStatus::Ok) << xy[k];
+        EXPECT_NEAR(f, tl.lines[k].freq, 5e-5) << xy[k];
+    }
+    EXPECT_EQ(transition_lines().at(2).substr(0, 15), " 1301099.367000");
+}
+
 TEST_F(Bandc, WindowAndThresholdTies) {
     TransList tl;
     tl.lines.clear();

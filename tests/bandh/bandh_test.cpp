@@ -160,6 +160,28 @@ TEST_F(Bandh, OneTransitionAgainstTheOctahedralList) {
     EXPECT_EQ(fio::format("(1PE10.3)", db[0].inten), " 1.249E-21");
 }
 
+// Positions in MHz (a polarizability list): from 100,000 on the position gives up decimals rather than its
+// F12.6 field in ruvazi.xy and in columns 4-15 of the 160-character record, whose later columns stay put.
+TEST_F(Bandh, PositionBeyondItsDecimalsKeepsTheColumns) {
+    TolvanTransList tl;
+    tl.idip = 0;
+    tl.lines[0].freq = 1301099.367;
+    trans(tl);
+    control(control_text("", 0.0, 3.0e6));
+    ASSERT_EQ(run("bandh"), 0) << out_;
+    const auto xy = lines_of("ruvazi.xy");
+    ASSERT_EQ(xy.size(), 1u);
+    EXPECT_EQ(xy[0].substr(0, 12), "1301099.3670");
+    double f = 0, t = 0;
+    ASSERT_EQ(fio::read_str(xy[0], "(F12.6,E9.2)", f, t), fio::ReadStatus::Ok) << xy[0];
+    EXPECT_NEAR(f, 1301099.367, 5e-5);
+    const auto rt = lines_of("ruvazi.t");
+    ASSERT_EQ(rt.size(), 1u);
+    ASSERT_EQ(rt[0].size(), 160u);
+    EXPECT_EQ(rt[0].substr(3, 12), "1301099.3670");
+    EXPECT_EQ(rt[0].substr(45, 10), "    0.2000");  // the lower energy in its columns 46-55
+}
+
 TEST_F(Bandh, LogAndWarningsOfTheWorkedCase) {
     trans();
     control(control_text());

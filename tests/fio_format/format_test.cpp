@@ -276,3 +276,32 @@ TEST(KeptWidth, KeepsTheColumnsOfTheRecordAndLeavesPlainF) {
     EXPECT_DOUBLE_EQ(a, 1301099.367);
     EXPECT_DOUBLE_EQ(b, -2997.9);
 }
+
+// A count under I that widens where its digits do not fit: the expected fields are gfortran's I editing
+// of the same value where it fits, and gfortran's I0 editing of it where I writes asterisks.
+TEST(Widened, FitsAsIAndWidensAsI0) {
+    struct Case {
+        const char* fmt;
+        std::int64_t n;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"(I7)", 20001, "  20001"},              // fits: the bytes of I
+        {"(I7)", 9999999, "9999999"},            // fills the field
+        {"(I7)", 10000000, "10000000"},          // one digit past the field
+        {"(I7)", 2147483647, "2147483647"},      // the largest count of drawing points
+        {"(I7)", 10000000000LL, "10000000000"},  // a product of two counts
+        {"(I7)", -999999, "-999999"},            // negative, fits
+        {"(I7)", -1000000, "-1000000"},          // the sign passes the field
+        {"(I5.3)", 7, "  007"},                  // minimum digits kept
+        {"(I2.1)", 12345, "12345"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fmt) + " " + std::to_string(c.n));
+        EXPECT_EQ(fio::format(c.fmt, fio::widened(c.n)), c.field);
+    }
+    // In a record the text after it moves right by the digits added; the plain I edit is untouched.
+    EXPECT_EQ(fio::format("(' POINTS : ',I7,' END')", fio::widened(12345678)), " POINTS : 12345678 END");
+    EXPECT_EQ(fio::format("(' POINTS : ',I7,' END')", 12345678), " POINTS : ******* END");
+    EXPECT_EQ(fio::format("(I0)", fio::widened(12345678)), "12345678");
+}

@@ -380,7 +380,7 @@ TEST_F(Profl, ApparatusWidthLimit) {
         const int status = run_bounded(c.program, 60);
         if (c.messages.empty()) {
             ASSERT_EQ(status, 0) << out_;
-            // The column of values only: an abscissa of 269813 MHz fills the F12.6 field with asterisks.
+            // The column of values only (abscissae in MHz: abscissa_test.cpp).
             const auto col = xy_column2();
             EXPECT_EQ(col.size(), 1001u);
             for (std::size_t i = 0; i < col.size(); ++i) {

@@ -229,7 +229,8 @@ private:
         fio::write(rt_, kLineFormat, t.freq, inten, branch, t.jl, species::kO.label(t.cl), species::kO.parity(t.pl),
                    t.nl, t.isvl, t.pctl, t.ju, species::kO.label(t.cu), species::kO.parity(t.pu), t.nu, t.isvu, t.pctu,
                    t.el, pop);
-        fio::write(xy_, "(F12.6,1PE9.2)", t.freq, inten);
+        // The position keeps its column in ruvazi.xy, which profl reads under F12.6, whatever its unit.
+        fio::write(xy_, "(F12.6,1PE9.2)", fio::fitted(t.freq), inten);
     }
 
     // A value computed from the transition read last, before it is written.

@@ -330,7 +330,8 @@ private:
 
         const auto& b = m_.bandh;
         const std::int32_t u = t.isvu, d = t.isvl;
-        fio::write(rt_, kLineFormat, mol_, iso_, t.freq, inten, a, 0.0, 0.0, t.el, 0.0, 0.0,
+        // The position keeps its columns of the 160-character record (F12.6 after the molecule and isotope).
+        fio::write(rt_, kLineFormat, mol_, iso_, fio::fitted(t.freq), inten, a, 0.0, 0.0, t.el, 0.0, 0.0,
                    b.IVIBS(u, 1), b.IVIBS(u, 2), b.IVIBS(u, 3), b.IVIBS(u, 4), b.IVIBS(u, 5), b.IVIBS(u, 6),
                    b.IVIBNS(u), b.VIBSC(u).view(), b.VIBSCT(u).view(),
                    b.IVIBI(d, 1), b.IVIBI(d, 2), b.IVIBI(d, 3), b.IVIBI(d, 4), b.IVIBI(d, 5), b.IVIBI(d, 6),
@@ -345,7 +346,8 @@ private:
             r.i32(t.jl).text(std::string(sym(t.cl)) + std::string(kParity), 3).i32(t.nl);
             rs_.write(r);
         }
-        fio::write(xy_, "(F12.6,1PE9.2)", t.freq, per_pressure);
+        // The position keeps its column in ruvazi.xy, which profl reads under F12.6, whatever its unit.
+        fio::write(xy_, "(F12.6,1PE9.2)", fio::fitted(t.freq), per_pressure);
     }
 
     // A value computed from the transition read last, before it is written.

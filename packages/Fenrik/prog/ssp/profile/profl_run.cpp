@@ -325,9 +325,10 @@ private:
         if (wsamp < res_ && apparatus_ != Apparatus::dirac) wsamp = res_;
         const double ratio = wsamp / step_;
         fio::print("(/,'NUMBER OF DRAWING    STEPS  IN A   FWHM   : ',F9.1)", ratio);
-        fio::print("('NUMBER OF DRAWING    POINTS IN THE WINDOW : ',I7)", npt_);
+        // Counts for the eye: past seven digits they widen their field rather than print asterisks.
+        fio::print("('NUMBER OF DRAWING    POINTS IN THE WINDOW : ',I7)", fio::widened(npt_));
         fio::print("('NUMBER OF CALCULATED POINTS IN THE WINDOW : ',I7)",
-                   static_cast<long long>(npt_) * static_cast<long long>(nsub_));
+                   fio::widened(static_cast<std::int64_t>(npt_) * static_cast<std::int64_t>(nsub_)));
         // Rounded to one decimal as printed; a ratio too large for its field is taken as it is.
         double rounded = ratio;
         if (fio::read_str(fio::format("(F9.1)", ratio), "(F9.1)", rounded) != ReadStatus::Ok) rounded = ratio;
@@ -389,11 +390,12 @@ private:
         log.close();
     }
 
+    // The abscissa keeps its column in every output unit: from 100,000 (MHz) on it gives up decimals.
     void write_xy() {
         fio::TextWriter xy;
         open_output(xy, kXyName);
         for (std::int32_t pt = 1; pt <= npt_; ++pt)
-            fio::write(xy, "(F12.6,1X,E13.5E3)", ((pt - 1) * step_ + fmin_) * outfac_, p_.YCAL(pt));
+            fio::write(xy, "(F12.6,1X,E13.5E3)", fio::fitted(((pt - 1) * step_ + fmin_) * outfac_), p_.YCAL(pt));
         xy.close();
     }
 
