@@ -48,7 +48,17 @@ struct Row {
     std::vector<std::string> earlier;  // outputs of an earlier run, put there as marker texts
     std::function<void(Damaged&)> setup;
     std::string message;               // the " !!! " line of the stop
+    std::string limits = "";           // shell limits of the run (an address-space limit)
 };
+
+// An address space of 400 MB: a run that sizes its arrays from a damaged count fails its allocation
+// instead of taking the machine's memory. The address sanitizer reserves far more address space than
+// any such limit, so its build runs without one.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kAddressLimit;
+#else
+const std::string kAddressLimit = "ulimit -v 400000;";
+#endif
 
 void run_rows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
@@ -57,7 +67,7 @@ void run_rows(const std::vector<Row>& rows) {
         if (!prepared(row.what, f, row.setup)) continue;
         for (const std::string& name : row.earlier) f.put(name, marker(name));
         const auto before = snapshot(f.dir());
-        EXPECT_EQ(f.run_bounded(row.program, kKillSeconds), 1);
+        EXPECT_EQ(f.run_bounded(row.program, kKillSeconds, row.limits), 1);
         EXPECT_LT(f.elapsed_, kQuickSeconds);
         const std::vector<std::string> lines = split_lines(f.out_);
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.message), lines.end()) << f.out_;
@@ -70,6 +80,8 @@ const std::vector<std::string> kEigvl = {"control", "Pa_P3", "HA_P3_D4466_"};
 const std::vector<std::string> kEnelem = {"control", "MH_P0_D0", "FN_P0_"};
 const std::vector<std::string> kAlelem = {"control", "MP_P1mP0_D2", "FN_P1_", "FN_P0_"};
 const std::vector<std::string> kMuelems = {"control", "MD_P1mP0_D1", "FN_P1_", "FN_P0_", "Pa_P1mP0"};
+const std::vector<std::string> kEntab = {"control", "ED_P1_", "prediction_mix.t"};
+const std::vector<std::string> kAccur = {"control", "CL_nqfrq", "prediction.t", "ED_P0_", "para_variance.t"};
 
 // Counts that used to drive a loop or a growth for minutes.
 TEST(DamagedInputs, RunsThatNeverEnded) {
@@ -142,6 +154,19 @@ TEST(DamagedInputs, RunawayAllocations) {
              f.set_int("HA_P1_D01_", 10, 0, 2147483647);
          },
          " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN HA_P1_D01_ RECORD 10 : 2147483647"},
+        {"entab: the sublevel count of ED_ (25 GB of sublevel arrays asked for)", "entab", {"Ener_assign_P1"},
+         [](Damaged& f) {
+             f.example("entab", kEntab);
+             f.set_int("ED_P1_", 14, 0, 1545601027);
+         },
+         " !!! NUMBER OF SUBLEVELS OUT OF RANGE IN ED_P1_ RECORD 14 : 1545601027", kAddressLimit},
+        {"accur: the operator count of ED_ (derivative tables of that many operators)", "accur",
+         {"prediction.t_SDFCAL"},
+         [](Damaged& f) {
+             f.example("accur", kAccur);
+             f.set_int("ED_P0_", 11, 0, 1545601027);
+         },
+         " !!! NUMBER OF OPERATORS OUT OF RANGE IN ED_P0_ RECORD 11 : 1545601027", kAddressLimit},
     });
 }
 

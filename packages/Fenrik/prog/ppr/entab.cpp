@@ -29,6 +29,7 @@
 #include "common/fio/records.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
+#include "common/frame/input_checks.hpp"
 #include "common/frame/run.hpp"
 #include "common/levels/ed_file.hpp"
 #include "common/model/model_text.hpp"
@@ -328,6 +329,8 @@ private:
             nsv = r.i32();
             const std::string text = r.text(kTextWidth);
             if (nsv < 0) run_.stop({fio::format("(' !!! NEGATIVE SUBLEVEL COUNT IN ',A,' : ',I0)", ed_name_, nsv)});
+            // One record of a sublevel text follows per sublevel.
+            check_fits(run_.stopper(), "NUMBER OF SUBLEVELS", nsv, ed_, levels::kEdFenrik.sublevel_width() + 8);
             fio::write(out_, "(I4,A)", nsv, text);
             if (database_) {
                 fio::RecordBuilder b;

@@ -188,6 +188,8 @@ private:
             if (!next(r)) run_.stop({eof});
             nop = r.i32();
             if (nop < 0) run_.stop({fio::format("(' !!! NEGATIVE OPERATOR COUNT IN ',A,' : ',I0)", name, nop)});
+            // Each level record holds one 8-byte derivative per operator.
+            check_fits(run_.stopper(), "NUMBER OF OPERATORS", nop, in, 8);
             m_.grow_to(Limit::MXOPH, nop);
             auto& deri = upper ? e_.DERSU : e_.DERIN;
             while (next(r)) {
