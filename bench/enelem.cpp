@@ -30,7 +30,7 @@ mod_main_enelem& module() {
     static mod_main_enelem* m = [] {
         auto* g = new mod_main_enelem;
         g->alloc_all();
-        cubic::mod_com_lg::lectg(80, Package::Tolvan);
+        cubic::mod_com_lg::lectg(80, Package::Tolvan, Stop());
         facto_();
         cubic::cal6c_();
         g->grow_to(Limit::MXOPH, static_cast<int>(kOperators.size()));

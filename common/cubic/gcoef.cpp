@@ -28,8 +28,7 @@ std::string package_folder(vorn::Package p) {
     return std::string(VORN_DATA_DIR) + "/" + std::string(vorn::profile(p).name);
 }
 
-void lectg(int jgli, std::string_view basd) {
-    const Stop stop;  // " !!! STOP ON ERROR", an empty line
+void lectg(int jgli, std::string_view basd, const Stop& stop) {
     if (jgli > MXJG) {
         stop({fio::format("(' !!! LECTG : JGLI TOO LARGE'          ,/,   ' !!! MXJG   EXCEEDED : ',I10,' > ',I10   )",
                    jgli, MXJG)});

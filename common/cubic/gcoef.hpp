@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/frame/profile.hpp"
+#include "common/frame/stop.hpp"
 
 namespace vorn::cubic {
 
@@ -41,13 +42,13 @@ inline long LOADS = 0;
 std::string package_folder(vorn::Package p);
 
 // Loads IN and the entries of sections 0..JGLI from the two files under basd (trailing blanks of
-// basd are ignored). Stops the run (" !!! LECTG : ..." lines, " !!! STOP ON ERROR", an empty line) when
-// JGLI exceeds MXJG, when a file is missing, unreadable or too short, or when IN is inconsistent.
-// A negative JGLI loads IN and no entries.
-void lectg(int jgli, std::string_view basd);
+// basd are ignored). Stops the run through the calling program's stop (" !!! LECTG : ..." lines, then
+// its stop line) when JGLI exceeds MXJG, when a file is missing, unreadable or too short, or when IN is
+// inconsistent. A negative JGLI loads IN and no entries.
+void lectg(int jgli, std::string_view basd, const Stop& stop);
 
-// The same from the data folder of a package (Merl by default).
-inline void lectg(int jgli, vorn::Package p = vorn::Package::Merl) { lectg(jgli, package_folder(p)); }
+// The same from the data folder of a package.
+inline void lectg(int jgli, vorn::Package p, const Stop& stop) { lectg(jgli, package_folder(p), stop); }
 
 }  // namespace mod_com_lg
 

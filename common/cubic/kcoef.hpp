@@ -10,7 +10,7 @@
 //
 // Usage (a program whose growth module holds a mod_com_ckmo):
 //
-//     vorn::cubic::mod_com_lg::lectg(10, vorn::Package::Merl);
+//     vorn::cubic::mod_com_lg::lectg(10, vorn::Package::Merl, run.stopper());
 //     vorn::facto_();
 //     vorn::cubic::cal6c_();
 //     vorn::cubic::calkm_(jmaxk, growth.ckmo, growth);   // grows MXKLI / MXKCO through growth.resize

@@ -30,7 +30,7 @@ constexpr std::optional<Limit> kNone = std::nullopt;
 // clang-format off
 const std::array<Copier, 13> kTable = {{
     // member                 program   routine    direction         in              out           headers        stop     grows         stores        count  always
-    {Member::muelems_iopab, "muelems", R::iopab,  D::TextToText,   kFenrik,        kFenrik,      H::Trimmed,   "",       Limit::MXOPT, S::WhenAsked, true,  false},
+    {Member::muelems_iopab, "muelems", R::iopab,  D::TextToText,   kFenrik,        kFenrik,      H::Trimmed,   "MUELEMS", Limit::MXOPT, S::WhenAsked, true,  false},
     {Member::eigvl_iopab,   "eigvl",   R::iopab,  D::TextToBlock,  kPyxane,        kPyxane,      H::Trimmed,   "EIGVL",  Limit::MXOPH, S::Always,    false, true},
     {Member::egv_iopab,     "egv",     R::iopab,  D::TextToBlock,  kBrunzel,       kBrunzel,     H::Trimmed,   "EGV",    Limit::MXOPH, S::Always,    false, true},
     {Member::momc_iopba0,   "momc",    R::iopba0, D::BlockToText,  kPyxane,        kPyxane,      H::FullWidth, "MOMC",   kNone,        S::Nothing,   false, false},

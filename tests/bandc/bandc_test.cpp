@@ -225,10 +225,57 @@ TEST_F(Bandc, WindowAndThresholdTies) {
                         " 0.62E-01 cm-2/atm                      without threshold\n"),
               std::string::npos)
         << out_;
-    // No retained line: the start values, blank labels and J 0; no line at JMAX.
-    EXPECT_NE(out_.find(" First Transition      -> *************** 0.00E+00      0    \n"), std::string::npos) << out_;
-    EXPECT_NE(out_.find(" Effective Jo range    -> 200 -  0\n"), std::string::npos);
-    EXPECT_EQ(out_.find("Jmax"), std::string::npos);
+}
+
+// A run that retains no line says so, on the console and in ruvazi.t, in place of the first, strongest
+// and last lines and the J range; it ends normally with the sums.
+TEST_F(Bandc, NoLineRetained) {
+    const std::string sums_kept = " 0.00E+00 cm-2/atm                      with    threshold =";
+    struct Case {
+        std::string name;
+        std::string control;
+        std::string sums;  // the three lines of sums
+    };
+    const std::vector<Case> cases = {
+        {"threshold above every line", control_window(0.0, 2000.0, 1.0),
+         " Intensity summations:\n" + sums_kept + " 0.10E+01\n 0.62E-01 cm-2/atm                      without threshold\n"},
+        {"window without lines", control_window(2000.0, 3000.0, 0.0),
+         " Intensity summations:\n" + sums_kept + " 0.00E+00\n 0.00E+00 cm-2/atm                      without threshold\n"},
+    };
+    trans();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("ruvazi.xy", "earlier list\n");
+        control(c.control);
+        ASSERT_EQ(run("bandc"), 0) << out_;
+        const std::string summary = "\n Number of Calculated Transitions             0\n No line retained\n" + c.sums;
+        const std::string tail = "\n\n" + summary + "\n";  // the console's empty lines, the closing one
+        ASSERT_GE(out_.size(), tail.size());
+        EXPECT_EQ(out_.substr(out_.size() - tail.size()), tail) << out_;
+        const std::string rt = get("ruvazi.t");
+        ASSERT_GE(rt.size(), summary.size());
+        EXPECT_EQ(rt.substr(rt.size() - summary.size()), summary) << rt;
+        EXPECT_TRUE(transition_lines().empty());
+        EXPECT_EQ(get("ruvazi.xy"), "");
+    }
+}
+
+// The J range runs from the smallest to the largest lower J of the retained lines, whatever they are.
+TEST_F(Bandc, JRangeOfTheRetainedLines) {
+    TransList tl;
+    tl.lines.clear();
+    tl.jmax = 210;
+    for (std::int32_t j : {205, 201, 203}) {
+        auto t = r_one();
+        t.jl = j;
+        t.ju = j + 1;
+        tl.lines.push_back(t);
+    }
+    trans(tl);
+    control(control_text());
+    ASSERT_EQ(run("bandc"), 0) << out_;
+    EXPECT_NE(out_.find(" Effective Jo range    -> 201 -205\n"), std::string::npos) << out_;
+    EXPECT_NE(get("ruvazi.t").find(" Effective Jo range    -> 201 -205\n"), std::string::npos);
 }
 
 TEST_F(Bandc, OptionsFpvibAndAbund) {

@@ -326,6 +326,42 @@ TEST_F(Bandh, Advice) {
     }
 }
 
+// A run that retains no line says so, on the console and in pbrw.log, in place of the first, strongest
+// and last lines (and of the line at JMAX, which a J limit of 0 would otherwise bring); it ends normally.
+TEST_F(Bandh, NoLineRetained) {
+    struct Case {
+        std::string name;
+        std::int32_t jmax;
+        double fmin, fmax, rinmi;
+        std::string sums;
+    };
+    const std::string kept = " 0.00E+00 cm/molecule                   with    threshold =";
+    const std::vector<Case> cases = {
+        {"threshold above every line", 2, 0.0, 2000.0, 1.0,
+         kept + " 0.10E+01\n 0.12E-20 cm/molecule                   without threshold\n"},
+        {"window without lines", 2, 2000.0, 3000.0, 0.0,
+         kept + " 0.00E+00\n 0.00E+00 cm/molecule                   without threshold\n"},
+        {"window without lines, J limit 0", 0, 2000.0, 3000.0, 0.0,
+         kept + " 0.00E+00\n 0.00E+00 cm/molecule                   without threshold\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TolvanTransList tl;
+        tl.jmax = c.jmax;
+        trans(tl);
+        control(control_text("", c.fmin, c.fmax, c.rinmi));
+        ASSERT_EQ(run("bandh"), 0) << out_;
+        const std::string stats =
+            " Number of Calculated Transitions             0\n No line retained\n Intensity summations:\n" + c.sums;
+        const std::string log = get("pbrw.log");
+        ASSERT_GE(log.size(), stats.size());
+        EXPECT_EQ(log.substr(log.size() - stats.size()), stats) << log;
+        EXPECT_NE(out_.find("\n" + stats + "\n"), std::string::npos) << out_;
+        EXPECT_EQ(get("ruvazi.t"), "");
+        EXPECT_EQ(get("ruvazi.xy"), "");
+    }
+}
+
 // An upper level of weight 0 (spin weight 0 of its species) has A = 0, not a NaN.
 TEST_F(Bandh, ZeroUpperWeightGivesZeroEinsteinCoefficient) {
     TolvanTransList tl;

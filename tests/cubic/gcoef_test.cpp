@@ -88,9 +88,9 @@ DataFolder sample() {
     return d;
 }
 
-// Runs lectg expecting a stop; returns what it printed.
+// Runs lectg expecting a stop under the name of a calling program; returns what it printed.
 std::string lectg_stops(int jgli, const std::string& folder) {
-    return vorn::test::stop_output([&] { mod_com_lg::lectg(jgli, folder); });
+    return vorn::test::stop_output([&] { mod_com_lg::lectg(jgli, folder, vorn::Stop("ALFORM")); });
 }
 
 class GCoefficients : public ::testing::Test {
@@ -98,7 +98,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new ScratchDir();
         sample().write(dir_->path());
-        mod_com_lg::lectg(4, dir_->path().string());
+        mod_com_lg::lectg(4, dir_->path().string(), vorn::Stop());
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -190,19 +190,19 @@ TEST(LoadG, PartialAndFullLoads) {
     double g = 0;
     int iph = 0;
     // Only IN: no entries, every lookup above J = 0 is empty.
-    mod_com_lg::lectg(-1, dir.path().string());
+    mod_com_lg::lectg(-1, dir.path().string(), vorn::Stop());
     EXPECT_TRUE(mod_com_lg::ICOD.empty());
     gjcms_(1, 0, 0, F1, 3, g, iph);
     EXPECT_EQ(iph, -1);
     gjcms_(0, 0, 0, A1, 1, g, iph);
     EXPECT_EQ(g, 1.0);
     // Trailing blanks of the folder name are ignored; J = 5 becomes visible once loaded.
-    mod_com_lg::lectg(5, dir.path().string() + "     ");
+    mod_com_lg::lectg(5, dir.path().string() + "     ", vorn::Stop());
     gjcms_(5, 0, 0, A1, 1, g, iph);
     EXPECT_EQ(g, -0.9);  // A1 with odd J: imaginary, and -g at M = 0
     EXPECT_EQ(iph, 1);
     // The complete tables, J = 199.
-    mod_com_lg::lectg(199, dir.path().string());
+    mod_com_lg::lectg(199, dir.path().string(), vorn::Stop());
     EXPECT_EQ(mod_com_lg::ICOD.size(), 1333500u);
     gjcms_(4, 4, 0, A1, 1, g, iph);
     EXPECT_EQ(g, 0.79);
@@ -217,7 +217,7 @@ TEST(LoadG, JgliAboveTheLimitStopsBeforeAnyFileIsOpened) {
     EXPECT_EQ(lectg_stops(200, "/nonexistent/folder"),
               " !!! LECTG : JGLI TOO LARGE\n"
               " !!! MXJG   EXCEEDED :        200 >        199\n"
-              " !!! STOP ON ERROR\n\n");
+              " !!! ALFORM : STOP ON ERROR\n\n");
 }
 
 TEST(LoadG, WrongCheckValueStops) {
@@ -227,7 +227,7 @@ TEST(LoadG, WrongCheckValueStops) {
     d.write(dir.path());
     EXPECT_EQ(lectg_stops(4, dir.path().string()),
               " !!! LECTG : INCOMPATIBLE MXJG, MXG or IN :       199   1333500   1333499\n"
-              " !!! STOP ON ERROR\n\n");
+              " !!! ALFORM : STOP ON ERROR\n\n");
 }
 
 TEST(LoadG, BadDataFilesStopWithTheirName) {
@@ -260,7 +260,7 @@ TEST(LoadG, BadDataFilesStopWithTheirName) {
         c.spoil(dir.path());
         std::string want = c.line;
         want.replace(want.find("%s"), 2, dir.path().string());
-        EXPECT_EQ(lectg_stops(4, dir.path().string()), want + "\n !!! STOP ON ERROR\n\n") << c.what;
+        EXPECT_EQ(lectg_stops(4, dir.path().string()), want + "\n !!! ALFORM : STOP ON ERROR\n\n") << c.what;
     }
 }
 
@@ -269,14 +269,14 @@ TEST(LoadG, ShortValueFileAndDisorderedSectionsStop) {
         ScratchDir dir;
         sample().write(dir.path(), false, 20);  // sections 0..4 need 29 records
         EXPECT_EQ(lectg_stops(4, dir.path().string()),
-                  " !!! LECTG : RECORD 21 MISSING IN " + dir.path().string() + "/gtd/gjc199.bd\n !!! STOP ON ERROR\n\n");
+                  " !!! LECTG : RECORD 21 MISSING IN " + dir.path().string() + "/gtd/gjc199.bd\n !!! ALFORM : STOP ON ERROR\n\n");
     }
     {
         // The complete tables asked for, the file ending in the middle of them.
         ScratchDir dir;
         sample().write(dir.path(), true, 10000);
         EXPECT_EQ(lectg_stops(199, dir.path().string()),
-                  " !!! LECTG : RECORD 10001 MISSING IN " + dir.path().string() + "/gtd/gjc199.bd\n !!! STOP ON ERROR\n\n");
+                  " !!! LECTG : RECORD 10001 MISSING IN " + dir.path().string() + "/gtd/gjc199.bd\n !!! ALFORM : STOP ON ERROR\n\n");
     }
     {
         // A section start before the one of the previous J would make a section of negative length.
@@ -286,7 +286,7 @@ TEST(LoadG, ShortValueFileAndDisorderedSectionsStop) {
         d.write(dir.path());
         EXPECT_EQ(lectg_stops(4, dir.path().string()),
                   " !!! LECTG : BAD SECTION START 40 ON LINE 4 OF " + dir.path().string() +
-                      "/gtd/nbg199\n !!! STOP ON ERROR\n\n");
+                      "/gtd/nbg199\n !!! ALFORM : STOP ON ERROR\n\n");
     }
     {
         ScratchDir dir;
@@ -295,7 +295,7 @@ TEST(LoadG, ShortValueFileAndDisorderedSectionsStop) {
         d.write(dir.path());
         EXPECT_EQ(lectg_stops(4, dir.path().string()),
                   " !!! LECTG : BAD SECTION START 0 ON LINE 1 OF " + dir.path().string() +
-                      "/gtd/nbg199\n !!! STOP ON ERROR\n\n");
+                      "/gtd/nbg199\n !!! ALFORM : STOP ON ERROR\n\n");
     }
 }
 

@@ -184,7 +184,7 @@ class Cubic3D : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ensure_sixc();
-        vc::mod_com_lg::lectg(9);
+        vc::mod_com_lg::lectg(9, vorn::Package::Merl, vorn::Stop());
     }
     void SetUp() override { previous_ = vm::set_kcoef_lookup(ksigned); }
     void TearDown() override { vm::set_kcoef_lookup(previous_); }

@@ -117,7 +117,7 @@ protected:
     void SetUp() override {
         Module::SetUp();
         static const test::Captured load = test::capture_stop([] {
-            cubic::mod_com_lg::lectg(12, Package::Tolvan);
+            cubic::mod_com_lg::lectg(12, Package::Tolvan, Stop());
             facto_();
         });
         ASSERT_EQ(load.status, 0) << load.out;

@@ -110,6 +110,17 @@ std::map<int, std::vector<double>> per_species(const HaFile& f, int j) {
     return out;
 }
 
+// The largest J the G-coefficient tables hold is taken (200 is refused at the bound: the stop cases).
+TEST_F(Enelem, LargestJOfTheCoefficientTables) {
+    setup(rigid({101}), kA1, 199);
+    ASSERT_EQ(run("enelem"), 0) << out_;
+    EXPECT_EQ(out_, std::string("\nENELEM : ") + kStamp +
+                        "\n <  MH_P0_D0\n <  FN_P0_\n >> HA_P0_D0_\n ENELEM -> J = 199/199\n\n");
+    const HaFile f = ha();
+    EXPECT_EQ(f.nboph, 1);
+    EXPECT_EQ(f.blocks.size(), 200u * 5u);  // J = 0..199, five blocks each
+}
+
 TEST_F(Enelem, RankFourCubicTensorSplitsTheLevels) {
     setup(rigid({44101}), kA1, 4);
     ASSERT_EQ(run("enelem"), 0) << out_;

@@ -57,11 +57,10 @@ TEST_F(EveryStop, ExactLinesAndStatus) {
         {"JMAX -1", [](ProgramRun&, const fs::path& d) { standard(d, rigid(), 2, "-1"); },
          kBanner + kNames + " !!! INCOMPATIBLE JMAX :  -1\n" + kStop, false},
         {"JMAX 201", [](ProgramRun&, const fs::path& d) { standard(d, rigid(), 2, "201"); },
-         kBanner + kNames + " !!! JMAX TOO LARGE\n !!! MXJ+2  EXCEEDED :      201 >      200\n" + kStop, false},
+         kBanner + kNames + " !!! JMAX TOO LARGE\n !!! MXJG   EXCEEDED :      201 >      199\n" + kStop, false},
+        // The G-coefficient tables end at J = 199: 200 is refused at the bound, under enelem's name.
         {"JMAX 200", [](ProgramRun&, const fs::path& d) { standard(d, rigid(), 2, "200"); },
-         kBanner + kNames +
-             " !!! LECTG : JGLI TOO LARGE\n !!! MXJG   EXCEEDED :        200 >        199\n !!! STOP ON ERROR\n\n",
-         false},
+         kBanner + kNames + " !!! JMAX TOO LARGE\n !!! MXJG   EXCEEDED :      200 >      199\n" + kStop, false},
         {"missing model", [](ProgramRun&, const fs::path& d) {
              write_tolvan_fn(d / "FN_P0_", kA1, 1, 2);
              spill(d / "control", control_text("2"));

@@ -107,7 +107,7 @@ inline std::vector<std::string> read_lines(const std::string& path) {
 inline void load_tables() {
     static bool loaded = false;
     if (!loaded) {
-        vorn::cubic::mod_com_lg::lectg(kJmax, data_folder("Merl"));
+        vorn::cubic::mod_com_lg::lectg(kJmax, data_folder("Merl"), vorn::Stop());
         loaded = true;
     }
 }

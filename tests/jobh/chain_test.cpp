@@ -330,14 +330,30 @@ TEST_F(Chain, FailuresLeaveTheJobDescriptionAsWritten) {
          " !!! SPIN VALUE MUST BE FINITE IN control_argu LINE 12 :      Infinity\n", true},
         {"molecule number beyond an integer", "jobh", kLong + "99999999999\n", false,
          " !!! ERROR READING control_argu LINE 10\n", true},
+        // J limits beyond what the programs of the chain take, refused with the largest they all take:
+        // enelem's tables end at J = 199, reached by the lower polyad at the extended limit, muelem and
+        // alelem take 198; a levels-only job runs the upper polyad's programs alone.
         {"J limit whose extended limit does not fit", "jobh", "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n2147483647\n", false,
-         " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 2147483647\n", true},
+         " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 2147483647 > 199\n", true},
+        {"levels-only J limit above the tables", "jobl", "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n200\n", false,
+         " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 200 > 199\n", true},
+        {"dipole J limit above muelem's", "jobh", "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n199\n1.\n2.\n3.\n4.\n5.\n",
+         false, " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 199 > 198\n", true},
+        {"dipole J limit of 1000", "jobl", "FAIL\nskel/Pa_skel\nPa_P2mP2_dip\n1000\n1.\n2.\n3.\n4.\n5.\n", false,
+         " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 1000 > 198\n", true},
+        {"polarizability J limit whose extended limit passes the tables", "jobh",
+         "FAIL\nskel/Pa_skel\nPa_P2mP0_pol\n198\n1.\n2.\n3.\n4.\n5.\n", false,
+         " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 198 > 197\n", true},
+        {"line strength J limit above muelem's", "jobl", "FAIL\nskel/Pa_skel\nPa_P1mP1_str\n199\n", false,
+         " !!! J LIMIT TOO LARGE IN control_argu LINE 4 : 199 > 198\n", true},
     };
     const std::string good = split_lines(slurp(kData / "params" / "Pa_P2mP2_dip")).at(2);
     for (const Failure& f : cases) {
         SCOPED_TRACE(f.what);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         param("Pa_P2mP2_dip");
+        param("Pa_P2mP0_pol");
+        param("Pa_P1mP1_str");
         put("Pa_short", "line 1\nline 2\n");
         put("Pa_kind", "1\n2\n" + good.substr(0, 58) + "ram\n");
         put("Pa_max", "1\n2\n" + good.substr(0, 17) + "x " + good.substr(19) + "\n");
@@ -351,6 +367,33 @@ TEST_F(Chain, FailuresLeaveTheJobDescriptionAsWritten) {
         else
             EXPECT_EQ(get("control_argu"), f.argu);
         EXPECT_TRUE(written().empty());
+    }
+}
+
+// The largest J limit of each kind of job is taken: the lower polyad's files reach J = 199 at the extended
+// limit (the upper polyad's alone in a levels-only job), the transition files the J limit itself.
+TEST_F(Chain, LargestJLimitOfEachKindIsTaken) {
+    const auto number = [](const std::string& line) { return line.substr(line.find_first_not_of(' ')); };
+    struct Edge {
+        std::string param, argu_tail, program, enelem, jmax;
+    };
+    const std::vector<Edge> edges{
+        {"Pa_P2mP2_dip", "198\n1.\n2.\n3.\n4.\n5.\n", "jobh", "control_enelem_inf", "198"},
+        {"Pa_P2mP0_pol", "197\n1.\n2.\n3.\n4.\n5.\n", "jobl", "control_enelem_inf", "197"},
+        {"Pa_P1mP1_str", "198\n", "jobh", "control_enelem_inf", "198"},
+        {"Pa_P2mP2_dip", "199\n", "jobl", "control_enelem_sup", ""},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.param + " " + e.program);
+        for (const auto& f : fs::directory_iterator(dir_)) fs::remove_all(f.path());
+        param(e.param);
+        put("control_argu", "EDGE\nskel/Pa_skel\n" + e.param + "\n" + e.argu_tail);
+        ASSERT_EQ(run(e.program), 0) << out_;
+        EXPECT_EQ(number(split_lines(get(e.enelem)).at(4)), "199");
+        if (!e.jmax.empty()) {
+            const std::string moments = fs::exists(dir_ / "control_alelem") ? "control_alelem" : "control_muelem";
+            EXPECT_EQ(number(split_lines(get(moments)).back()), e.jmax);
+        }
     }
 }
 

@@ -41,7 +41,7 @@ class KCoefficients : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ScratchDir dir(true);  // cal6c_ appends its line to debug.t
-        cubic::mod_com_lg::lectg(10, vorn::Package::Merl);
+        cubic::mod_com_lg::lectg(10, vorn::Package::Merl, vorn::Stop());
         vorn::facto_();
         cubic::cal6c_();
     }

@@ -40,12 +40,12 @@ F fcoef(bool tables, int j1, int j2, int j3, int g1, int g2, int g3, int n1, int
 class FTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        cubic::mod_com_lg::lectg(60, vorn::Package::Merl);
+        cubic::mod_com_lg::lectg(60, vorn::Package::Merl, vorn::Stop());
         vorn::facto_();
     }
     void TearDown() override {
         coupling::set_tables_on(true);
-        cubic::mod_com_lg::lectg(10, vorn::Package::Merl);
+        cubic::mod_com_lg::lectg(10, vorn::Package::Merl, vorn::Stop());
     }
 };
 
@@ -107,12 +107,12 @@ TEST_F(FTables, NewLoadDropsTheTables) {
     const auto s = cubic::kcubu_reference_components(1, 4, 4);
     const F full = fcoef(true, 4, 30, 30, 1, 1, 1, 0, 2, 3, 1, 4, 4, s[0], s[1], s[2]);
     ASSERT_NE(full.bits, 0u);
-    cubic::mod_com_lg::lectg(20, vorn::Package::Merl);  // J = 30 no longer loaded
+    cubic::mod_com_lg::lectg(20, vorn::Package::Merl, vorn::Stop());  // J = 30 no longer loaded
     const F on = fcoef(true, 4, 30, 30, 1, 1, 1, 0, 2, 3, 1, 4, 4, s[0], s[1], s[2]);
     const F off = fcoef(false, 4, 30, 30, 1, 1, 1, 0, 2, 3, 1, 4, 4, s[0], s[1], s[2]);
     EXPECT_EQ(on, off);
     EXPECT_EQ(on.bits, 0u);
-    cubic::mod_com_lg::lectg(60, vorn::Package::Merl);
+    cubic::mod_com_lg::lectg(60, vorn::Package::Merl, vorn::Stop());
     EXPECT_EQ(fcoef(true, 4, 30, 30, 1, 1, 1, 0, 2, 3, 1, 4, 4, s[0], s[1], s[2]), full);
 }
 

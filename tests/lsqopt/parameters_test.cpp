@@ -81,9 +81,15 @@ protected:
         write_parameter_file(path("b.par"), operators("H", 3), operators("Tb", 3, 20.0));
         put("ctl", ctl);
     }
+    // The three sections with one state each; a bound (state 2) has a width of 1.
     std::string t_sections(char h = '4', char t1 = '4', char t2 = '4') {
-        return control_section(controls(operators("H", 3), h)) + control_section(controls(operators("Tb", 3, 20.0), t1)) +
-               control_section(controls(operators("Ta", 2, 10.0), t2));
+        auto section = [](const std::vector<Operator>& ops, char state) {
+            std::vector<Control> c = controls(ops, state);
+            for (Control& k : c)
+                if (k.state == '2') k.sdev = 1.0;
+            return control_section(c);
+        };
+        return section(operators("H", 3), h) + section(operators("Tb", 3, 20.0), t1) + section(operators("Ta", 2, 10.0), t2);
     }
 
     fenrik::mod_main_lsqopt& m() { return *m_; }

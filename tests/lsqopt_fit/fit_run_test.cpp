@@ -425,6 +425,48 @@ TEST_F(FitWhole, BoundParametersAreVirtualDataOutsideTheTotal) {
     EXPECT_NEAR(m().xpara.PARAR(1), 0.5, 1e-9);
 }
 
+// Settings that leave nothing to fit stop before the fit, the program run on its own: a bound of width 0
+// (weight 1/0) names the parameter and its control line; with every parameter fixed no datum is selected
+// and the run stops at the data count. No NaN reaches the console.
+TEST_F(FitWhole, NothingToFitStopsBeforeTheFit) {
+    struct Case {
+        std::string name;
+        std::string states;
+        std::string tail;
+    };
+    const std::string stop = " !!! LSQOPT : STOP ON ERROR\n\n";
+    const std::vector<Case> cases = {
+        {"bound of width 0", "244", " <  ctl\n !!! BOUND WIDTH 0 FOR PARAMETER : B0 J(J+1) IN ctl LINE 8\n" + stop},
+        {"bound of width 0 on the last line", "442",
+         " <  ctl\n !!! BOUND WIDTH 0 FOR PARAMETER : dB J(J+1) IN ctl LINE 10\n" + stop},
+        {"every parameter fixed", "111",
+         "Standard deviation for current FCN function call :  0.00000000000D+00\n\n"
+         "NB OF OBSERVED DATA    :        0\nNB OF DATA SELECTED BEFORE FIT\nFREQUENCY              :        0\n"
+         "INTENSITY              :        0 (       0 PRESELECTED) (       0 UNSELECTED DUE TO RMXOMC)\n"
+         "VIRTUAL    (TYPE 2)    :        0\nTOTAL                  :        0\n\n"
+         " !!! NOT ENOUGH MEANINGFULL DATA BEFORE FIT : \n            0 DATA\n            0 OPERATORS TO FIT\n" + stop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_directory();
+        rotor(c.states);
+        // The bound parameters with a width of 0.
+        const std::vector<Operator> ops{{"B0 J(J+1)", rotor_.start[0]}, {"nu0", rotor_.start[1]}, {"dB J(J+1)", rotor_.start[2]}};
+        std::vector<Control> ctl = controls(ops);
+        for (std::size_t i = 0; i < 3; ++i) {
+            ctl[i].state = c.states[i];
+            if (c.states[i] == '2') ctl[i].value = rotor_.truth()[i];
+        }
+        put("ctl", control_section(ctl));
+        const RunResult r = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out.find("NaN"), std::string::npos) << r.out;
+        ASSERT_GE(r.out.size(), c.tail.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - c.tail.size()), c.tail) << r.out;
+        EXPECT_FALSE(fs::exists(path("para_estimates.t")));
+    }
+}
+
 TEST_F(FitWhole, EvaluationLimitOfTheControlFile) {
     rotor("444", "mxiter\n1\n");
     const Captured r = whole();

@@ -431,7 +431,7 @@ TEST(Copiers, EndOfFileStopsWithTheMembersLines) {
         const char* message;
         const char* stop;
     } rows[] = {
-        {Member::muelems_iopab, " !!! UNEXPECTED EOF IN IOPAB", " !!! STOP ON ERROR"},
+        {Member::muelems_iopab, " !!! UNEXPECTED EOF IN IOPAB", " !!! MUELEMS : STOP ON ERROR"},
         {Member::eigvl_iopab, " !!! UNEXPECTED EOF IN IOPAB", " !!! EIGVL  : STOP ON ERROR"},
         {Member::egv_iopab, " !!! UNEXPECTED EOF IN IOPAB", " !!! EGV    : STOP ON ERROR"},
         {Member::momc_iopba0, " !!! UNEXPECTED EOF IN IOPBA0", " !!! MOMC   : STOP ON ERROR"},

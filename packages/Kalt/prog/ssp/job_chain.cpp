@@ -1,12 +1,13 @@
 #include "packages/Kalt/prog/ssp/job_chain.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/cubic/gcoef.hpp"
 #include "common/fio/format.hpp"
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
@@ -130,6 +131,17 @@ void derive_skeleton_dir(RunFrame& run, Job& job) {
     job.skeleton_dir = job.skeleton_path.substr(0, slash) + fio::blanks(kMdlmax - length);
 }
 
+// The largest J limit that every program of the chain takes. The G-coefficient tables of enelem end at
+// J = 199 (eigvl would take 200), and the files of the lower polyad run to the extended limit; muelem and
+// alelem take 198. A levels-only job runs the upper polyad's programs alone, to the J limit itself.
+std::int64_t largest_j_limit(const Job& job) {
+    constexpr std::int64_t kPolyadMaxJ = cubic::mod_com_lg::MXJG;
+    constexpr std::int64_t kMomentMaxJ = 198;
+    const bool niv = job.short_form && job.kind != "str";
+    if (niv) return kPolyadMaxJ;
+    return std::min(kPolyadMaxJ - (job.jext - job.jmax), kMomentMaxJ);
+}
+
 // The scheme line (line 3) of the parameter file, then the model kind and the polyad numbers and maxima.
 void read_scheme_line(RunFrame& run, Job& job) {
     const std::string name(fio::trim(job.param_file));
@@ -149,9 +161,12 @@ void read_scheme_line(RunFrame& run, Job& job) {
         job.jext = static_cast<std::int64_t>(job.jmax) + 2;
     else
         run.stop({" !!! NEITHER dip NOR pol NOR str"});
-    // The extended J limit is read back as an integer of the same width as the J limit.
-    if (job.jext > std::numeric_limits<std::int32_t>::max())
-        run.stop({fio::format("(' !!! J LIMIT TOO LARGE IN ',A,' LINE ',I0,' : ',I0)", kArgu, job.jmax_line, job.jmax)});
+    // The programs of the chain refuse a J limit they cannot treat: refused here, before anything is
+    // written, with the largest they all take.
+    const std::int64_t largest = largest_j_limit(job);
+    if (job.jmax > largest)
+        run.stop({fio::format("(' !!! J LIMIT TOO LARGE IN ',A,' LINE ',I0,' : ',I0,' > ',I0)", kArgu, job.jmax_line,
+                              job.jmax, largest)});
 
     // The polyad number (column 2 of the label, "(I1)") and the maxima ("(I2)") must read as numbers.
     for (Polyad* p : {&up, &lo}) {

@@ -142,7 +142,7 @@ int body() {
     run.output_file(name);
 
     // Coupling tables.
-    cubic::mod_com_lg::lectg(kGTableJ, Package::Merl);
+    cubic::mod_com_lg::lectg(kGTableJ, Package::Merl, run.stopper());
     facto_();
     cubic::cal6c_();
     cubic::calkm_(jmaxk, m.ckmo, m);

@@ -223,7 +223,7 @@ private:
         if (t.freq < first_.freq) first_ = l;
         if (t.freq > last_.freq) last_ = l;
         if (inten > strongest_.inten) strongest_ = l;
-        if (t.jl < jmin_) jmin_ = t.jl;
+        if (count_ == 1 || t.jl < jmin_) jmin_ = t.jl;
         if (t.jl > jmax_l_) jmax_l_ = t.jl;
         if (t.ju == jmax_ && inten > at_jmax_.inten) at_jmax_ = l;
         fio::write(rt_, kLineFormat, t.freq, inten, branch, t.jl, species::kO.label(t.cl), species::kO.parity(t.pl),
@@ -251,10 +251,15 @@ private:
         fio::TextWriter::console().write_record("");
         console_then_file("(/,                                            ' Number of Calculated Transitions     ',I9)",
                           count_);
-        summary_line("(' First Transition      -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", first_, first_.j);
-        summary_line("(' Strongest Transition  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", strongest_, strongest_.j);
-        summary_line("(' Last Transition       -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", last_, last_.j);
-        console_then_file("(' Effective Jo range    -> ',I3,' -',I3)", jmin_, jmax_l_);
+        // Without a retained line there is no first, strongest or last line and no J range to report.
+        if (count_ == 0) {
+            console_then_file("(' No line retained')");
+        } else {
+            summary_line("(' First Transition      -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", first_, first_.j);
+            summary_line("(' Strongest Transition  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", strongest_, strongest_.j);
+            summary_line("(' Last Transition       -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", last_, last_.j);
+            console_then_file("(' Effective Jo range    -> ',I3,' -',I3)", jmin_, jmax_l_);
+        }
         if (at_jmax_.inten != 0.0)
             summary_line("(' Strongest Tr at Jmax  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", at_jmax_, jmax_);
         console_then_file(kSums, sum_kept_, unit_, rinmi_, sum_all_, unit_);
@@ -272,7 +277,7 @@ private:
     std::int32_t count_ = 0;
     double sum_all_ = 0.0, sum_kept_ = 0.0;
     Line first_{1.0e10}, last_{}, strongest_{}, at_jmax_{};
-    std::int32_t jmin_ = 200, jmax_l_ = 0;
+    std::int32_t jmin_ = 0, jmax_l_ = 0;  // of the retained lines
 };
 
 int body() {

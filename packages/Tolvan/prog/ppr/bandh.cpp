@@ -364,11 +364,16 @@ private:
         fio::write(log_, "(/,              'STATISTICS:')");
         console_then_log("(/,                                            ' Number of Calculated Transitions     ',I9)",
                          count_);
-        summary_line("(' First Transition      -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", first_, first_.j);
-        summary_line("(' Strongest Transition  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", strongest_, strongest_.j);
-        summary_line("(' Last Transition       -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", last_, last_.j);
-        if (maxj_ == jmax_)
-            summary_line("(' Strongest Tr at Jmax  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", at_jmax_, jmax_);
+        // Without a retained line there is no first, strongest or last line to report.
+        if (count_ == 0) {
+            console_then_log("(' No line retained')");
+        } else {
+            summary_line("(' First Transition      -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", first_, first_.j);
+            summary_line("(' Strongest Transition  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", strongest_, strongest_.j);
+            summary_line("(' Last Transition       -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", last_, last_.j);
+            if (maxj_ == jmax_)
+                summary_line("(' Strongest Tr at Jmax  -> ',F15.6,1PE9.2,2X,A,I3,1X,2A)", at_jmax_, jmax_);
+        }
         console_then_log(kSums, sum_kept_, kUnit, rinmi_, sum_all_, kUnit);
     }
 

@@ -37,7 +37,8 @@ constexpr int kLabelWidth = 11;
 constexpr int kHeaderWidth = 112;
 constexpr int kTitleWidth = 40;
 constexpr int kSublevelWidth = 100;
-constexpr int kMaxJ = 200;
+// The G-coefficient tables end at this J: a larger JMAX is refused before any file is opened.
+constexpr int kMaxJ = cubic::mod_com_lg::MXJG;
 constexpr std::string_view kTitle = " ROVIBRATIONAL MATRIX ELEMENTS  -  ";
 constexpr std::string_view kOperators = " ROVIBRATIONAL OPERATORS";
 
@@ -49,7 +50,7 @@ public:
         read_control();
         check_jmax();
         open_inputs();
-        cubic::mod_com_lg::lectg(std::max(jmax_, 12), Package::Tolvan);
+        cubic::mod_com_lg::lectg(std::max(jmax_, 12), Package::Tolvan, run_.stopper());
         facto_();
         cubic::cal6c_();
         if (!ha_.open(ha_name_)) run_.stop({" !!! ERROR OPENING " + ha_name_});
@@ -99,7 +100,7 @@ private:
     void check_jmax() {
         if (jmax_ < 0) run_.stop({fio::format("(' !!! INCOMPATIBLE JMAX : ',I3)", jmax_)});
         if (jmax_ > kMaxJ)
-            run_.stop({" !!! JMAX TOO LARGE", fio::format("(' !!! MXJ+2  EXCEEDED : ',I8,' > ',I8)", jmax_, kMaxJ)});
+            run_.stop({" !!! JMAX TOO LARGE", fio::format("(' !!! MXJG   EXCEEDED : ',I8,' > ',I8)", jmax_, kMaxJ)});
     }
 
     void open_inputs() {

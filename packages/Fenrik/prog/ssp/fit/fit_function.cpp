@@ -40,7 +40,9 @@ void fcn_(FitEval& ev, int m, int n, double* x, double* fvec, double* fjac, int 
 
     xobmca_(ev, m, fvec, iflag);
     if (iflag != 1) return;
-    const double s = enorm(m, fvec) / std::sqrt(static_cast<double>(m));
+    // Without any datum (every parameter fixed selects none) the residual vector is empty: its standard
+    // deviation is shown as 0, not as the quotient 0/0.
+    const double s = m > 0 ? enorm(m, fvec) / std::sqrt(static_cast<double>(m)) : 0.0;
     if (mm.xtran.NTRT == 0)
         fio::print("('Standard deviation for current FCN function call : ',D18.11)", s);
     else

@@ -295,6 +295,10 @@ private:
                     std::string name(kNameField, ' ');
                     double valat = 0.0, prat = 0.0;
                     if (fio::read_str(line, kOpFmt, name, valat, prat) != ReadStatus::Ok) bad_line(in.line_number());
+                    // The bound's weight is 1/width^2: a width of 0 leaves nothing to fit.
+                    if (prat == 0.0)
+                        run_.stop.print("(' !!! BOUND WIDTH 0 FOR PARAMETER : ',A,' IN ',A,' LINE ',I0)", trim(desc),
+                                        trim(run_.fpctl), in.line_number());
                     xp_.VALAT.at(p) = valat;
                     xp_.PRAT.at(p) = prat;
                     xp_.PARAR.at(p) = valat;
