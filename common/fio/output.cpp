@@ -257,7 +257,9 @@ bool commit_outputs() {
     const std::vector<Waiting> waiting = std::move(r.waiting);
     r.waiting.clear();
     // A run with a file it could not write ends in a stop: then nothing of it takes its name, and a
-    // rename that fails part-way leaves the rest unnamed.
+    // rename that fails part-way leaves the rest unnamed. The files take their names together: a stop
+    // signal that arrives meanwhile waits until the last one has.
+    const StopSignalsHeld held;
     bool ok = r.failures.empty();
     for (const Waiting& e : waiting) {
         if (e.kind != Waiting::Kind::Rename) continue;

@@ -93,11 +93,12 @@ int body() {
         scratch.close();
     }
     run.output_file("probe.t");
+    // The console lines are out before the temporary of probe.t is made, which a test waits for.
+    if (wait) fio::TextWriter::console().flush();
     fio::TextWriter out;
     out.open("probe.t");
     for (std::int32_t i = 1; i <= nlev; ++i) fio::write(out, "(I6,1X,A)", p.NVIB(1, i, 1), p.V1234(1, i).str());
     if (wait) {
-        fio::TextWriter::console().flush();
         for (int tick = 0; tick < 10 * std::atoi(wait); ++tick) ::usleep(100000);
     }
     if (std::getenv("VORN_PROBE_STOP_WRITING")) run.stop({" !!! PROBE STOPPED WHILE WRITING probe.t"});
