@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/fio/temporaries.hpp"
+
 namespace fio {
 
 namespace {
@@ -59,14 +61,14 @@ std::string key_of(const std::string& path) {
 void drop_waiting(const std::string& key) {
     auto& w = registry().waiting;
     for (const Waiting& e : w)
-        if (e.key == key && e.kind == Waiting::Kind::Rename) ::unlink(e.disk.c_str());
+        if (e.key == key && e.kind == Waiting::Kind::Rename) remove_temporary(e.disk);
     w.erase(std::remove_if(w.begin(), w.end(), [&key](const Waiting& e) { return e.key == key; }), w.end());
 }
 
 // Renames a waiting file over its real name; on failure its temporary is removed and its name recorded.
 bool take_name(const Waiting& e) {
-    if (std::rename(e.disk.c_str(), e.target.c_str()) == 0) return true;
-    ::unlink(e.disk.c_str());
+    if (rename_temporary(e.disk, e.target)) return true;
+    remove_temporary(e.disk);
     registry().failures.push_back(e.shown);
     return false;
 }
@@ -148,11 +150,23 @@ bool OutputFile::open(const std::string& path, OpenMode mode) {
     // A long name takes a short temporary, so that the temporary name stays within the name limit.
     const std::string stem = base.size() <= 200 ? "." + base + "." : ".vorn_output.";
     std::string tmpl = (dir.empty() ? fs::path(stem + "XXXXXX") : dir / (stem + "XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return false;
+    int fd = -1;
+    {
+        // Created and listed in one hold: a run stopped from outside finds the new file on the list.
+        StopSignalsHeld held;
+        fd = ::mkstemp(tmpl.data());
+        if (fd < 0) return false;
+        try {
+            list_temporary(tmpl);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(tmpl.c_str());
+            throw;
+        }
+    }
     if (::fchmod(fd, perms) != 0 || (f_ = ::fdopen(fd, "wb")) == nullptr) {
         ::close(fd);
-        ::unlink(tmpl.c_str());
+        remove_temporary(tmpl);
         f_ = nullptr;
         return false;
     }
@@ -185,10 +199,10 @@ bool OutputFile::close() {
         drop_waiting(w.key);
         r.waiting.push_back(std::move(w));
     } else if (ok) {
-        ok = std::rename(disk_.c_str(), target_.c_str()) == 0;
+        ok = rename_temporary(disk_, target_);
     }
     if (!ok) {
-        ::unlink(disk_.c_str());
+        remove_temporary(disk_);
         r.failures.push_back(shown_);
     }
     disk_ = shown_;
@@ -201,7 +215,7 @@ void OutputFile::discard() {
     f_ = nullptr;
     if (mode_ != OpenMode::Replace) return;
     forget(this);
-    ::unlink(disk_.c_str());
+    remove_temporary(disk_);
     disk_ = shown_;
 }
 
@@ -231,7 +245,7 @@ void discard_outputs() {
     for (OutputFile* f : files) f->discard();
     r.open.clear();
     for (const Waiting& e : r.waiting)
-        if (e.kind == Waiting::Kind::Rename) ::unlink(e.disk.c_str());
+        if (e.kind == Waiting::Kind::Rename) remove_temporary(e.disk);
     r.waiting.clear();
 }
 
@@ -243,14 +257,16 @@ bool commit_outputs() {
     const std::vector<Waiting> waiting = std::move(r.waiting);
     r.waiting.clear();
     // A run with a file it could not write ends in a stop: then nothing of it takes its name, and a
-    // rename that fails part-way leaves the rest unnamed.
+    // rename that fails part-way leaves the rest unnamed. The files take their names together: a stop
+    // signal that arrives meanwhile waits until the last one has.
+    const StopSignalsHeld held;
     bool ok = r.failures.empty();
     for (const Waiting& e : waiting) {
         if (e.kind != Waiting::Kind::Rename) continue;
         if (ok)
             ok = take_name(e);
         else
-            ::unlink(e.disk.c_str());
+            remove_temporary(e.disk);
     }
     if (ok) {
         for (const Waiting& e : waiting)

@@ -10,6 +10,7 @@
 #include "common/fio/text.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/alloc.hpp"
+#include "common/frame/stop_signals.hpp"
 
 namespace vorn {
 
@@ -47,6 +48,8 @@ int run_program(int (*body)()) {
     // While the run goes on, the files it completes wait for its normal end (RunFrame::finish, or
     // commit_at_end below); whatever still waits when it ends otherwise is removed with `outputs`.
     const fio::RunOutputs outputs;
+    // A run stopped by SIGINT, SIGTERM or SIGHUP removes its temporaries before it ends.
+    const StopSignalsEnd signals;
     int status = 0;
     try {
         status = body();

@@ -1,9 +1,15 @@
 // muelem on the real chain enform, qnsets, muform: the nesting of DI_, where elements stand, linearity
-// in the model's reduced elements, the same-polyad run through the copied lower blocks, and every stop.
+// in the model's reduced elements, the same-polyad run through the copied lower blocks, every stop, and a
+// run stopped by a signal.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "tests/support/element_records.hpp"
 #include "tests/support/fingerprint.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/signal_run.hpp"
 
 namespace vorn {
 namespace {
@@ -22,6 +29,11 @@ namespace {
 constexpr const char* kEnformP1 = "EXAMPLE\nP1\nN01\nD2\n0\n0\n0\n0\n0\n0\nN01\nD0\n0\n0\n0\n1\n0\n0\n";
 constexpr const char* kEnformP0 = "EXAMPLE\nP0\nN01\nD2\n0\n0\n0\n0\n0\n0\n";
 constexpr const char* kMuform = "BAND\nP1\nN01\n0\n0\n0\n0\n0\n0\nN01\n0\n0\n0\n1\n0\n0\nP0\nN01\n0\n0\n0\n0\n0\n0\nD2\n";
+
+// A J limit whose run takes seconds (most of it writing DI_), for a run stopped while it writes, and the
+// J limit of its basis files.
+constexpr const char* kLongJmax = "20.5";
+constexpr const char* kLongBasisJmax = "21.0";
 
 using Element = test::ElementTriple;
 // One operator record of DI_ with its elements, keyed by (2JS, ICS, 2JI, IOP).
@@ -235,6 +247,34 @@ TEST_F(Muelem, SamePolyadThroughTheCopiedLowerBlocksMatchesTwoFiles) {
     EXPECT_EQ(get("DI_P0mQ0_D2_"), same);
     const DiFile f = read_di(path("DI_P0mP0_D2_"));
     EXPECT_FALSE(f.ops.empty());
+}
+
+// Stopped by SIGINT or SIGTERM once bytes of DI_ are on disk under its hidden name: no hidden file stays,
+// the earlier DI_ keeps its bytes, no other file comes or goes, and the status is the signal's.
+TEST_F(Muelem, StoppedBySignalWhileWriting) {
+    chain(kLongBasisJmax);
+    const std::string earlier = "DI_ OF AN EARLIER RUN\n";
+    auto names = [this] {
+        std::set<std::string> n;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) n.insert(e.path().filename().string());
+        return n;
+    };
+    auto writing = [this] {
+        for (const std::string& n : test::hidden_files(dir_))
+            if (n.rfind(".DI_P1mP0_D2_.", 0) == 0 && std::filesystem::file_size(dir_ / n) > 0) return true;
+        return false;
+    };
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        put("DI_P1mP0_D2_", earlier);
+        control("STAMP\nP1\nN01\nP0\nN01\nD2\n" + std::string(kLongJmax) + "\n");
+        const std::set<std::string> before = names();
+        const test::SignalRun r = test::run_signalled(dir_, "muelem", sig, writing);
+        EXPECT_TRUE(r.reached) << r.out;
+        EXPECT_EQ(r.status, 128 + sig) << r.out;
+        EXPECT_EQ(names(), before);
+        EXPECT_EQ(get("DI_P1mP0_D2_"), earlier);
+    }
 }
 
 TEST_F(Muelem, EveryStop) {

@@ -1,14 +1,21 @@
 // nq_abs in scratch directories: one dipole parameter against the line strength recomputed from its
 // definition, the options that change the strength (pol, para, abund, fpvib) and the precision, the
-// merge of the level pairs with assignments.t, a lower polyad of twelve sublevels, and every stop.
+// merge of the level pairs with assignments.t, a lower polyad of twelve sublevels, every stop, and a run
+// stopped by a signal.
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/nq_abs/nq_abs_fixture.hpp"
+#include "tests/support/signal_run.hpp"
 
 namespace vorn::test {
 namespace {
@@ -497,6 +504,39 @@ TEST_F(Merge, WithinOnePolyad) {
     EXPECT_NE(get("prediction.t").find("   1 LOWER VIBRATIONAL SUBLEVEL(S)\n"), std::string::npos);
     EXPECT_NE(get("statistics.t").find("PERCENTAGE(S)\n\n" + kAbsTitle + "\n"), std::string::npos);
     EXPECT_EQ(abs_normal_eq().sums.nfit, 1) << get("prediction.t");
+}
+
+// The same run stopped by SIGINT or SIGTERM while it waits for assignments.t (a pipe nobody writes to),
+// its scratch copy of the lower levels made in the temporary directory: the copy is removed, and the
+// run ends with the signal's status, leaving no output and no hidden file.
+TEST_F(Merge, StoppedBySignalRemovesTheScratchCopy) {
+    parameter_file(1, 1);
+    control_codes({4});
+    EdFile up = abs_ed();
+    up.blocks.push_back({0, 1, 1, {level(0.0)}});
+    up.blocks.push_back({1, 1, 1, {level(10.0)}});
+    ed("ED_P1_", up);
+    TdFile t = abs_td(1, 1.0);
+    t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, moment(1e-3, 10.0, 0.0), {0.5}}}});
+    td("TD_P1mP1_D1_", t);
+    abs_control("", "296.0", "1.0E-30", "1", "P1");
+    const std::filesystem::path tmp = dir_ / "tmp";
+    std::filesystem::create_directory(tmp);
+    ASSERT_EQ(::mkfifo(path("assignments.t").c_str(), 0644), 0);
+    std::set<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) before.insert(e.path().filename().string());
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        const test::SignalRun r = test::run_signalled(dir_, "nq_abs", sig, [&] {
+            return !std::filesystem::is_empty(tmp);
+        }, {"TMPDIR=" + tmp.string()});
+        EXPECT_TRUE(r.reached) << r.out;
+        EXPECT_EQ(r.status, 128 + sig) << r.out;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+        std::set<std::string> after;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) after.insert(e.path().filename().string());
+        EXPECT_EQ(after, before);
+    }
 }
 
 // Twelve lower sublevels: the dominant one is the twelfth (45 %, tied with the tenth, the higher wins).

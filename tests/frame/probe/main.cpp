@@ -9,11 +9,17 @@
 // Writes probe.t (one line per level and per sublevel, from the arrays after all growth) and appends three
 // high-water marks to debug.t. VORN_PROBE_FAIL_ALLOC, when set, names an allocation label that fails;
 // VORN_PROBE_STOP_WRITING stops the run once the level lines of probe.t are written; VORN_PROBE_NAME_TAKEN
-// puts a directory named probe.t in its place before the file is closed.
+// puts a directory named probe.t in its place before the file is closed. VORN_PROBE_WAIT_WRITING (a number
+// of seconds) makes the run wait that long, at the most, once the level lines of probe.t are written, with
+// probe_done.t written completely (waiting for the normal end) and the scratch file probe.scratch (listed
+// with the run's temporaries) beside it: a test stops it there with a signal.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
+#include "common/fio/temporaries.hpp"
 #include "common/fio/textfile.hpp"
 #include "common/frame/alloc.hpp"
 #include "common/frame/module.hpp"
@@ -74,10 +80,27 @@ int body() {
     run.read_control("(I3)", jmax);
     run.close_control();
 
+    const char* wait = std::getenv("VORN_PROBE_WAIT_WRITING");
+    if (wait) {
+        fio::TextWriter done;
+        done.open("probe_done.t");
+        fio::write(done, "(A)", "DONE");
+        done.close();
+        fio::list_temporary("probe.scratch");
+        fio::TextWriter scratch;
+        scratch.open("probe.scratch", fio::TextWriter::Mode::Direct);
+        fio::write(scratch, "(A)", "SCRATCH");
+        scratch.close();
+    }
     run.output_file("probe.t");
+    // The console lines are out before the temporary of probe.t is made, which a test waits for.
+    if (wait) fio::TextWriter::console().flush();
     fio::TextWriter out;
     out.open("probe.t");
     for (std::int32_t i = 1; i <= nlev; ++i) fio::write(out, "(I6,1X,A)", p.NVIB(1, i, 1), p.V1234(1, i).str());
+    if (wait) {
+        for (int tick = 0; tick < 10 * std::atoi(wait); ++tick) ::usleep(100000);
+    }
     if (std::getenv("VORN_PROBE_STOP_WRITING")) run.stop({" !!! PROBE STOPPED WHILE WRITING probe.t"});
     for (std::int32_t s = 1; s <= nsub; ++s) fio::write(out, "(I6,I6)", p.IFF(7, s), p.IFF(1, s));
     fio::write(out, "('MXNIV=',I0,' MXSNV=',I0)", qzr.mxniv, qzr.mxsnv);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "common/fio/temporaries.hpp"
 #include "common/fio/text.hpp"
 #include "common/names/file_names.hpp"
 #include "common/param/param_file.hpp"
@@ -35,14 +36,13 @@ const levels::EdLayout& kLay = levels::kEdFenrik;
 }  // namespace
 
 NqScratch::~NqScratch() {
-    if (!path.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    }
+    if (!path.empty()) fio::remove_temporary(path);
 }
 
 void NqScratch::name(const std::string& program) {
     path = (std::filesystem::temp_directory_path() / (program + "_lower_" + std::to_string(::getpid()))).string();
+    // Listed before the file is made: a run stopped by a signal removes it from the moment it exists.
+    fio::list_temporary(path);
 }
 
 void NqRun::bad(const NqSource& s, std::string_view item, std::int64_t value) {

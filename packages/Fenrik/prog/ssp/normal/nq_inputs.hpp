@@ -57,7 +57,8 @@ struct NqSource {
     }
 };
 
-// Removes the scratch copy of the lower levels when the run ends, on a stop too.
+// Removes the scratch copy of the lower levels when the run ends, on a stop too; its name is listed with
+// the run's temporaries, which a run stopped by SIGINT, SIGTERM or SIGHUP removes.
 struct NqScratch {
     std::string path;
     NqScratch() = default;
