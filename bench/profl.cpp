@@ -29,6 +29,13 @@ namespace {
 using namespace vorn;
 using namespace vorn::fenrik;
 
+// The extent of a profile table as profl finds it, MXNPV grown to hold the whole table.
+std::int32_t whole_table_extent(mod_main_profl& m, double pasu, const Widths& w) {
+    const std::int32_t npv = profile_extent(pasu, w, kMaxProfileSteps);
+    while (mod_par_qzr.mxnpv < npv) m.resize_mxnpv();
+    return npv;
+}
+
 constexpr double kStep = 1e-4;
 constexpr double kFmin = 1000.0;
 
@@ -68,7 +75,7 @@ struct Synthesis {
             p.pasu = kStep;
         }
         const Widths w = widths_(296, 100, (kFmin + fmax) / 2, 1e-4, res, false);
-        p.NPV(1) = profile_extent(m, p.pasu, w);
+        p.NPV(1) = whole_table_extent(m, p.pasu, w);
         profile_table(p, 1, w);
         m.grow_to(Limit::MXNBES, npt);
     }
@@ -133,7 +140,7 @@ struct WideApparatus {
         nmi = static_cast<std::int32_t>(apparatus_nmi(Apparatus::gauss, res, p.pasu));
         apparatus_table(m, Apparatus::gauss, nmi, res, p.pasu);
         const Widths w = widths_(296, 100, (kFminEx + kFmaxEx) / 2, 0.07 * 10.0 / 760, res, false);
-        p.NPV(1) = profile_extent(m, p.pasu, w);
+        p.NPV(1) = whole_table_extent(m, p.pasu, w);
         profile_table(p, 1, w);
         m.grow_to(Limit::MXNBES, npt);
     }

@@ -8,12 +8,14 @@ reuses them and runs no worked example. The runner itself runs under a kill boun
 
 import os
 import re
+import signal
 import stat
 import struct
 import subprocess
 import sys
 import tempfile
 import textwrap
+import time
 import unittest
 
 RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "mutate.py")
@@ -55,12 +57,45 @@ class Fixture:
         with open(os.path.join(snap, "stdin"), "wb"):
             pass
 
-    def run(self, *args):
-        r = subprocess.run([sys.executable, RUNNER, self.bin, "--out", self.out, *args],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=RUNNER_BOUND_S)
-        if r.returncode != 0:
-            raise AssertionError(f"runner exit {r.returncode}\n{r.stdout.decode()}\n{r.stderr.decode()}")
-        return r.stdout.decode()
+    def run(self, *args, bound=RUNNER_BOUND_S):
+        runner = subprocess.Popen([sys.executable, RUNNER, self.bin, "--out", self.out, *args],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            out, err = runner.communicate(timeout=bound)
+        except subprocess.TimeoutExpired:
+            runner.kill()
+            runner.communicate()
+            for _ in range(100):  # killed, and gone within ten seconds
+                pids = self.programs_running()
+                if not pids:
+                    break
+                for pid in pids:
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except OSError:
+                        pass
+                time.sleep(0.1)
+            raise AssertionError(f"runner still running after {bound} s: ended with its programs")
+        if runner.returncode != 0:
+            raise AssertionError(f"runner exit {runner.returncode}\n{out.decode()}\n{err.decode()}")
+        return out.decode()
+
+    def programs_running(self):
+        """The processes started from this fixture's bin directory. The runner starts each program in a
+        session of its own, which the end of the runner does not reach."""
+        prefix = os.path.join(self.bin, "").encode()
+        pids = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    argv = f.read().split(b"\0")
+            except OSError:
+                continue
+            if any(a.startswith(prefix) for a in argv):
+                pids.append(int(pid))
+        return pids
 
 
 def class_counts(summary, prog):
@@ -156,6 +191,26 @@ class TimeAndMemory(unittest.TestCase):
         self.assertIsNotNone(m, summary)
         self.assertGreaterEqual(int(m.group(1)), 128)
         self.assertLess(int(m.group(2)), 128)
+
+
+class RunnerBound(unittest.TestCase):
+    # Notes that it has started, then never ends, unchanged control or not: the runner's first run of its
+    # snapshot holds the runner past the test's bound.
+    STUCK = """\
+        import time
+        open({marker!r}, "w").write("started\\n")
+        time.sleep(600)
+        """
+
+    def test_a_runner_past_its_bound_is_ended_with_the_programs_it_started(self):
+        with tempfile.TemporaryDirectory(prefix="mutate-test-") as tmp:
+            marker = os.path.join(tmp, "started")
+            fx = Fixture(tmp)
+            fx.program("stuck", self.STUCK.format(marker=marker), {"control": b"pressure 0.07\n"})
+            with self.assertRaisesRegex(AssertionError, "still running after 15 s"):
+                fx.run("--runs", "1", "stuck", bound=15)
+            self.assertTrue(os.path.exists(marker), "the program never started within the bound")
+            self.assertEqual(fx.programs_running(), [])
 
 
 if __name__ == "__main__":

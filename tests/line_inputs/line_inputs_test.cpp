@@ -107,7 +107,7 @@ std::vector<Row> count_rows() {
         {"profls: control line 10 = 2147483647 (pressure broadening)", "profls",
          [](Work& w) { profls_inputs(w); w.control_line(10, "2147483647"); },
          " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 10 :  2.147484E+09\n"
-         " !!! VOIGT HALF PROFILE OF ruvazi_st.xy BEYOND 200000000 FINE STEPS ( 4.000000E+04 cm-1)"},
+         " !!! VOIGT HALF PROFILE OF ruvazi_st.xy BEYOND 2147483641 FINE STEPS ( 4.294967E+05 cm-1)"},
     };
 }
 

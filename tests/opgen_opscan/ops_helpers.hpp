@@ -36,13 +36,6 @@ protected:
         for (const auto& e : fs::directory_iterator(data_path(package))) fs::copy_file(e.path(), dir_ / e.path().filename());
     }
 
-    // Replaces line n (1-based) of a file of the working directory.
-    void edit_line(const std::string& name, std::size_t n, const std::string& text) {
-        auto l = split_lines(get(name));
-        ASSERT_LE(n, l.size());
-        l[n - 1] = text;
-        put(name, join_lines(l));
-    }
     // Keeps the first n lines of a file.
     void truncate_lines(const std::string& name, std::size_t n) {
         auto l = split_lines(get(name));

@@ -236,6 +236,21 @@ std::vector<Row> rows() {
              w.edit_line("ruvazi.xy", 1, " 3.24E-04", "-1.00E+09");
          },
          {"profl.xy", "profl.log"}, " !!! TRANSMISSION NOT FINITE FROM ruvazi.xy :      Infinity"},
+        // Two line files: in a.xy, listed first, a partial pressure and a path length whose product is beyond
+        // the range of a real make the contribution of its line of intensity 0 no number; b.xy's line just
+        // after it is in reach of the same drawing point.
+        {"profl: a transmission that is no number, from the first of two line files", "profl",
+         [](Work& w) {
+             w.put("a.xy", " 940.000000 0.00E+00\n 940.200000 1.00E-02\n");
+             w.put("b.xy", " 940.000100 5.00E-02\n");
+             w.control("TWO LINE FILES\ntrans\n939.8\n940.2\n296.0\n0.01\n0.002\n0\n"
+                       "a.xy\n0.07\n100.0\n1.0\n10.0\n10.0\n1000.0\nmore\n"
+                       "b.xy\n0.07\n100.0\n1.0\n10.0\n10.0\n1000.0\nend\ngauss\n");
+             w.prepare("profl");
+             w.edit_line("control", 14, "1e300");
+             w.edit_line("control", 15, "1e300");
+         },
+         {"profl.xy", "profl.log"}, " !!! TRANSMISSION NOT FINITE FROM a.xy :           NaN"},
         // Record 19 is the level J = 3; line 13 of the listing is the first transition with it (2 -> 3).
         {"accur: an energy derivative of 1e200", "accur",
          [](Work& w) {

@@ -35,6 +35,14 @@ protected:
 
 double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 
+// The extent of a profile table as profl finds it, MXNPV grown to hold the whole table.
+std::int32_t whole_table_extent(mod_main_profl& m, double pasu, const Widths& w) {
+    const std::int32_t npv = profile_extent(pasu, w, kMaxProfileSteps);
+    EXPECT_GT(npv, 0);
+    while (mod_par_qzr.mxnpv < npv) m.resize_mxnpv();
+    return npv;
+}
+
 TEST_F(Core, ComplexProbabilityFunctionMatchesExactValues) {
     const double dawson1 = 0.538079506912768419;  // Dawson's integral F(1)
     struct Case {
@@ -155,6 +163,33 @@ TEST_F(Core, LargestApparatusTable) {
     EXPECT_GT(apparatus_bytes(Apparatus::sinc, 1024.0, pasu), kMaxApparatusBytes);
 }
 
+// The bound in drawing steps per resolution, R: from ten drawing steps on the fine step is the drawing
+// step, so NMI is trunc(25 R) for sinc and sinc2 and the next whole number from 1.8226 R for gauss. R at
+// the bound keeps a table within 32 MB, one drawing step more passes it; the same at a drawing step of
+// 0.002 cm-1, where fine_step sets the fine step.
+TEST_F(Core, ApparatusBoundInDrawingSteps) {
+    EXPECT_EQ(apparatus_drawing_steps_inside(Apparatus::sinc), 41943);
+    EXPECT_EQ(apparatus_drawing_steps_inside(Apparatus::sinc2), 41943);
+    EXPECT_EQ(apparatus_drawing_steps_inside(Apparatus::gauss), 575313);
+    for (const Apparatus a : {Apparatus::sinc, Apparatus::sinc2, Apparatus::gauss}) {
+        SCOPED_TRACE(static_cast<int>(a));
+        const auto r = static_cast<double>(apparatus_drawing_steps_inside(a));
+        for (const double step : {1.0, 0.002}) {
+            double pasu = 0;
+            ASSERT_EQ(fine_step(step, r * step, pasu), 1);
+            EXPECT_LE(apparatus_bytes(a, r * step, pasu), kMaxApparatusBytes) << step;
+            ASSERT_EQ(fine_step(step, (r + 1) * step, pasu), 1);
+            EXPECT_GT(apparatus_bytes(a, (r + 1) * step, pasu), kMaxApparatusBytes) << step;
+        }
+    }
+    // Below ten drawing steps the fine step is a fraction of the drawing step: no table comes near.
+    double pasu = 0;
+    const std::int32_t nsub = fine_step(1.0, 9.99, pasu);
+    EXPECT_EQ(nsub, 2);
+    EXPECT_LT(apparatus_bytes(Apparatus::gauss, 9.99, pasu), 1e-3 * kMaxApparatusBytes);
+    EXPECT_LT(apparatus_bytes(Apparatus::sinc, 9.99, pasu), 1e-3 * kMaxApparatusBytes);
+}
+
 TEST_F(Core, ProfileTableLengthKeepsItsForm) {
     mod_main_profl m;
     m.alloc_all();
@@ -183,10 +218,10 @@ TEST_F(Core, ProfileExtent) {
     m.alloc_all();
     const Widths doppler = widths_(296, 100, 1000, 0.0, 0, false);
     EXPECT_NEAR(doppler.gd, 3.581097e-4 * std::sqrt(2.96), 1e-15);
-    EXPECT_EQ(profile_extent(m, 1e-4, doppler), 101);
+    EXPECT_EQ(whole_table_extent(m, 1e-4, doppler), 101);
     EXPECT_EQ(mod_par_qzr.mxnpv, 111);
     const Widths lorentz = widths_(296, 100, 1000, 0.1, 0, false);
-    const std::int32_t npv = profile_extent(m, 1e-3, lorentz);
+    const std::int32_t npv = whole_table_extent(m, 1e-3, lorentz);
     EXPECT_EQ((npv - 101) % 10, 0);
     EXPECT_GT(npv, 211);
     EXPECT_GE(mod_par_qzr.mxnpv, npv);
@@ -199,6 +234,36 @@ TEST_F(Core, ProfileExtent) {
     EXPECT_GE(wr, 1e-4 * k0);
     // raman: the Doppler width widened by the resolution.
     EXPECT_DOUBLE_EQ(widths_(296, 100, 1000, 0, 0.003, true).gd, std::hypot(doppler.gd, 0.003));
+}
+
+// Without a pressure width the search ends where exp(-x^2) falls below 1e-4: doppler_profile_beyond says
+// whether that lies beyond a bound as the search itself does, at the bound and one table length below it.
+// A pressure width only lengthens the profile (over eleven decades of y), so the Doppler width alone that
+// passes a bound takes every profile of that file past it.
+TEST_F(Core, DopplerWidthAloneBeyondABound) {
+    for (const double pasu : {1e-6, 3.7e-6, 1e-7}) {
+        SCOPED_TRACE(pasu);
+        const Widths doppler = widths_(296, 100, 1000, 0.0, 0, false);
+        const std::int32_t npv = profile_extent(pasu, doppler, kMaxProfileSteps);
+        ASSERT_GT(npv, 0);
+        EXPECT_FALSE(doppler_profile_beyond(pasu, doppler, npv));
+        EXPECT_FALSE(doppler_profile_beyond(pasu, doppler, npv + 9));
+        EXPECT_TRUE(doppler_profile_beyond(pasu, doppler, npv - 1));
+        EXPECT_EQ(profile_extent(pasu, doppler, npv - 1), 0);
+        for (const double gl : {1e-12, 1e-9, 1e-6, 1e-5, 1e-4, 1e-3, 1e-1}) {
+            const Widths voigt = widths_(296, 100, 1000, gl, 0, false);
+            EXPECT_GE(profile_extent(pasu, voigt, kMaxProfileSteps), npv) << gl;
+        }
+    }
+    // A fine step of 1e-12 cm-1 at 1000 cm-1: the Doppler profile of a molar mass of 100 ends beyond the
+    // longest table (2.25e9 fine steps), one of 110 within it (2.14e9), found at once.
+    EXPECT_TRUE(doppler_profile_beyond(1e-12, widths_(296, 100, 1000, 0.0, 0, false), kMaxProfileSteps));
+    EXPECT_FALSE(doppler_profile_beyond(1e-12, widths_(296, 110, 1000, 0.0, 0, false), kMaxProfileSteps));
+    // A fine step so wide that the longest table's last abscissa passes the range of a real: the profile
+    // ends at its first length, as the search finds.
+    const Widths wide = widths_(296, 100, 1000, 0.0, 0, false);
+    EXPECT_FALSE(doppler_profile_beyond(1e300, wide, kMaxProfileSteps));
+    EXPECT_EQ(profile_extent(1e300, wide, kMaxProfileSteps), 101);
 }
 
 // One line file, lines placed by hand: sorted table with its end marker, profile tables, fine grid.
@@ -225,7 +290,7 @@ struct LineTable {
         p.INC(p.ntra) = 1;
         order_(p.ntra, p.FREQ.data(), p.K.data());
         const Widths w = widths_(296, 100, 1000, gl, 0, type == 1);
-        p.NPV(1) = profile_extent(m, pasu, w);
+        p.NPV(1) = whole_table_extent(m, pasu, w);
         profile_table(p, 1, w);
     }
 };
@@ -312,7 +377,7 @@ struct TwoFiles {
             p.UK(f) = 1.5 * f;
             p.PPA(f) = 0.25 * f;
             const Widths w = widths_(296, 100, 1000, 2e-4 * (f - 1), 0, false);
-            p.NPV(f) = profile_extent(m, p.pasu, w);
+            p.NPV(f) = whole_table_extent(m, p.pasu, w);
             profile_table(p, f, w);
         }
     }
@@ -433,6 +498,61 @@ TEST_F(Core, AbsorbanceOfTheConvolvedTransmission) {
     EXPECT_EQ(strongest_file_in_reach(g.p, 0), 1);
 }
 
+// The line file named where a drawing point is beyond the range of a real: the one of the largest line
+// contribution in reach, the first of equal ones, and the first line whose contribution is no number
+// (NaN), wherever the other file's lines lie in the scan. Two files of the same widths, a transmission.
+TEST_F(Core, StrongestFileInReachOfTwoFiles) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<std::tuple<double, double, std::int32_t>> lines;  // position, intensity, file
+        std::int32_t file;
+    };
+    const std::vector<Case> cases = {
+        {"the larger contribution", {{1000.0, 1.0, 1}, {1000.0005, 3.0, 2}}, 2},
+        {"the first of equal contributions", {{1000.0, 2.0, 2}, {1000.0005, 2.0, 1}}, 2},
+        {"no number first, a larger line after it", {{1000.0, nan, 1}, {1000.0005, 5.0, 2}}, 1},
+        {"a larger line first, no number after it", {{1000.0, 5.0, 1}, {1000.0005, nan, 2}}, 2},
+        {"no number in both files: the first", {{1000.0, 1.0, 1}, {1000.0002, nan, 2}, {1000.0005, nan, 1}}, 2},
+        {"the larger line out of reach", {{1000.0, 1.0, 2}, {1000.5, 9.0, 1}}, 2},
+        {"no line in reach", {{1010.0, 1.0, 2}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mod_par_qzr.reset();
+        mod_main_profl m;
+        mod_com_profl& p = m.p;
+        m.alloc_all();
+        p.trans = 1;
+        m.grow_to(Limit::MXNLF, 2);
+        p.nf = 2;
+        p.pasu = 1e-4;
+        m.grow_to(Limit::MXNTRA, static_cast<std::int32_t>(c.lines.size()));
+        for (const auto& [f, t, file] : c.lines) {
+            ++p.ntra;
+            p.FREQ(p.ntra) = f;
+            p.TINT(p.ntra) = t;
+            p.INC(p.ntra) = file;
+        }
+        ++p.ntra;
+        p.FREQ(p.ntra) = 1.7e38;
+        p.INC(p.ntra) = 1;
+        order_(p.ntra, p.FREQ.data(), p.K.data());
+        lines_in_scan_order(p);
+        const Widths w = widths_(296, 100, 1000, 0, 0, false);
+        for (std::int32_t f = 1; f <= 2; ++f) {
+            p.UK(f) = 1;
+            p.PPA(f) = 1;
+            p.CLEN(f) = 1;
+            p.NPV(f) = whole_table_extent(m, p.pasu, w);
+            profile_table(p, f, w);
+        }
+        fine_grid_start(p, 1000.0003, 0, p.NPV(1));
+        yycal_(p);  // the fine point at 1000.0003 cm-1: lines within 0.0022 cm-1 in reach
+        EXPECT_EQ(strongest_file_in_reach(p, 0), c.file);
+    }
+}
+
 // A table that holds only its first points gives the values of the whole table: the normalisation is
 // summed over the whole extent.
 TEST_F(Core, HeldPartOfAProfileTable) {
@@ -441,7 +561,7 @@ TEST_F(Core, HeldPartOfAProfileTable) {
     m.p.nf = 1;
     m.p.pasu = 1e-3;
     const Widths w = widths_(296, 100, 1000, 0.5, 0, false);
-    m.p.NPV(1) = profile_extent(m, m.p.pasu, w);
+    m.p.NPV(1) = whole_table_extent(m, m.p.pasu, w);
     ASSERT_GT(m.p.NPV(1), 10000);
     profile_table(m.p, 1, w);
     std::vector<double> whole(&m.p.PV(1, 1), &m.p.PV(1, 1) + 300);

@@ -319,13 +319,14 @@ TEST_F(Profl, EmptyWingsAreExact) {
 }
 
 // The apparatus table and the window of the latest fine values may take 32 MB (of 2^20 bytes) together,
-// wherever the window lies: a wider table stops the run at once, before it is built, naming the resolution
-// as given, the control line it was read from and the size of the table (2*(2*NMI+1) reals), so that a
-// wide function no longer takes gigabytes or runs for days (1e5 cm-1 on the worked example's window: NMI
-// 91130787, 2781.1 MB). A table that reaches below zero wavenumber from the window is no fault: such
-// settings run. Each run ends well within its kill bound; a stop keeps the earlier outputs.
+// wherever the window lies: a resolution of more than 575,313 drawing steps (gauss) or 41,943 (sinc) stops
+// the run at once, before the table is built, naming the resolution as given, the control line it was read
+// from and the bound in drawing steps, on a line that reads for any resolution (1e5 cm-1 on the worked
+// example's window would have taken 2781.1 MB). A table that reaches below zero wavenumber from the window
+// is no fault: such settings run. Each run ends well within its kill bound; a stop keeps the earlier outputs.
 TEST_F(Profl, ApparatusWidthLimit) {
     const std::string too_large = " !!! RESOLUTION TOO LARGE IN control LINE ";
+    const std::string gauss_bound = " (MORE THAN 575313 DRAWING STEPS: APPARATUS TABLE ABOVE 32 MB)\n";
     struct Case {
         const char* what;
         std::string program;
@@ -335,24 +336,26 @@ TEST_F(Profl, ApparatusWidthLimit) {
     };
     const std::vector<Case> cases = {
         {"gauss 1e5 cm-1 at 939-941 cm-1", "profl", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
+         too_large + "6 :  1.000000E+05" + gauss_bound},
         {"the same in profls", "profls", "trans", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
+         too_large + "6 :  1.000000E+05" + gauss_bound},
         {"raman, gauss 1e5 cm-1", "profl", "raman", "939", "941", "1e5", "0.002", "gauss", "", 940.0,
-         too_large + "6 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
+         too_large + "6 :  1.000000E+05" + gauss_bound},
         // The list reader passes over the blank line: the resolution is on line 7.
         {"a blank line before the resolution", "profl", "trans", "939", "941", "\n1e5", "0.002", "gauss", "", 940.0,
-         too_large + "7 :  1.000000E+05 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
+         too_large + "7 :  1.000000E+05" + gauss_bound},
         {"the same window and resolution in MHz, named as given", "profl", "trans", "28150511.8062",
          "28210470.2978", "2997924580", "59.9584916", "gauss", "MHz", 940.0,
-         too_large + "6 :  2.997925E+09 (APPARATUS TABLE 2781.1 MB ABOVE 32 MB)\n"},
+         too_large + "6 :  2.997925E+09" + gauss_bound},
         // sinc on a one-point window, fine step 25/1024 cm-1: NMI = 1024*RES, 1048576 fine steps one past
-        // the largest table, 16*(2*1048576+1) bytes.
+        // the largest table, 16*(2*1048576+1) bytes; the resolution is 41943.04 drawing steps.
         {"one fine step beyond the largest table", "profl", "trans", "940", "940", "1024", "0.0244140625", "sinc",
-         "", 940.0, too_large + "6 :  1.024000E+03 (APPARATUS TABLE 32.0 MB ABOVE 32 MB)\n"},
-        {"the window of 2*NMI+2 fine values beyond 32-bit indices (NMI 1.5e9)", "profl", "trans", "99998",
-         "100000", "8230", "1e-5", "gauss", "", 99999.0,
-         too_large + "6 :  8.230000E+03 (APPARATUS TABLE 45776.8 MB ABOVE 32 MB)\n"},
+         "", 940.0, too_large + "6 :  1.024000E+03 (MORE THAN 41943 DRAWING STEPS: APPARATUS TABLE ABOVE 32 MB)\n"},
+        {"a resolution of 1e300 cm-1", "profl", "trans", "939", "941", "1e300", "0.002", "gauss", "", 940.0,
+         too_large + "6 :  1.000000+300" + gauss_bound},
+        {"a resolution of 1.7e308 cm-1, beyond the range of a real in drawing steps", "profl", "absor", "939", "941",
+         "1.7e308", "0.002", "sinc2", "", 940.0,
+         too_large + "6 :  1.700000+308 (MORE THAN 41943 DRAWING STEPS: APPARATUS TABLE ABOVE 32 MB)\n"},
         {"sinc 40 cm-1: 25 lobes reach 1000 cm-1, below zero wavenumber", "profl", "trans", "939", "941", "40",
          "0.002", "sinc", "", 940.0, ""},
         {"sinc2 40 cm-1", "profl", "absor", "939", "941", "40", "0.002", "sinc2", "", 940.0, ""},
@@ -432,46 +435,75 @@ TEST_F(Profl, LowWavenumberWindowsKeepTheirBytes) {
 // A pressure width whose profile reaches 1e-4 of its peak only some 1e4 cm-1 away (1.3e7 fine steps): the
 // release that tabulated all of it needed 167 MB and more than the 100 MB address space allowed here. Each
 // table now holds the points the window reads and is normalised over its whole extent as before: the same
-// bytes (made by that release) within the limit. A width whose half profile passes 2e8 fine steps stops
-// at once, naming the coefficient and its control line, before anything is written.
+// bytes (made by that release) within the limit. So does a far-infrared window where a Doppler-limited gas
+// sets the fine step (8e-8 cm-1) and a broad gas beside it has a half profile of 2.5e8 fine steps (19.7
+// cm-1), which the release before this one finished at 4.7 GB (values against its profl.xy), now within
+// 400 MB: the window reads the broad line's table 0.5 cm-1 (6.25e6 fine steps) away. A half profile
+// that would pass the longest table, 2147483641 fine steps, stops at once before anything is written,
+// naming what made it that long: the pressure-broadening coefficient and its control line, or, for the
+// Doppler width alone, the drawing step.
 TEST_F(Profl, HugePressureWidths) {
+    // The address space a run may take, in kB (the address sanitizer reserves far more than any limit).
+    auto limit = [](int kb) {
 #if defined(__SANITIZE_ADDRESS__)
-    const std::string limit;  // the address sanitizer reserves far more address space than any limit
+        static_cast<void>(kb);
+        return std::string();
 #else
-    const std::string limit = "ulimit -v 100000;";
+        return "ulimit -v " + std::to_string(kb) + ";";
 #endif
+    };
     struct Case {
         const char* what;
-        std::string program, control, lines, width;
+        std::string program, control;
+        std::vector<std::string> lines;
+        std::vector<std::pair<std::size_t, std::string>> edits;  // control lines (from 1) replaced
         std::string golden;    // "": the run stops
         std::string messages;  // the stop's lines
+        bool values_only = false;  // the column of values against the golden
+        int address_kb = 100000;
     };
     const std::vector<Case> cases = {
-        {"profl, trans, gauss 0.01 cm-1, 9999 cm-1/atm at 10 Torr", "profl", "huge_width.control", "nu3_lines.xy", "",
-         "huge_width.profl.xy", ""},
-        {"profls, coabs, 2000 cm-1/atm at 10 Torr", "profls", "huge_width_st.control", "stark_lines.xy", "",
+        {"profl, trans, gauss 0.01 cm-1, 9999 cm-1/atm at 10 Torr", "profl", "huge_width.control", {"nu3_lines.xy"},
+         {}, "huge_width.profl.xy", ""},
+        {"profls, coabs, 2000 cm-1/atm at 10 Torr", "profls", "huge_width_st.control", {"stark_lines.xy"}, {},
          "huge_width_st.profl.xy", ""},
-        {"profl, 2e5 cm-1/atm", "profl", "huge_width.control", "nu3_lines.xy", "2e5", "",
-         " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 10 :  2.000000E+05\n"
-         " !!! VOIGT HALF PROFILE OF nu3_lines.xy BEYOND 200000000 FINE STEPS ( 2.000000E+05 cm-1)\n"
+        {"profl, far infrared: a gas at 0.02 Torr beside water at 1500 Torr", "profl", "far_ir_mixed.control",
+         {"far_ir_narrow.xy", "far_ir_broad.xy"}, {}, "far_ir_mixed.profl.xy", "", true, 400000},
+        {"profl, 2e6 cm-1/atm", "profl", "huge_width.control", {"nu3_lines.xy"}, {{10, "2e6"}}, "",
+         " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 10 :  2.000000E+06\n"
+         " !!! VOIGT HALF PROFILE OF nu3_lines.xy BEYOND 2147483641 FINE STEPS ( 2.147484E+06 cm-1)\n"
          " !!! PROFL  : STOP ON ERROR\n\n"},
-        {"profls, 1e5 cm-1/atm after a blank line", "profls", "huge_width_st.control", "stark_lines.xy", "\n1e5", "",
-         " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 11 :  1.000000E+05\n"
-         " !!! VOIGT HALF PROFILE OF stark_lines.xy BEYOND 200000000 FINE STEPS ( 4.000000E+04 cm-1)\n"
+        {"profls, 1e6 cm-1/atm after a blank line", "profls", "huge_width_st.control", {"stark_lines.xy"},
+         {{10, "\n1e6"}}, "",
+         " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 11 :  1.000000E+06\n"
+         " !!! VOIGT HALF PROFILE OF stark_lines.xy BEYOND 2147483641 FINE STEPS ( 4.294967E+05 cm-1)\n"
+         " !!! PROFLS : STOP ON ERROR\n\n"},
+        // Coefficient 0 at 1000 cm-1, drawing step 1e-12 cm-1: the Doppler profile alone passes 2.2e9 fine
+        // steps.
+        {"profls, the Doppler width alone at a drawing step of 1e-12 cm-1", "profls", "huge_width_st.control",
+         {"stark_lines.xy"}, {{4, "1000.000001"}, {7, "1e-12"}, {10, "0"}}, "",
+         " !!! DRAWING STEP TOO SMALL FOR THE DOPPLER WIDTH IN control LINE 7 :  1.000000E-12\n"
+         " !!! VOIGT HALF PROFILE OF stark_lines.xy BEYOND 2147483641 FINE STEPS ( 2.147484E-03 cm-1)\n"
          " !!! PROFLS : STOP ON ERROR\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> ctl = split_lines(data_text(c.control));
-        if (!c.width.empty()) ctl[9] = c.width;
+        for (const auto& [line, text] : c.edits) ctl[line - 1] = text;
         control(join_lines(ctl));
-        copy_data(c.lines);
+        for (const std::string& l : c.lines) copy_data(l);
         put("profl.xy", "earlier ruvazium\n");
         put("profl.log", "earlier log\n");
-        const int status = run_bounded(c.program, 60, limit);
+        const int status = run_bounded(c.program, kRunKillSeconds, limit(c.address_kb));
         if (!c.golden.empty()) {
             ASSERT_EQ(status, 0) << out_;
-            EXPECT_TRUE(get("profl.xy") == data_text(c.golden));
+            if (!c.values_only) {
+                EXPECT_TRUE(get("profl.xy") == data_text(c.golden));
+                continue;
+            }
+            std::vector<std::string> want;
+            for (const std::string& l : split_lines(data_text(c.golden))) want.push_back(l.substr(12));
+            EXPECT_EQ(xy_column2(), want);
             continue;
         }
         EXPECT_EQ(status, 1) << out_;

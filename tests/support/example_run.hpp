@@ -46,28 +46,6 @@ public:
         ASSERT_EQ(run(program), 0) << program << "\n" << out_;
     }
 
-    // Line n (from 1) of a text file replaced by `text`, or `text` appended as further lines (n = 0).
-    void edit_line(const std::string& file, std::size_t n, const std::string& text) {
-        std::vector<std::string> lines = split_lines(get(file));
-        if (n == 0) {
-            lines.push_back(text);
-        } else {
-            ASSERT_LE(n, lines.size()) << file << " has no line " << n;
-            lines[n - 1] = text;
-        }
-        put(file, join_lines(lines));
-    }
-    // Line n (from 1) of a text file with `from` replaced by `to`, which must keep the columns.
-    void edit_line(const std::string& file, std::size_t n, const std::string& from, const std::string& to) {
-        ASSERT_EQ(from.size(), to.size());
-        std::vector<std::string> lines = split_lines(get(file));
-        ASSERT_LE(n, lines.size()) << file << " has no line " << n;
-        std::string& l = lines[n - 1];
-        const std::size_t at = l.find(from);
-        ASSERT_NE(at, std::string::npos) << file << " line " << n << ": " << l;
-        l.replace(at, from.size(), to);
-        put(file, join_lines(lines));
-    }
     // Control line n (from 1) replaced by `text`.
     void control_line(std::size_t n, const std::string& text) { edit_line("control", n, text); }
 

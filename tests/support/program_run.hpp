@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch.hpp"
 
@@ -147,6 +149,31 @@ protected:
     bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    // Line n (from 1) of a text file of the scratch directory replaced by `text`, or `text` appended as
+    // further lines (n = 0).
+    void edit_line(const std::string& name, std::size_t n, const std::string& text) {
+        std::vector<std::string> lines = split_lines(get(name));
+        if (n == 0) {
+            lines.push_back(text);
+        } else {
+            ASSERT_LE(n, lines.size()) << name << " has no line " << n;
+            lines[n - 1] = text;
+        }
+        put(name, join_lines(lines));
+    }
+    // Line n (from 1) of a text file with `from` replaced by `to`, which must keep the columns.
+    void edit_line(const std::string& name, std::size_t n, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        std::vector<std::string> lines = split_lines(get(name));
+        ASSERT_GE(n, 1u) << name << ": lines count from 1";
+        ASSERT_LE(n, lines.size()) << name << " has no line " << n;
+        std::string& l = lines[n - 1];
+        const std::size_t at = l.find(from);
+        ASSERT_NE(at, std::string::npos) << name << " line " << n << ": " << l;
+        l.replace(at, from.size(), to);
+        put(name, join_lines(lines));
+    }
+
     // A committed data file of the test area, copied into the scratch directory.
     void copy_data(const std::string& name) {
         fs::copy_file(data_path(name), dir_ / name, fs::copy_options::overwrite_existing);
@@ -193,6 +220,7 @@ public:
 
     using Fixture::control;
     using Fixture::copy_data;
+    using Fixture::edit_line;
     using Fixture::elapsed_;
     using Fixture::err_;
     using Fixture::exists;

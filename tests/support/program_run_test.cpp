@@ -115,6 +115,36 @@ TEST(ProgramRunSupport, RowFixtureOwnsItsScratchDirectory) {
     EXPECT_FALSE(fs::exists(first));
 }
 
+// The line edits of a row: a line replaced, a line appended (n = 0), a field replaced within a line. A line
+// before the first (n = 0 where a line must exist) or past the last, or a field the line lacks, is a fatal
+// failure of the row's preparation and leaves the file as it was.
+TEST(ProgramRunSupport, LineEditsOfAFile) {
+    RowRun<> r;
+    r.put("f", "one 111\ntwo 222\n");
+    r.edit_line("f", 2, "TWO 222");
+    r.edit_line("f", 0, "three 333");
+    r.edit_line("f", 1, "111", "1.1");
+    EXPECT_EQ(r.get("f"), "one 1.1\nTWO 222\nthree 333\n");
+    struct Edit {
+        const char* what;
+        std::size_t n;
+        std::string from, to;
+    };
+    for (const Edit& e : {Edit{"line 0", 0, "1.1", "9.9"}, Edit{"past the last line", 4, "333", "999"},
+                          Edit{"a field the line lacks", 2, "333", "999"}}) {
+        SCOPED_TRACE(e.what);
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            r.edit_line("f", e.n, e.from, e.to);
+        }
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.GetTestPartResult(0).fatally_failed());
+        EXPECT_EQ(r.get("f"), "one 1.1\nTWO 222\nthree 333\n");
+    }
+}
+
 // set_f64 and set_i32 change the bytes of one value only, little-endian whatever the host; a value beyond
 // its record is refused.
 TEST(RecordPlanSupport, ValuesReplacedInPlace) {

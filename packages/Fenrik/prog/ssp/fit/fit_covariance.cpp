@@ -118,7 +118,8 @@ void xpfitc_(FitEval& ev, std::int32_t m, std::int32_t n, double* fjac, std::int
         }
         ++j;
         const double v = 1000.0 / std::sqrt(xp.COV(j, j) * a[idx(j, j, mxop)]);
-        // A nearly singular normal matrix may leave a negative product: no freedom then.
+        // The variances are not negative here (a negative one stopped above), nor is A(j,j), a sum of
+        // squares: a product of 0, or no product (0 times an infinity), leaves no finite freedom: 0 then.
         xp.LIB(p) = std::isfinite(v) ? static_cast<std::int32_t>(std::lround(v)) : 0;
     }
     // The mean square of the unweighted residuals of the real data, per degree of freedom.

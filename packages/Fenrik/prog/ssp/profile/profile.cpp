@@ -72,6 +72,9 @@ std::int32_t fine_step(double step, double res, double& pasu) {
 }
 
 namespace {
+// A Gaussian of full width RES at half maximum falls to 1e-4 of its peak at RES times this.
+constexpr double kGaussReach = 3.0348542587702925 / 1.6651092223153954;
+
 // Half-width of the apparatus table in fine steps, as a whole number held in a double (no integer range).
 double apparatus_steps(Apparatus a, double res, double pasu) {
     switch (a) {
@@ -81,8 +84,7 @@ double apparatus_steps(Apparatus a, double res, double pasu) {
         case Apparatus::sinc2:
             return std::trunc(25.0 * res / pasu);
         case Apparatus::gauss: {
-            // The distance at which a Gaussian of full width RES falls to 1e-4 of its peak.
-            const double w = res * 3.0348542587702925 / 1.6651092223153954;
+            const double w = res * kGaussReach;
             double n = std::trunc(w / pasu);
             if (std::fmod(w, pasu) != 0.0) n += 1.0;
             return n;
@@ -91,6 +93,22 @@ double apparatus_steps(Apparatus a, double res, double pasu) {
     return 0.0;
 }
 }  // namespace
+
+std::int64_t apparatus_drawing_steps_inside(Apparatus a) {
+    // The largest NMI within the bytes, 2*(2*NMI+1) reals. From ten drawing steps in the resolution on the
+    // fine step is the drawing step: NMI = trunc(25 R) for sinc, the next whole number from 1.82 R for gauss.
+    const auto nmi = static_cast<std::int64_t>((kMaxApparatusBytes / 16.0 - 1.0) / 2.0);
+    switch (a) {
+        case Apparatus::dirac:
+            return std::numeric_limits<std::int64_t>::max();
+        case Apparatus::sinc:
+        case Apparatus::sinc2:
+            return (nmi + 1) / 25 - ((nmi + 1) % 25 == 0 ? 1 : 0);
+        case Apparatus::gauss:
+            return static_cast<std::int64_t>(std::floor(static_cast<double>(nmi) / kGaussReach));
+    }
+    return 0;
+}
 
 std::int64_t apparatus_nmi(Apparatus a, double res, double pasu) {
     const double n = apparatus_steps(a, res, pasu);
@@ -138,24 +156,31 @@ void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double re
     for (std::int32_t k = 1; k <= nmi; ++k) fa[k] = fa[2 * nmi + 2 - k];
 }
 
-std::int32_t profile_extent(double pasu, const Widths& w, std::int64_t most) {
+std::int32_t profile_extent(double pasu, const Widths& w, std::int64_t longest) {
     std::int32_t npv = 101;
     double k0, wr, wi;
     cpf12_(0.0, w.y, k0, wi);
     for (;;) {
         cpf12_((npv - 1) * pasu * w.s, w.y, wr, wi);
         if (wr < 1e-4 * k0) break;
-        if (static_cast<std::int64_t>(npv) + 10 > most) return 0;
+        if (static_cast<std::int64_t>(npv) + 10 > longest) return 0;
         npv += 10;
     }
     return npv;
 }
 
-std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w) {
-    const std::int32_t npv = profile_extent(pasu, w, std::numeric_limits<std::int32_t>::max());
-    if (npv == 0) mod_alloc::err_alloc(mod_alloc::kStatusTooLarge, "RESIZE_MXNPV_PROFL_PV");
-    while (mod_par_qzr.mxnpv < npv) m.resize_mxnpv();
-    return npv;
+bool doppler_profile_beyond(double pasu, const Widths& w, std::int64_t longest) {
+    // Without a pressure width the search compares exp(-x^2) with 1e-4 K(0, 0) (the rational form below
+    // |x| = 1.65 stays far above it), falling with the length: the search passes `longest` exactly when
+    // the longest length it may reach has not fallen below.
+    // From |x| = 12 on it is 0 (at an infinite x the rational form has no value).
+    const std::int64_t last = longest < 101 ? 101 : 101 + (longest - 101) / 10 * 10;
+    const double x = static_cast<double>(last - 1) * pasu * w.s;
+    if (!(x < 12.0)) return false;
+    double k0, wr, wi;
+    cpf12_(0.0, 0.0, k0, wi);
+    cpf12_(x, 0.0, wr, wi);
+    return !(wr < 1e-4 * k0);
 }
 
 double readable_profile_points(const mod_com_profl& p, double fmin, std::int32_t nmi, std::int64_t calls) {
@@ -328,7 +353,8 @@ std::int32_t strongest_file_in_reach(const mod_com_profl& p, std::int32_t nmi) {
         if (p.coabs != 0) factor = factor * p.PPA(w);
         if (p.trans != 0 || p.absor != 0) factor = factor * p.PPA(w) * p.CLEN(w);
         const double term = std::fabs(factor * p.TINT(u));
-        if (!(term <= strongest)) {  // NaN counts as the strongest
+        if (std::isnan(term)) return w;  // no number: the first such line is the strongest
+        if (term > strongest) {
             strongest = term;
             file = w;
         }

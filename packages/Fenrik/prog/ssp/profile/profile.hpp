@@ -6,9 +6,9 @@
 //     cpf12_(x, y, wr, wi);                                 // Re and Im of w(x + iy), y >= 0
 //     const std::int32_t nsub = fine_step(step, res, pasu);
 //     const Widths w = widths_(temp, m.p.RM(i), centre, m.p.CDAE(i) * m.p.PTA(i), res, raman);
-//     m.p.NPV(i) = profile_extent(m, pasu, w);               // grows MXNPV to the whole table
-//     profile_table(m.p, i, w);                              // or only the points a window reads:
-//     // held = min(NPV(i), readable_profile_points(...)), MXNPV grown to it, profile_table(m.p, i, w, held)
+//     m.p.NPV(i) = profile_extent(pasu, w, kMaxProfileSteps);  // 0: no end within the bound
+//     // held = min(NPV(i), readable_profile_points(...)), MXNPV grown to it (resize_mxnpv)
+//     profile_table(m.p, i, w, held);                        // or profile_table(m.p, i, w): the whole table
 //     lines_in_scan_order(m.p);                              // after order_ has set K
 //     fine_grid_start(m.p, fmin, nmi, npvmax);
 //     drawing_points(m.p, npt, nmi, nsub);                   // fills YCAL(1..npt)
@@ -42,20 +42,26 @@ std::int32_t fine_step(double step, double res, double& pasu);
 
 enum class Apparatus { dirac, sinc, sinc2, gauss };
 
-// The widest apparatus table: its 2*NMI+1 values and the window of 2*NMI+2 fine values keep 32-bit
-// indices.
+// The largest half width NMI that apparatus_nmi gives: the table's 2*NMI+1 values and the 2*NMI+2 places
+// allocated for the window of fine values keep 32-bit indices. The byte bound below is far tighter.
 inline constexpr std::int64_t kMaxApparatusHalfWidth = (std::numeric_limits<std::int32_t>::max() - 2) / 2;
-// The largest apparatus table a run builds: the table and the window of the latest fine values, 2*NMI+1
-// reals each, take at most 32 MB (of 2^20 bytes), so NMI <= 1,048,575 fine steps on each side, wherever
-// the window lies. Each drawing point costs 2*NMI+1 products, the first one as many fine values besides,
-// so the widest table costs a few seconds on a window of a thousand points. NMI is at most 125 times the
-// resolution in drawing steps (sinc), 250 when the resolution is finer than two drawing steps: a sinc of
-// 8,000 drawing steps, or a Gaussian of 100,000, stays inside, where past 20 steps the sampling check
-// already calls the drawing too dense.
+// The bound on the apparatus table that a run builds: the table and the window of the latest fine values,
+// 2*NMI+1 reals each, take at most 32 MB (of 2^20 bytes), so NMI <= 1,048,575 fine steps on each side,
+// wherever the window lies. Each drawing point costs 2*NMI+1 products, the first one as many fine values
+// besides, so the largest table costs a few seconds on a window of a thousand points. In the terms a user
+// sets, it refuses a resolution of more than 41,943 drawing steps for sinc and sinc2 (NMI is 25 times the
+// resolution in fine steps) and of more than 575,313 for gauss (1.82 times): from ten drawing steps on
+// the fine step is the drawing step, and below ten no table comes near the bound. The sampling check
+// calls the drawing too dense from 20 drawing steps in a width on.
 inline constexpr std::int64_t kMaxApparatusMegabytes = 32;
 inline constexpr double kMegabyte = 1048576.0;
 inline constexpr double kMaxApparatusBytes = kMaxApparatusMegabytes * kMegabyte;
 static_assert(kMaxApparatusBytes / 16 <= 2 * kMaxApparatusHalfWidth + 1, "the byte bound keeps 32-bit indices");
+// The resolution in drawing steps up to which the table of apparatus function a stays within
+// kMaxApparatusBytes;
+// a resolution that the bound refuses always has more drawing steps than this (41943 for sinc and sinc2,
+// 575313 for gauss; none for dirac).
+std::int64_t apparatus_drawing_steps_inside(Apparatus a);
 // Half-width NMI of the apparatus table in fine steps (0 for dirac); -1 beyond kMaxApparatusHalfWidth.
 std::int64_t apparatus_nmi(Apparatus a, double res, double pasu);
 // Bytes of the apparatus table and its window, 2*(2*NMI+1) reals, for any width (also one that
@@ -64,13 +70,24 @@ double apparatus_bytes(Apparatus a, double res, double pasu);
 // Grows MXNMI to nmi and fills FA(1..2*nmi+1): symmetric about FA(nmi+1), sum 1. Nothing for nmi = 0.
 void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double res, double pasu);
 
+// The longest half profile, in fine steps: the longest table of 101 + 10*m points whose length and
+// indices a 32-bit integer holds. The extent search and the normalisation sum cost one evaluation of the
+// Voigt function per ten fine steps and per fine step of it, some 0.03 us each: about a minute at this
+// length. Only the part of a table that the window reads is stored.
+inline constexpr std::int64_t kMaxProfileSteps = 2147483641;
+static_assert(kMaxProfileSteps <= std::numeric_limits<std::int32_t>::max() &&
+                  kMaxProfileSteps + 10 > std::numeric_limits<std::int32_t>::max() && (kMaxProfileSteps - 101) % 10 == 0,
+              "the longest profile table of 101 + 10*m points with 32-bit indices");
+
 // Length of a file's profile table: 101 + 10*m points, the first whose last point has fallen below 1e-4
-// of the peak; 0 when that length would pass `most` points (the search ends there, after at most most/10
-// evaluations of the profile).
-std::int32_t profile_extent(double pasu, const Widths& w, std::int64_t most);
-// The same without a bound of its own (a length beyond the integer range stops through err_alloc), MXNPV
-// grown to hold the whole table.
-std::int32_t profile_extent(mod_main_profl& m, double pasu, const Widths& w);
+// of the peak; 0 when that length would pass `longest` points (the search ends there, after at most
+// longest/10 evaluations of the profile).
+std::int32_t profile_extent(double pasu, const Widths& w, std::int64_t longest);
+// Whether the half profile of the Doppler width alone (no pressure width) would pass `longest` points,
+// found from two evaluations. A Voigt profile falls no faster than its Gaussian, K(x, y) >= K(0, y)
+// exp(-x^2) (the Lorentzian convolved with it only widens it), so the file's own profile would pass them
+// too, whatever its pressure width: the fine step, not the coefficient, makes it that long.
+bool doppler_profile_beyond(double pasu, const Widths& w, std::int64_t longest);
 
 // The number of points of a half profile that a run can read: yycal_ reads the table at z = int(d/pasu)+1
 // and, to interpolate, at z+1, d being the distance between a line of the table and a fine abscissa. The
@@ -99,9 +116,10 @@ void fine_grid_start(mod_com_profl& p, double fmin, std::int32_t nmi, std::int32
 double yycal_(mod_com_profl& p);
 // The absorbance written for a transmission that is not positive after its rounding to 12 digits (a
 // transmission that underflowed to 0 or that a negative lobe of the apparatus function made negative) when
-// an apparatus function is convolved: the absorbance of the smallest positive transmission a real holds,
-// 4.9E-324, that is 1074 ln 2 = 744.44; no positive transmission has a larger one. Without a convolution
-// the optical depth of the fine point is written, larger still.
+// the fine values are convolved (nmi > 0): the absorbance of the smallest positive transmission a real
+// holds, 4.9E-324, that is 1074 ln 2 = 744.44; no positive transmission has a larger one. Without a
+// convolution (nmi = 0: dirac, or any apparatus function of resolution 0) the optical depth of the fine
+// point is written, larger still.
 double saturated_absorbance();
 
 struct DrawnPoints {
@@ -117,7 +135,8 @@ DrawnPoints drawing_points(mod_com_profl& p, std::int32_t npt, std::int32_t nmi,
 
 // The line file of the largest line contribution within reach of the 2*nmi+1 fine points that end at the
 // current fine abscissa (those of the latest drawing point): where a drawing point beyond the range of a
-// real came from. 1 when no line is in reach.
+// real came from. A contribution that is no number (NaN) counts as the strongest, the first such line in
+// the order of the scan; among equal contributions the first. 1 when no line is in reach.
 std::int32_t strongest_file_in_reach(const mod_com_profl& p, std::int32_t nmi);
 
 }  // namespace vorn::fenrik

@@ -201,12 +201,14 @@ private:
             return;
         }
         // The cost of the apparatus function, whatever the window: its table and the window of the latest
-        // fine values, before either is allocated. Within the bound NMI keeps 32-bit indices.
+        // fine values, before either is allocated. Within the bound NMI keeps 32-bit indices. The stop says
+        // the bound in drawing steps per resolution, which any refused resolution passes.
         const double bytes = apparatus_bytes(apparatus_, res_, p_.pasu);
         if (!(bytes <= kMaxApparatusBytes))
-            run_.stop({fio::format("(' !!! RESOLUTION TOO LARGE IN ',A,' : ',1PE13.6,' (APPARATUS TABLE ',0PF0.1,"
-                                   "' MB ABOVE ',I0,' MB)')",
-                                   res_place_.text(), res_ * outfac_, bytes / kMegabyte,
+            run_.stop({fio::format("(' !!! RESOLUTION TOO LARGE IN ',A,' : ',1PE13.6,' (MORE THAN ',I0,"
+                                   "' DRAWING STEPS: APPARATUS TABLE ABOVE ',I0,' MB)')",
+                                   res_place_.text(), res_ * outfac_,
+                                   static_cast<long long>(apparatus_drawing_steps_inside(apparatus_)),
                                    kMaxApparatusMegabytes)});
         const std::int64_t nmi = apparatus_nmi(apparatus_, res_, p_.pasu);
         nmi_ = static_cast<std::int32_t>(nmi);
@@ -250,29 +252,23 @@ private:
         return 2 * static_cast<std::int64_t>(nmi_) + 1 + static_cast<std::int64_t>(nsub_) * (npt_ - 1);
     }
 
-    // The longest half profile a line file may have, in fine steps. The profile is summed over its whole
-    // extent for its normalisation, one evaluation of the Voigt function per fine step (some 0.03 us): a
-    // profile that reaches 1e-4 of its peak only beyond 2e8 fine steps (a pressure width some 2e6 fine
-    // steps wide, more drawing steps in a width than the sampling check calls too dense by a factor of
-    // 1e4 or more) would cost from seconds to hours for nothing the window can show, unless the run has as
-    // many fine points of its own.
-    std::int64_t profile_steps_bound() const {
-        constexpr std::int64_t kProfileSteps = 200000000;
-        constexpr std::int64_t kIndexRange = std::numeric_limits<std::int32_t>::max() - 11;
-        return std::min(std::max(kProfileSteps, fine_points()), kIndexRange);
-    }
-
-    [[noreturn]] void stop_profile_too_long(std::int32_t i, std::int64_t most) {
-        run_.stop({fio::format("(' !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN ',A,' : ',"
-                               "1PE13.6)",
-                               cdae_place_[static_cast<std::size_t>(i - 1)].text(), p_.CDAE(i)),
-                   fio::format("(' !!! VOIGT HALF PROFILE OF ',A,' BEYOND ',I0,' FINE STEPS (',1PE13.6,' cm-1)')",
-                               line_file(i), most, static_cast<double>(most) * p_.pasu)});
+    // A half profile that passes kMaxProfileSteps stops the run, naming what made it that long: the
+    // drawing step (which sets the fine step) when the Doppler width alone takes it there, else the
+    // pressure-broadening coefficient.
+    [[noreturn]] void stop_profile_too_long(std::int32_t i, bool by_the_step) {
+        const std::string cause =
+            by_the_step ? fio::format("(' !!! DRAWING STEP TOO SMALL FOR THE DOPPLER WIDTH IN ',A,' : ',1PE13.6)",
+                                      step_place_.text(), step_ * outfac_)
+                        : fio::format("(' !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN ',A,"
+                                      "' : ',1PE13.6)",
+                                      cdae_place_[static_cast<std::size_t>(i - 1)].text(), p_.CDAE(i));
+        run_.stop({cause, fio::format("(' !!! VOIGT HALF PROFILE OF ',A,' BEYOND ',I0,' FINE STEPS (',1PE13.6,' cm-1)')",
+                                      line_file(i), static_cast<long long>(kMaxProfileSteps),
+                                      static_cast<double>(kMaxProfileSteps) * p_.pasu)});
     }
 
     void profile_extents() {
         npvmax_ = 0;
-        const std::int64_t most = profile_steps_bound();
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
             const std::string name = fio::trimmed(p_.NOM(i).view());
             fio::print("(' LINE FILE : ',A)", name);
@@ -290,14 +286,19 @@ private:
                 run_.stop({" !!! NO USABLE LINE WIDTH, LINE FILE : " + name});
             // The Voigt profile falls to 1e-4 of its peak only beyond 90 pressure widths (at 90 widths a
             // Lorentzian is still at 1.2e-4 of its peak): such a width stops the run before the search.
-            if (!(90.0 * w.gl / p_.pasu <= static_cast<double>(most))) stop_profile_too_long(i, most);
+            if (!(90.0 * w.gl / p_.pasu <= static_cast<double>(kMaxProfileSteps))) stop_profile_too_long(i, false);
             // The table's abscissae are fine steps in Doppler widths: a fine step so much wider than the
             // line that they pass the range of a real leaves the profile without an end to find.
             if (!std::isfinite(100.0 * p_.pasu * w.s))
                 run_.stop({fio::format("(' !!! DRAWING STEP TOO LARGE FOR THE LINE WIDTH IN ',A,' : ',1PE13.6)",
                                        step_place_.text(), step_ * outfac_)});
-            p_.NPV(i) = profile_extent(p_.pasu, w, most);
-            if (p_.NPV(i) == 0) stop_profile_too_long(i, most);
+            // Nor does it fall faster than its Gaussian: a fine step so small that the Doppler width alone
+            // takes the profile past the longest table stops the run before the search too.
+            if (doppler_profile_beyond(p_.pasu, w, kMaxProfileSteps)) stop_profile_too_long(i, true);
+            // At the bound the search and the sum of profile_table take about a minute; the console shows
+            // the extent before the sum.
+            p_.NPV(i) = profile_extent(p_.pasu, w, kMaxProfileSteps);
+            if (p_.NPV(i) == 0) stop_profile_too_long(i, false);
             fio::print("('  Voigt half profil extent :',F11.4,5X,' cm-1',/)", (p_.NPV(i) - 1) * p_.pasu);
             if (p_.NPV(i) > npvmax_) npvmax_ = p_.NPV(i);
         }
@@ -307,13 +308,13 @@ private:
         // Each table holds the points that the window reads, its sum runs over the whole extent.
         const double readable = readable_profile_points(p_, fmin_, nmi_, fine_points());
         std::vector<std::int32_t> held(static_cast<std::size_t>(p_.nf));
-        std::int32_t most = 1;
+        std::int32_t longest_held = 1;
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
             held[static_cast<std::size_t>(i - 1)] =
                 readable < p_.NPV(i) ? static_cast<std::int32_t>(readable) : p_.NPV(i);
-            most = std::max(most, held[static_cast<std::size_t>(i - 1)]);
+            longest_held = std::max(longest_held, held[static_cast<std::size_t>(i - 1)]);
         }
-        while (mod_par_qzr.mxnpv < most) m_.resize_mxnpv();
+        while (mod_par_qzr.mxnpv < longest_held) m_.resize_mxnpv();
         double wsamp = 1.7e38;
         for (std::int32_t i = 1; i <= p_.nf; ++i) {
             const Widths w = file_widths(i);
