@@ -364,6 +364,18 @@ public:
     double moment(double target, double nu, double el) const {
         return std::sqrt(target / dipole_factor(nu, el, 1, kT, partition_function(kT)));
     }
+    // The levels and moments of an intra-polyad transition P1-P1 at 10 cm-1 (strength 1e-3).
+    void within_one_polyad() {
+        parameter_file(1, 1);
+        control_codes({4});
+        EdFile up = abs_ed();
+        up.blocks.push_back({0, 1, 1, {level(0.0)}});
+        up.blocks.push_back({1, 1, 1, {level(10.0)}});
+        ed("ED_P1_", up);
+        TdFile t = abs_td(1, 1.0);
+        t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, moment(1e-3, 10.0, 0.0), {0.5}}}});
+        td("TD_P1mP1_D1_", t);
+    }
     void inputs(const std::vector<Line>& v) {
         parameter_file(1, 1);
         control_codes({4});
@@ -487,15 +499,7 @@ TEST_F(Merge, NoUsableLine) {
 // An intra-polyad transition: the lower levels come from a copy of the upper file, and prediction.t
 // still lists the lower sublevels.
 TEST_F(Merge, WithinOnePolyad) {
-    parameter_file(1, 1);
-    control_codes({4});
-    EdFile up = abs_ed();
-    up.blocks.push_back({0, 1, 1, {level(0.0)}});
-    up.blocks.push_back({1, 1, 1, {level(10.0)}});
-    ed("ED_P1_", up);
-    TdFile t = abs_td(1, 1.0);
-    t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, moment(1e-3, 10.0, 0.0), {0.5}}}});
-    td("TD_P1mP1_D1_", t);
+    within_one_polyad();
     Line l = at(1, 1, 0, 10.0, 1.1e-3, "INTRA");
     lines({l});
     abs_control("", "296.0", "1.0E-30", "1", "P1");
@@ -510,15 +514,7 @@ TEST_F(Merge, WithinOnePolyad) {
 // its scratch copy of the lower levels made in the temporary directory: the copy is removed, and the
 // run ends with the signal's status, leaving no output and no hidden file.
 TEST_F(Merge, StoppedBySignalRemovesTheScratchCopy) {
-    parameter_file(1, 1);
-    control_codes({4});
-    EdFile up = abs_ed();
-    up.blocks.push_back({0, 1, 1, {level(0.0)}});
-    up.blocks.push_back({1, 1, 1, {level(10.0)}});
-    ed("ED_P1_", up);
-    TdFile t = abs_td(1, 1.0);
-    t.pairs.push_back({{1, 1, 1, 1, 0, 1, 1, 1}, {{1, 1, moment(1e-3, 10.0, 0.0), {0.5}}}});
-    td("TD_P1mP1_D1_", t);
+    within_one_polyad();
     abs_control("", "296.0", "1.0E-30", "1", "P1");
     const std::filesystem::path tmp = dir_ / "tmp";
     std::filesystem::create_directory(tmp);
