@@ -437,7 +437,7 @@ TEST_F(Profl, LowWavenumberWindowsKeepTheirBytes) {
 // table now holds the points the window reads and is normalised over its whole extent as before: the same
 // bytes (made by that release) within the limit. So does a far-infrared window where a Doppler-limited gas
 // sets the fine step (8e-8 cm-1) and a broad gas beside it has a half profile of 2.5e8 fine steps (19.7
-// cm-1), which the release before this one finished at 4.7 GB (values against its profl.xy), now within
+// cm-1), which the release before this one finished at 4.7 GB (its profl.xy, byte for byte), now within
 // 400 MB: the window reads the broad line's table 0.5 cm-1 (6.25e6 fine steps) away. A half profile
 // that would pass the longest table, 2147483641 fine steps, stops at once before anything is written,
 // naming what made it that long: the pressure-broadening coefficient and its control line, or, for the
@@ -459,7 +459,6 @@ TEST_F(Profl, HugePressureWidths) {
         std::vector<std::pair<std::size_t, std::string>> edits;  // control lines (from 1) replaced
         std::string golden;    // "": the run stops
         std::string messages;  // the stop's lines
-        bool values_only = false;  // the column of values against the golden
         int address_kb = 100000;
     };
     const std::vector<Case> cases = {
@@ -468,7 +467,7 @@ TEST_F(Profl, HugePressureWidths) {
         {"profls, coabs, 2000 cm-1/atm at 10 Torr", "profls", "huge_width_st.control", {"stark_lines.xy"}, {},
          "huge_width_st.profl.xy", ""},
         {"profl, far infrared: a gas at 0.02 Torr beside water at 1500 Torr", "profl", "far_ir_mixed.control",
-         {"far_ir_narrow.xy", "far_ir_broad.xy"}, {}, "far_ir_mixed.profl.xy", "", true, 400000},
+         {"far_ir_narrow.xy", "far_ir_broad.xy"}, {}, "far_ir_mixed.profl.xy", "", 400000},
         {"profl, 2e6 cm-1/atm", "profl", "huge_width.control", {"nu3_lines.xy"}, {{10, "2e6"}}, "",
          " !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN control LINE 10 :  2.000000E+06\n"
          " !!! VOIGT HALF PROFILE OF nu3_lines.xy BEYOND 2147483641 FINE STEPS ( 2.147484E+06 cm-1)\n"
@@ -497,13 +496,7 @@ TEST_F(Profl, HugePressureWidths) {
         const int status = run_bounded(c.program, kRunKillSeconds, limit(c.address_kb));
         if (!c.golden.empty()) {
             ASSERT_EQ(status, 0) << out_;
-            if (!c.values_only) {
-                EXPECT_TRUE(get("profl.xy") == data_text(c.golden));
-                continue;
-            }
-            std::vector<std::string> want;
-            for (const std::string& l : split_lines(data_text(c.golden))) want.push_back(l.substr(12));
-            EXPECT_EQ(xy_column2(), want);
+            EXPECT_TRUE(get("profl.xy") == data_text(c.golden));
             continue;
         }
         EXPECT_EQ(status, 1) << out_;
