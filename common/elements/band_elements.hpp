@@ -402,8 +402,10 @@ private:
                     done = true;
                     break;
                 }
+                // The species code comes from the file: held to 1..3 before it enters the slot sum.
+                if (b.c < 1 || b.c > 3) basis_error(lower_name());
                 const int slot = 3 * static_cast<int>(b.j - js + reach) + b.c;
-                if (slot < 1 || slot > slots || b.c < 1 || b.c > 3) basis_error(lower_name());
+                if (slot < 1 || slot > slots) basis_error(lower_name());
                 u.JICDIM[static_cast<std::size_t>(slot - 1)] = b.n;
                 for (int k = 1; k <= b.n; ++k) {
                     const auto& t = b.codes[static_cast<std::size_t>(k - 1)];

@@ -180,6 +180,14 @@ TEST(DamagedInputs, SignedIntegerOverflow) {
              f.set_int("HA_P3_D4466_", 24, 20, 2147483647);
          },
          " !!! NUMBER OF ELEMENTS OUT OF RANGE IN HA_P3_D4466_ RECORD 24 : 2147483647"},
+        {"muelem: the species code of a lower block of FN_ at the int32 limit (the sum that places the block)",
+         "muelem",
+         {"DI_P1mP0_D2_"},
+         [](Damaged& f) {
+             f.muelem_chain();
+             f.set_int("FN_P0_", 20, 8, 2147483647);
+         },
+         " !!! UNEXPECTED EOF OR BAD RECORD IN FN_P0_"},
     });
 }
 
