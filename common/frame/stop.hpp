@@ -43,13 +43,13 @@ struct StopRun {
 // flushed and the program exits with the status (1 after an error).
 [[noreturn]] void stop_run(int status = 1);
 
-// Runs a program body, turning a stop into its exit status. While it runs, SIGINT, SIGTERM and SIGHUP
-// remove every temporary of the run and then end the program as the signal does (StopSignalsEnd). A body that returns 0 has its outputs
-// committed (each takes its real name); a file that can not is reported (" !!! ERROR WRITING <name>")
-// and the status is 1. Another status is returned as it is, the waiting outputs removed. Storage
-// that could not be had anywhere in the body (std::bad_alloc, or std::length_error for a container size
-// beyond its largest) ends as the allocation stop of err_alloc (status 5020, or 5014 for a size too large,
-// label kWorkStorageLabel), exit status 1.
+// Runs a program body, turning a stop into its exit status. While it runs, SIGINT, SIGTERM and SIGHUP remove
+// every temporary of the run and then end the program as the signal does (StopSignalsEnd). A body that
+// returns 0 has its outputs committed (each takes its real name); a file that can not is reported
+// (" !!! ERROR WRITING <name>") and the status is 1. Another status is returned as it is, the waiting
+// outputs removed. Storage that could not be had anywhere in the body (std::bad_alloc, or std::length_error for a
+// container size beyond its largest) ends as the allocation stop of err_alloc (status 5020, or 5014 for a
+// size too large, label kWorkStorageLabel), exit status 1.
 int run_program(int (*body)());
 inline constexpr std::string_view kWorkStorageLabel = "WORK STORAGE";
 

@@ -3,9 +3,10 @@
 // The programs that write the same lines in their own listings (the intensity run, the precision
 // listing) take the formats and writers from here.
 //
-// Values are passed in the unit of the run u (cm-1, MHz or GHz); "thousandths" are the value in u
-// times 1000. Positions, their differences, precisions and deviations keep the width of their fields
-// (fio::fitted): a value in MHz too wide for the decimals of its field gives up decimals. A level label is J, the two-character symmetry label, the parity character and the rank.
+// Values are passed in the unit of the run u (cm-1, MHz or GHz); "thousandths" are the value in u times 1000.
+// Positions, their differences, precisions and deviations keep the width of their fields (fio::fitted): a
+// value in MHz too wide for the decimals of its field gives up decimals. A level label is J, the
+// two-character symmetry label, the parity character and the rank.
 //
 //     vorn::normal::write_sublevels(out, vorn::normal::kUpperSublevelsFmt, texts);  // count, texts
 //     vorn::normal::write_mix_count(out, mix);

@@ -42,10 +42,11 @@ struct SignalRun {
     std::string out;       // standard output and standard error
 };
 
-// Runs bin/<program> in dir (standard input /dev/null, standard output and error to a file beside dir),
-// with the assignments "VAR=value" of `env` added to its environment, and SIGINT, SIGTERM and SIGHUP at
-// their default handling, or ignored for `ignored` (as under nohup; 0: none). Once `reached()` holds (looked at every 10 ms, for ready_seconds at the most) the signal `sig` is
-// sent; the program is then given kill_after seconds from its start to end, after which it is killed.
+// Runs bin/<program> in dir (standard input /dev/null, standard output and error to a file beside dir), with
+// the assignments "VAR=value" of `env` added to its environment, and SIGINT, SIGTERM and SIGHUP at their
+// default handling, or ignored for `ignored` (as under nohup; 0: none). Once `reached()` holds (looked at
+// every 10 ms, for ready_seconds at the most) the signal `sig` is sent; the program is then given kill_after
+// seconds from its start to end, after which it is killed.
 inline SignalRun run_signalled(const fs::path& dir, const std::string& program, int sig,
                                const std::function<bool()>& reached, const std::vector<std::string>& env = {},
                                int ignored = 0, double ready_seconds = 60, int kill_after = 110) {

@@ -58,9 +58,8 @@ inline constexpr double kMegabyte = 1048576.0;
 inline constexpr double kMaxApparatusBytes = kMaxApparatusMegabytes * kMegabyte;
 static_assert(kMaxApparatusBytes / 16 <= 2 * kMaxApparatusHalfWidth + 1, "the byte bound keeps 32-bit indices");
 // The resolution in drawing steps up to which the table of apparatus function a stays within
-// kMaxApparatusBytes;
-// a resolution that the bound refuses always has more drawing steps than this (41943 for sinc and sinc2,
-// 575313 for gauss; none for dirac).
+// kMaxApparatusBytes: a resolution that the bound refuses always has more drawing steps than this (41943
+// for sinc and sinc2, 575313 for gauss; none for dirac).
 std::int64_t apparatus_drawing_steps_inside(Apparatus a);
 // Half-width NMI of the apparatus table in fine steps (0 for dirac); -1 beyond kMaxApparatusHalfWidth.
 std::int64_t apparatus_nmi(Apparatus a, double res, double pasu);
@@ -76,7 +75,8 @@ void apparatus_table(mod_main_profl& m, Apparatus a, std::int32_t nmi, double re
 // length. Only the part of a table that the window reads is stored.
 inline constexpr std::int64_t kMaxProfileSteps = 2147483641;
 static_assert(kMaxProfileSteps <= std::numeric_limits<std::int32_t>::max() &&
-                  kMaxProfileSteps + 10 > std::numeric_limits<std::int32_t>::max() && (kMaxProfileSteps - 101) % 10 == 0,
+                  kMaxProfileSteps + 10 > std::numeric_limits<std::int32_t>::max() &&
+                  (kMaxProfileSteps - 101) % 10 == 0,
               "the longest profile table of 101 + 10*m points with 32-bit indices");
 
 // Length of a file's profile table: 101 + 10*m points, the first whose last point has fallen below 1e-4

@@ -262,9 +262,10 @@ private:
                         : fio::format("(' !!! PRESSURE-BROADENING COEFFICIENT TOO LARGE FOR THE FINE STEP IN ',A,"
                                       "' : ',1PE13.6)",
                                       cdae_place_[static_cast<std::size_t>(i - 1)].text(), p_.CDAE(i));
-        run_.stop({cause, fio::format("(' !!! VOIGT HALF PROFILE OF ',A,' BEYOND ',I0,' FINE STEPS (',1PE13.6,' cm-1)')",
-                                      line_file(i), static_cast<long long>(kMaxProfileSteps),
-                                      static_cast<double>(kMaxProfileSteps) * p_.pasu)});
+        run_.stop({cause,
+                   fio::format("(' !!! VOIGT HALF PROFILE OF ',A,' BEYOND ',I0,' FINE STEPS (',1PE13.6,' cm-1)')",
+                               line_file(i), static_cast<long long>(kMaxProfileSteps),
+                               static_cast<double>(kMaxProfileSteps) * p_.pasu)});
     }
 
     void profile_extents() {
