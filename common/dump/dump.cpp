@@ -206,6 +206,9 @@ int run(const Form& form, void (*body)(Dump&)) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s\n", std::string(fio::trim(form.name)).c_str(), e.what());
         status = 1;
+    } catch (...) {
+        // Storage that could not be had, or any other exception: a stop, never an abort.
+        status = ended_run_status();
     }
     fio::TextWriter::console().flush();
     std::fflush(stdout);

@@ -18,7 +18,8 @@
 // the other " !!! " stops end the run with exit status 1; what was written stays in the dump file.
 // Failures of the file layer (input missing, standard input ended, a record shorter than the items read
 // or badly framed, the dump file not creatable) write one line on standard error naming the program and
-// the file, and nothing more on standard output; exit status 1.
+// the file, and nothing more on standard output; exit status 1. Storage that could not be had, and any
+// other exception, end as in every program (vorn::ended_run_status): a stop, exit status 1.
 //
 // The dump file is opened after the input file; it is created when missing, and an earlier file of
 // that name is cut at the first line written (a run that writes nothing leaves it as it was).

@@ -17,9 +17,9 @@
 //   name when its writer is closed on the normal path.
 //
 // Every temporary of the process is listed in one registry, and its name also where a signal handler
-// can reach it (temporaries.hpp): a run stopped by SIGINT, SIGTERM or SIGHUP removes them all too. A
-// writer destroyed while an exception is unwinding discards its temporary; one destroyed on the normal
-// path closes it.
+// can reach it (temporaries.hpp): a run stopped by a signal from outside (Ctrl-C, a time limit) removes
+// them all too. A writer destroyed while an exception is unwinding discards its temporary; one destroyed
+// on the normal path closes it.
 //
 // Some files keep their real name from the start (OpenMode::Direct, OpenMode::Append,
 // OpenMode::Overwrite): files appended to, scratch files, and outputs whose partial content is the point

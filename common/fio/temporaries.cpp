@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace fio {
 
@@ -89,6 +92,18 @@ bool rename_temporary(const std::string& from, const std::string& to) {
 
 void remove_listed_temporaries() noexcept {
     for (std::size_t i = 0; i < g_count; ++i) ::unlink(g_names[i]);
+}
+
+TemporaryDirectory temporary_directory() {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::temp_directory_path(ec);
+    if (!ec) return {p.string(), ""};
+    // The same variables, in the same order, as the lookup above: the message names the one it read.
+    for (const char* var : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char* value = std::getenv(var))
+            return {"", (*value != '\0' ? std::string(value) : std::string("(empty)")) + " (" + var + ") : " +
+                            ec.message()};
+    return {"", "/tmp : " + ec.message()};
 }
 
 }  // namespace fio

@@ -1,7 +1,7 @@
 // The names of the run's temporaries, kept where a signal handler can reach them.
 //
-// A run stopped from outside (SIGINT, SIGTERM, SIGHUP: Ctrl-C, a batch system's time limit, a closed
-// terminal) removes its temporaries inside its signal handler, where nothing may allocate, lock or use
+// A run stopped from outside (by one of kStopSignals below: Ctrl-C, a batch system's time limit, a closed
+// terminal, a CPU-time or file-size limit) removes its temporaries inside its signal handler, where nothing may allocate, lock or use
 // stdio. The names are therefore kept ready as C strings in a list of their own, which the normal code
 // changes only while those signals are held back (StopSignalsHeld): a handler never finds the list half
 // changed. Each step that creates, renames or removes a temporary holds the signals across the step and
@@ -23,8 +23,8 @@
 
 namespace fio {
 
-// SIGINT, SIGTERM and SIGHUP are held back (blocked) while a value of this type exists; one that arrives
-// meanwhile is delivered when it goes. Values may nest.
+// The stop signals (kStopSignals) are held back (blocked) while a value of this type exists; one that
+// arrives meanwhile is delivered when it goes. Values may nest.
 class StopSignalsHeld {
 public:
     StopSignalsHeld();
@@ -36,8 +36,15 @@ private:
     sigset_t before_;
 };
 
-// The signals that a run stopped from outside ends with, once its temporaries are removed.
-inline constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that a run stopped from outside ends with, once its temporaries are removed: every signal
+// sent from outside whose default action ends the program. Ctrl-C, Ctrl-\ and a closed terminal
+// (SIGINT, SIGQUIT, SIGHUP); what batch systems and job limits send (SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+// SIGXCPU for a CPU-time limit, SIGXFSZ for a file-size limit); the timers SIGVTALRM and SIGPROF; SIGPIPE
+// for a standard output whose reader has gone. The signals of a fault in the program itself (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) are not among them: they are left to their default handling, and to
+// the sanitizers that report them.
+inline constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGXCPU,   SIGXFSZ,
+                                       SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF};
 
 // Puts `path` on the list (once, however often it is given). To be called with the signals held, in the
 // same hold as the step that created the file (or before the file is created).
@@ -49,6 +56,17 @@ void remove_temporary(const std::string& path);
 // Renames the temporary `from` to `to`; when that succeeds `from` leaves the list in the same hold. False
 // when the rename failed: the temporary is then still on disk and on the list.
 bool rename_temporary(const std::string& from, const std::string& to);
+
+// The directory of the system's temporary files, where scratch files that are no output go: the first of
+// the variables TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp, as std::filesystem finds it. When
+// that is no directory (a batch job's scratch directory already removed, a typing slip, a variable set
+// empty), `path` is empty and `failure` names the directory, the variable it came from and why, as in
+// "/scratch/job42 (TMPDIR) : No such file or directory" ("(empty)" in place of an empty name).
+struct TemporaryDirectory {
+    std::string path;
+    std::string failure;
+};
+TemporaryDirectory temporary_directory();
 
 // Removes every listed file (unlink of the names kept ready, nothing else): what a signal handler calls.
 // The list itself is left as it is.

@@ -42,24 +42,53 @@ int allocation_stop(int alloc_status) {
     }
 }
 
+// Any other exception of the run (the standard library's, a file-system call that failed without an
+// error code to report it through): the stop without a name, after a line that says what failed, so
+// that no run ends in a bare abort with its temporaries left behind.
+int unexpected_stop(const char* what) {
+    try {
+        const std::string line = " !!! UNEXPECTED ERROR : " + std::string(what != nullptr ? what : "unknown");
+        Stop()({line});
+    } catch (const StopRun& s) {
+        return s.status;
+    } catch (...) {
+        // The message itself could not be made: the run still ends as a stop, without it.
+        fio::discard_outputs();
+    }
+    return 1;
+}
+
 }  // namespace
 
+int ended_run_status() {
+    try {
+        throw;
+    } catch (const StopRun& s) {
+        return s.status;
+    } catch (const std::bad_alloc&) {
+        return allocation_stop(mod_alloc::kStatusNoStorage);
+    } catch (const std::length_error&) {
+        return allocation_stop(mod_alloc::kStatusTooLarge);
+    } catch (const std::exception& e) {
+        return unexpected_stop(e.what());
+    } catch (...) {
+        return unexpected_stop(nullptr);
+    }
+}
+
 int run_program(int (*body)()) {
+    // A run stopped by a signal from outside removes its temporaries before it ends. Declared first, so
+    // that the handlers stay in place until the last temporary of the run has gone with `outputs`.
+    const StopSignalsEnd signals;
     // While the run goes on, the files it completes wait for its normal end (RunFrame::finish, or
     // commit_at_end below); whatever still waits when it ends otherwise is removed with `outputs`.
     const fio::RunOutputs outputs;
-    // A run stopped by SIGINT, SIGTERM or SIGHUP removes its temporaries before it ends.
-    const StopSignalsEnd signals;
     int status = 0;
     try {
         status = body();
         if (status == 0) status = commit_at_end();
-    } catch (const StopRun& s) {
-        status = s.status;
-    } catch (const std::bad_alloc&) {
-        status = allocation_stop(mod_alloc::kStatusNoStorage);
-    } catch (const std::length_error&) {
-        status = allocation_stop(mod_alloc::kStatusTooLarge);
+    } catch (...) {
+        status = ended_run_status();
     }
     fio::TextWriter::console().flush();
     std::fflush(stdout);

@@ -43,14 +43,21 @@ struct StopRun {
 // flushed and the program exits with the status (1 after an error).
 [[noreturn]] void stop_run(int status = 1);
 
-// Runs a program body, turning a stop into its exit status. While it runs, SIGINT, SIGTERM and SIGHUP remove
-// every temporary of the run and then end the program as the signal does (StopSignalsEnd). A body that
-// returns 0 has its outputs committed (each takes its real name); a file that can not is reported
-// (" !!! ERROR WRITING <name>") and the status is 1. Another status is returned as it is, the waiting
-// outputs removed. Storage that could not be had anywhere in the body (std::bad_alloc, or std::length_error for a
-// container size beyond its largest) ends as the allocation stop of err_alloc (status 5020, or 5014 for a
-// size too large, label kWorkStorageLabel), exit status 1.
+// Runs a program body, turning a stop into its exit status. While it runs, a signal from outside (Ctrl-C,
+// a time limit: fio::kStopSignals) removes every temporary of the run and then ends the program as the
+// signal does (StopSignalsEnd). A body that returns 0 has its outputs committed (each takes its real
+// name); a file that can not is reported (" !!! ERROR WRITING <name>") and the status is 1. Another
+// status is returned as it is, the waiting outputs removed. Storage that could not be had anywhere in the
+// body (std::bad_alloc, or std::length_error for a container size beyond its largest) ends as the
+// allocation stop of err_alloc (status 5020, or 5014 for a size too large, label kWorkStorageLabel), exit
+// status 1. Any other exception ends as a stop too (ended_run_status), so that no run ends in an abort.
 int run_program(int (*body)());
+
+// The exit status of a run ended by the exception being handled (to be called inside a catch block):
+// a stop's own status; the allocation stop above for storage that could not be had; for any other
+// exception the line " !!! UNEXPECTED ERROR : <what it says>" and the stop without a name (exit
+// status 1). Every temporary of the run is removed, as on every stop.
+int ended_run_status();
 inline constexpr std::string_view kWorkStorageLabel = "WORK STORAGE";
 
 // The message lines of the stops of a file reader, the file name trimmed or as passed.

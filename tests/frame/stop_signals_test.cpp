@@ -1,6 +1,6 @@
-// A run stopped from outside: frame_probe stopped by SIGINT, SIGTERM or SIGHUP while it writes probe.t,
-// with a completed output waiting for the normal end and a listed scratch file beside it; and the list of
-// temporaries itself, in this process.
+// A run stopped from outside: frame_probe stopped by each signal that ends a run from outside while it
+// writes probe.t, with a completed output waiting for the normal end and a listed scratch file beside it;
+// and the list of temporaries itself, in this process.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -42,19 +42,23 @@ protected:
         return false;
     }
     test::SignalRun stopped_by(int sig, int ignored = 0, const char* wait = "60") {
-        return test::run_signalled(dir_, "frame_probe", sig, [this] { return writing(); },
-                                   {std::string("VORN_PROBE_WAIT_WRITING=") + wait}, ignored, 60, 100);
+        test::SignalRunSetup setup;
+        setup.env = {std::string("VORN_PROBE_WAIT_WRITING=") + wait};
+        setup.ignored = ignored;
+        setup.kill_after = 100;
+        return test::run_signalled(dir_, "frame_probe", sig, [this] { return writing(); }, setup);
     }
 };
 
 // Each stop signal removes the hidden files of the run (the output being written and the one waiting for
-// the end) and its listed scratch file, leaves the earlier output as it was, and ends the run as the
-// signal does: status 128 + the signal, no stop line.
+// the end) and its listed scratch file, leaves the earlier output as it was, and ends the run by the
+// signal itself (not by an exit with its status): status 128 + the signal, no stop line.
 TEST_F(StopSignal, RemovesTheTemporariesAndEndsAsTheSignal) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : fio::kStopSignals) {
         SCOPED_TRACE(strsignal(sig));
         const test::SignalRun r = stopped_by(sig);
         EXPECT_TRUE(r.reached) << r.out;
+        EXPECT_EQ(r.signal, sig) << r.out;
         EXPECT_EQ(r.status, 128 + sig) << r.out;
         EXPECT_NE(r.out.find(" >> probe.t\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("STOP ON ERROR"), std::string::npos) << r.out;
@@ -63,15 +67,23 @@ TEST_F(StopSignal, RemovesTheTemporariesAndEndsAsTheSignal) {
     }
 }
 
-// A signal ignored when the run began (as under nohup) stays ignored: the run goes on to its normal end.
+// A signal ignored when the run began (as under nohup, or Ctrl-C for a background job of a shell without
+// job control) stays ignored: the run goes on to its normal end.
 TEST_F(StopSignal, IgnoredOnEntryStaysIgnored) {
-    const test::SignalRun r = stopped_by(SIGHUP, SIGHUP, "1");
-    EXPECT_TRUE(r.reached) << r.out;
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(" PROBE  -> J =   5/  5\n"), std::string::npos) << r.out;
-    EXPECT_EQ(get("probe_done.t"), "DONE\n");
-    EXPECT_EQ(test::split_lines(get("probe.t")).size(), 6u);
-    EXPECT_TRUE(test::hidden_files(dir_).empty());
+    for (int sig : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        put("probe.t", kEarlier);
+        std::error_code ec;
+        fs::remove(dir_ / "probe_done.t", ec);
+        const test::SignalRun r = stopped_by(sig, sig, "1");
+        EXPECT_TRUE(r.reached) << r.out;
+        EXPECT_EQ(r.signal, 0) << r.out;
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(" PROBE  -> J =   5/  5\n"), std::string::npos) << r.out;
+        EXPECT_EQ(get("probe_done.t"), "DONE\n");
+        EXPECT_EQ(test::split_lines(get("probe.t")).size(), 6u);
+        EXPECT_TRUE(test::hidden_files(dir_).empty());
+    }
 }
 
 // The list in this process: what is listed is removed by remove_listed_temporaries, what was renamed or

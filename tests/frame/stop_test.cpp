@@ -2,12 +2,18 @@
 // the exit status it hands to the program's main.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "common/fio/textfile.hpp"
 #include "common/frame/run.hpp"
 #include "common/frame/stop.hpp"
+#include "tests/support/scratch.hpp"
 #include "tests/support/stop_capture.hpp"
 
 namespace vorn {
@@ -161,6 +167,52 @@ TEST(Stop, StorageRefusedEndsAsTheAllocationStop) {
         const int status = run_program(c.body);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
         EXPECT_EQ(status, 1);
+    }
+}
+
+// Any other exception that reaches the program's main ends as a stop, never as an abort: one line that
+// says what failed, the stop line, exit status 1, and the run's files (one complete and waiting for the
+// end, one still open) removed, the earlier file as it was.
+TEST(Stop, AnyOtherExceptionEndsAsAStop) {
+    struct Case {
+        int (*body)();
+        const char* what;  // what the message line carries
+    };
+    static int (*const write_then)(void (*)()) = [](void (*fail)()) -> int {
+        fio::TextWriter done, open;
+        done.open("done.t");
+        fio::write(done, "(A)", "NEW");
+        done.close();
+        open.open("earlier.t");
+        fio::write(open, "(A)", "NEW");
+        fail();
+        return 0;
+    };
+    const Case cases[] = {
+        {[] { return write_then([] { throw std::filesystem::filesystem_error("temp_directory_path", std::make_error_code(std::errc::no_such_file_or_directory)); }); },
+         "temp_directory_path: No such file or directory"},
+        {[] { return write_then([] { (void)std::vector<int>(2).at(5); }); }, "vector"},
+        {[] { return write_then([] { throw std::runtime_error("a reason"); }); }, "a reason"},
+        {[] { return write_then([] { throw 42; }); }, "unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScratchDir d(true);
+        test::spill(d.path() / "earlier.t", "EARLIER\n");
+        ::testing::internal::CaptureStdout();
+        const int status = run_program(c.body);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 1);
+        const std::vector<std::string> lines = test::split_lines(out);
+        ASSERT_EQ(lines.size(), 3u) << out;
+        EXPECT_EQ(lines[0].rfind(" !!! ", 0), 0u) << out;
+        EXPECT_NE(lines[0].find(c.what), std::string::npos) << out;
+        EXPECT_EQ(lines[1], Stop().line());
+        EXPECT_EQ(lines[2], "");
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(d.path())) names.insert(e.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"earlier.t"});
+        EXPECT_EQ(test::slurp(d.path() / "earlier.t"), "EARLIER\n");
     }
 }
 

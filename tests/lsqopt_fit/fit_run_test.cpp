@@ -15,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/fio/format.hpp"
@@ -62,6 +63,42 @@ protected:
         put("ctl", control_section(c));
         put_assignments();
     }
+
+    // The rotor near 1.3 THz (nu0 43.4 cm-1) from `start` with every assignment in MHz (unit flag M) of
+    // precision `mhz_precision` and the theoretical precision of the parameter file's line `theoretical`.
+    // Returns the positions given, as the F12.6 field of assignments.t reads them.
+    std::vector<double> megahertz_rotor(double mhz_precision, const std::string& theoretical = " 1.0E-03 0",
+                                        const std::array<double, 3>& start = {0.45, 43.0, 0.0}) {
+        rotor_.nu0 = 43.4;
+        rotor_.start = start;
+        rotor();
+        write_parameter_file(path("h.par"),
+                             {{"B0 J(J+1)", rotor_.start[0]}, {"nu0", rotor_.start[1]}, {"dB J(J+1)", rotor_.start[2]}},
+                             std::vector<Operator>{}, theoretical);
+        std::string text;
+        std::vector<double> given;
+        int code = 0;
+        for (const auto& l : Rotor::lines()) {
+            Assignment a;
+            a.unit = "M";
+            a.code = fio::format("('L',I4.4)", ++code);
+            a.fprec = mhz_precision;
+            a.lower = {l.jl, "A ", "g", 1};
+            a.upper = {l.ju, "A ", "g", 1};
+            a.upper_polyad = "1";
+            a.lower_polyad = "0";
+            std::string line = assignment_line(a);
+            const std::string freq = fio::format("(F12.4)", rotor_.nu(l, rotor_.truth()) * kMhz);
+            line.replace(6, 12, freq);  // the F12.6 field holds four decimals from 1e6 MHz on
+            text += line + "\n";
+            double f = 0.0;
+            EXPECT_EQ(fio::read_str(freq, "(F12.6)", f), fio::ReadStatus::Ok) << freq;
+            given.push_back(f);
+        }
+        put("assignments.t", text);
+        return given;
+    }
+    static constexpr double kMhz = 29979.2458;
 
     // assignments.t: every line of the rotor at its true position, of precision kPrecision.
     void put_assignments() {
@@ -328,34 +365,8 @@ TEST_F(FitWhole, FitThenListsEveryPosition) {
 // its column, read back under the F read of its width against the positions it was given, the closed-form
 // positions of the fitted rotor and the precisions times the MHz factor.
 TEST_F(FitWhole, MegahertzAssignmentsKeepTheirColumns) {
-    constexpr double kMhz = 29979.2458;
-    rotor_.nu0 = 43.4;
-    rotor_.start = {0.45, 43.0, 0.0};
-    rotor();
-    write_parameter_file(path("h.par"),
-                         {{"B0 J(J+1)", rotor_.start[0]}, {"nu0", rotor_.start[1]}, {"dB J(J+1)", rotor_.start[2]}},
-                         std::vector<Operator>{}, " 1.0E-03 0");
-    std::string text;
-    std::vector<double> given;
-    int code = 0;
-    for (const auto& l : Rotor::lines()) {
-        Assignment a;
-        a.unit = "M";
-        a.code = fio::format("('L',I4.4)", ++code);
-        a.fprec = 1.5;
-        a.lower = {l.jl, "A ", "g", 1};
-        a.upper = {l.ju, "A ", "g", 1};
-        a.upper_polyad = "1";
-        a.lower_polyad = "0";
-        std::string line = assignment_line(a);
-        const std::string freq = fio::format("(F12.4)", rotor_.nu(l, rotor_.truth()) * kMhz);
-        line.replace(6, 12, freq);  // the F12.6 field holds four decimals from 1e6 MHz on
-        text += line + "\n";
-        double f = 0.0;
-        ASSERT_EQ(fio::read_str(freq, "(F12.6)", f), fio::ReadStatus::Ok);
-        given.push_back(f);
-    }
-    put("assignments.t", text);
+    const std::vector<double> given = megahertz_rotor(1.5);
+    ASSERT_EQ(given.size(), Rotor::lines().size());
     const RunResult run = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty, "", std::nullopt, 60);
     ASSERT_EQ(run.status, 0) << run.out;
 
@@ -399,6 +410,33 @@ TEST_F(FitWhole, MegahertzAssignmentsKeepTheirColumns) {
         EXPECT_NEAR(field(l, 13, 11, 4), rotor_.nu(Rotor::lines()[k], rotor_.truth()) * kMhz, 0.01);
     }
     EXPECT_EQ(mixed, static_cast<int>(given.size()));
+}
+
+// The same rotor with 1 kHz precisions and no theoretical precision, from a start 0.008 cm-1 off in B0 and
+// 0.18 cm-1 in nu0: the initial standard deviation runs to millions, more than the F10.3 of
+// para_estimates.t holds with three decimals. Both deviations there keep their column and give up
+// decimals instead of printing asterisks, and read back as the console's F11.3 values.
+TEST_F(FitWhole, DeviationsOfAMegahertzFitKeepTheirColumns) {
+    megahertz_rotor(0.001, " 0.0E+00 0", {0.492, 43.22, 0.0});
+    const RunResult run = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty, "", std::nullopt, 60);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const double initial = statistics(run.out, "INITIAL")[1], final = statistics(run.out, "FINAL")[1];
+    EXPECT_GT(initial, 999999.9995);  // the point of the fixture: too wide for F10.3
+    const std::string head = "Data fitted ; Initial Standard Deviation : ", tail = "Iterations  ; Final   Standard Deviation : ";
+    const std::vector<std::string> l = split_lines(slurp(path("para_estimates.t")));
+    const auto at = std::find_if(l.begin(), l.end(), [&](const std::string& x) { return x.find(head) == 9; });
+    ASSERT_NE(at, l.end());
+    ASSERT_NE(at + 1, l.end());
+    for (const auto& [line, label, console] : {std::tuple{*at, head, initial}, std::tuple{*(at + 1), tail, final}}) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.size(), 9 + label.size() + 10);
+        EXPECT_EQ(line.substr(9, label.size()), label);
+        const std::string field = line.substr(9 + label.size());
+        EXPECT_EQ(field.find('*'), std::string::npos);
+        double x = 0.0;
+        ASSERT_EQ(fio::read_str(field, "(F10.3)", x), fio::ReadStatus::Ok);
+        EXPECT_NEAR(x, console, 0.06);  // no coarser than one decimal given up
+    }
 }
 
 // A parameter that depends on another follows it through the fit.

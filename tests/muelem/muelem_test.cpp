@@ -249,8 +249,10 @@ TEST_F(Muelem, SamePolyadThroughTheCopiedLowerBlocksMatchesTwoFiles) {
     EXPECT_FALSE(f.ops.empty());
 }
 
-// Stopped by SIGINT or SIGTERM once bytes of DI_ are on disk under its hidden name: no hidden file stays,
-// the earlier DI_ keeps its bytes, no other file comes or goes, and the status is the signal's.
+// Ended from outside once bytes of DI_ are on disk under its hidden name: by Ctrl-C, SIGTERM, Ctrl-\, a
+// batch system's SIGUSR1 or SIGALRM, or by the kernel at a CPU-time limit (SIGXCPU) or a file-size limit
+// (SIGXFSZ). No hidden file stays, the earlier DI_ keeps its bytes, no other file comes or goes, and the
+// run dies of the signal itself.
 TEST_F(Muelem, StoppedBySignalWhileWriting) {
     chain(kLongBasisJmax);
     const std::string earlier = "DI_ OF AN EARLIER RUN\n";
@@ -264,14 +266,26 @@ TEST_F(Muelem, StoppedBySignalWhileWriting) {
             if (n.rfind(".DI_P1mP0_D2_.", 0) == 0 && std::filesystem::file_size(dir_ / n) > 0) return true;
         return false;
     };
-    for (int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(sig));
+    struct Case {
+        int sent;    // sent once DI_ is being written; 0: none, the limit ends the run
+        int ending;  // the signal the run dies of
+        test::SignalRunSetup setup;
+    };
+    test::SignalRunSetup cpu, fsize;
+    cpu.cpu_seconds = 1;
+    fsize.file_bytes = 256 * 1024;
+    const Case cases[] = {
+        {SIGINT, SIGINT, {}},   {SIGTERM, SIGTERM, {}}, {SIGQUIT, SIGQUIT, {}}, {SIGUSR1, SIGUSR1, {}},
+        {SIGALRM, SIGALRM, {}}, {0, SIGXCPU, cpu},      {0, SIGXFSZ, fsize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.ending));
         put("DI_P1mP0_D2_", earlier);
         control("STAMP\nP1\nN01\nP0\nN01\nD2\n" + std::string(kLongJmax) + "\n");
         const std::set<std::string> before = names();
-        const test::SignalRun r = test::run_signalled(dir_, "muelem", sig, writing);
+        const test::SignalRun r = test::run_signalled(dir_, "muelem", c.sent, writing, c.setup);
         EXPECT_TRUE(r.reached) << r.out;
-        EXPECT_EQ(r.status, 128 + sig) << r.out;
+        EXPECT_EQ(r.signal, c.ending) << r.out;
         EXPECT_EQ(names(), before);
         EXPECT_EQ(get("DI_P1mP0_D2_"), earlier);
     }

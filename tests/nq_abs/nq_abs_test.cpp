@@ -523,11 +523,12 @@ TEST_F(Merge, StoppedBySignalRemovesTheScratchCopy) {
     for (const auto& e : std::filesystem::directory_iterator(dir_)) before.insert(e.path().filename().string());
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(sig));
-        const test::SignalRun r = test::run_signalled(dir_, "nq_abs", sig, [&] {
-            return !std::filesystem::is_empty(tmp);
-        }, {"TMPDIR=" + tmp.string()});
+        test::SignalRunSetup setup;
+        setup.env = {"TMPDIR=" + tmp.string()};
+        const test::SignalRun r =
+            test::run_signalled(dir_, "nq_abs", sig, [&] { return !std::filesystem::is_empty(tmp); }, setup);
         EXPECT_TRUE(r.reached) << r.out;
-        EXPECT_EQ(r.status, 128 + sig) << r.out;
+        EXPECT_EQ(r.signal, sig) << r.out;
         EXPECT_TRUE(std::filesystem::is_empty(tmp));
         std::set<std::string> after;
         for (const auto& e : std::filesystem::directory_iterator(dir_)) after.insert(e.path().filename().string());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -131,6 +132,42 @@ TEST_F(NqFrqMore, MegahertzGivesTheSameNormalEquations) {
     EXPECT_EQ(line.substr(47, 13), fio::format("(F13.6)", 2.0 * 29979.2458));
     EXPECT_EQ(line.substr(36, 11), fio::format("(F11.3)", 0.002 * 29979.2458 * 1000.0));
     EXPECT_EQ(line.substr(80, 13), fio::format("(F13.6)", 2.0));  // E' stays in cm-1
+}
+
+// Within one polyad the lower levels go to a scratch copy in the system's temporary directory. A TMPDIR
+// that names no directory (a batch job's scratch directory already removed, a file, an empty setting)
+// stops the run with a message naming it and the variable, exit 1: no abort, no hidden file, no scratch
+// copy, and the earlier listing keeps its bytes.
+TEST_F(NqFrqMore, TemporaryDirectoryMissing) {
+    rigid_rotor_inputs();
+    control_file("P0", "P0", "5");
+    put("prediction.t", "PREDICTION OF AN EARLIER RUN\n");
+    put("a_file", "not a directory\n");
+    struct Case {
+        std::string tmpdir;  // the value of TMPDIR
+        std::string named;   // how the message names it
+    };
+    const Case cases[] = {
+        {path("gone"), path("gone") + " (TMPDIR)"},
+        {path("gone/deeper"), path("gone/deeper") + " (TMPDIR)"},
+        {path("a_file"), path("a_file") + " (TMPDIR)"},
+        {"", "(empty) (TMPDIR)"},
+    };
+    std::set<std::string> before;
+    for (const auto& e : fs::directory_iterator(dir_)) before.insert(e.path().filename().string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir);
+        ASSERT_EQ(run("nq_frq", "TMPDIR='" + c.tmpdir + "'"), 1) << out_;
+        EXPECT_EQ(out_.find("terminate"), std::string::npos) << out_;
+        EXPECT_NE(out_.find(" !!! "), std::string::npos) << out_;
+        EXPECT_NE(out_.find(c.named + " : "), std::string::npos) << out_;
+        EXPECT_NE(out_.find(kNqStop), std::string::npos) << out_;
+        std::set<std::string> after;
+        for (const auto& e : fs::directory_iterator(dir_)) after.insert(e.path().filename().string());
+        after.erase("debug.t");
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(get("prediction.t"), "PREDICTION OF AN EARLIER RUN\n");
+    }
 }
 
 // Two identical lines: one warning, both used.

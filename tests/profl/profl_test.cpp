@@ -298,6 +298,36 @@ TEST_F(Profl, SamplingCheck) {
     }
 }
 
+// A Doppler-limited line at 1000 cm-1 (100 g/mol, 296 K, no pressure broadening) drawn with a step of
+// 1e-10 cm-1: some twelve million drawing steps in its full width, more than F9.1 holds with its decimal.
+// The number keeps its field on the console and in the warning, giving up the decimal rather than
+// printing asterisks, and is the closed-form Doppler width over the step.
+TEST_F(Profl, DrawingStepsTooManyForTheirDecimal) {
+    Control ctl;
+    ctl.fmin = "999.9999999";
+    ctl.fmax = "1000.0000001";
+    ctl.step = "1e-10";
+    ctl.files[0].cdae = 0;
+    ctl.files[0].rm = 100;
+    control(ctl.text());
+    put("lines.xy", lines_text({{1000.0, 1.0}}));
+    ASSERT_EQ(run_bounded("profl", 100), 0) << out_;
+    // FWHM = (f/c) sqrt(8 ln2 k T N_A / M), M in kg/mol.
+    const double fwhm = 1000.0 / 299792458.0 * std::sqrt(8.0 * std::log(2.0) * 1.380649e-23 * 296.0 * 6.02214076e23 / 0.1);
+    for (const std::string label : {"NUMBER OF DRAWING    STEPS  IN A   FWHM   : ", "   NUMBER OF DRAWING STEPS IN A FWHM: "}) {
+        SCOPED_TRACE(label);
+        const std::size_t at = out_.find("\n" + label);
+        ASSERT_NE(at, std::string::npos) << out_;
+        const std::string field = out_.substr(at + 1 + label.size(), 10);
+        ASSERT_EQ(field.back(), '\n') << field;
+        EXPECT_EQ(field.find('*'), std::string::npos) << field;
+        double x = 0.0;
+        ASSERT_EQ(fio::read_str(field.substr(0, 9), "(F9.1)", x), fio::ReadStatus::Ok) << field;
+        EXPECT_GT(x, 9999999.95);  // the point of the fixture: too wide for F9.1
+        EXPECT_NEAR(x, fwhm / 1e-10, 1e-4 * fwhm / 1e-10);  // the constants of the Doppler width as the program holds them
+    }
+}
+
 // Far from every line the transmission is exactly 1 and a Raman intensity exactly 0, also after the
 // apparatus convolution.
 TEST_F(Profl, EmptyWingsAreExact) {

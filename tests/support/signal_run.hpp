@@ -1,16 +1,19 @@
 // Runs a built program and stops it from outside with a signal once it has reached a given point (a
-// file of its run exists), as Ctrl-C, a batch system's time limit or a closed terminal stop a run. Both
-// the wait for that point and the run itself are bounded: a program that never gets there is stopped
-// anyway, and one that does not end is killed (status 137), so that a regression fails instead of
-// hanging.
+// file of its run exists), as Ctrl-C, a batch system's time limit or a closed terminal stop a run; or
+// under a CPU-time or file-size limit, which the kernel enforces with its own signal. Both the wait for
+// that point and the run itself are bounded: a program that never gets there is stopped anyway, and one
+// that does not end is killed (status 137), so that a regression fails instead of hanging. A death by a
+// signal is told apart from an exit with the status 128 + that signal.
 //
 //     const SignalRun r = run_signalled(dir, "muelem", SIGINT, [&] { return !hidden_files(dir).empty(); });
 //     EXPECT_TRUE(r.reached);
+//     EXPECT_EQ(r.signal, SIGINT);   // ended by the signal itself, not by an exit
 //     EXPECT_EQ(r.status, 128 + SIGINT);
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/fio/temporaries.hpp"
 #include "tests/support/scratch.hpp"
 
 namespace vorn::test {
@@ -39,22 +43,32 @@ inline std::vector<std::string> hidden_files(const fs::path& dir) {
 struct SignalRun {
     bool reached = false;  // the point was reached while the program ran, and the signal sent then
     int status = -1;       // exit status, 128 + the signal for a program ended by one, 137 when killed at the bound
+    int signal = 0;        // the signal the program died of (SIGKILL when killed at the bound); 0 when it exited
     std::string out;       // standard output and standard error
 };
 
-// Runs bin/<program> in dir (standard input /dev/null, standard output and error to a file beside dir), with
-// the assignments "VAR=value" of `env` added to its environment, and SIGINT, SIGTERM and SIGHUP at their
-// default handling, or ignored for `ignored` (as under nohup; 0: none). Once `reached()` holds (looked at
-// every 10 ms, for ready_seconds at the most) the signal `sig` is sent; the program is then given kill_after
+// How the program is started.
+struct SignalRunSetup {
+    std::vector<std::string> env;  // assignments "VAR=value" added to its environment
+    int ignored = 0;               // a stop signal ignored when it starts (as under nohup); 0: none
+    double ready_seconds = 60;     // the longest wait for the point
+    int kill_after = 110;          // seconds from its start after which it is killed
+    rlim_t cpu_seconds = 0;        // a CPU-time limit (ulimit -t; the hard limit 60 s above it); 0: none
+    rlim_t file_bytes = 0;         // a file-size limit (ulimit -f, in bytes); 0: none
+};
+
+// Runs bin/<program> in dir (standard input /dev/null, standard output and error to a file beside dir),
+// every stop signal at its default handling but `setup.ignored`, no core file, and the limits of `setup`.
+// Once `reached()` holds (looked at every 10 ms, for ready_seconds at the most) the signal `sig` is sent
+// (none for sig 0: the run is left to end by itself, at a limit); the program is then given kill_after
 // seconds from its start to end, after which it is killed.
 inline SignalRun run_signalled(const fs::path& dir, const std::string& program, int sig,
-                               const std::function<bool()>& reached, const std::vector<std::string>& env = {},
-                               int ignored = 0, double ready_seconds = 60, int kill_after = 110) {
+                               const std::function<bool()>& reached, const SignalRunSetup& setup = {}) {
     using clock = std::chrono::steady_clock;
     const std::string exe = std::string(VORN_BIN_DIR) + "/" + program;
     const fs::path out_file = dir.parent_path() / (dir.filename().string() + ".signal_out");
     const std::string out_name = out_file.string(), dir_name = dir.string();
-    std::vector<std::string> vars = env;
+    std::vector<std::string> vars = setup.env;
     for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& v : vars) envp.push_back(v.data());
@@ -72,13 +86,24 @@ inline SignalRun run_signalled(const fs::path& dir, const std::string& program, 
         ::dup2(out, 2);
         struct sigaction act {};
         sigemptyset(&act.sa_mask);
-        for (int s : {SIGINT, SIGTERM, SIGHUP}) {
-            act.sa_handler = s == ignored ? SIG_IGN : SIG_DFL;
+        for (int s : fio::kStopSignals) {
+            act.sa_handler = s == setup.ignored ? SIG_IGN : SIG_DFL;
             ::sigaction(s, &act, nullptr);
         }
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // A signal whose default action dumps core (SIGQUIT, SIGXCPU, SIGXFSZ) leaves no core file in dir.
+        const struct rlimit no_core = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        if (setup.cpu_seconds > 0) {
+            const struct rlimit cpu = {setup.cpu_seconds, setup.cpu_seconds + 60};
+            if (::setrlimit(RLIMIT_CPU, &cpu) != 0) ::_exit(125);
+        }
+        if (setup.file_bytes > 0) {
+            const struct rlimit fsize = {setup.file_bytes, setup.file_bytes};
+            if (::setrlimit(RLIMIT_FSIZE, &fsize) != 0) ::_exit(125);
+        }
         ::execle(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr), envp.data());
         ::_exit(127);
     }
@@ -87,7 +112,7 @@ inline SignalRun run_signalled(const fs::path& dir, const std::string& program, 
     bool ended = false;
     auto seconds = [&] { return std::chrono::duration<double>(clock::now() - start).count(); };
     // Until the point is reached (or the program ended, or the wait ran out).
-    while (seconds() < ready_seconds) {
+    while (seconds() < setup.ready_seconds) {
         if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
             ended = true;
             break;
@@ -99,8 +124,8 @@ inline SignalRun run_signalled(const fs::path& dir, const std::string& program, 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!ended) {
-        ::kill(pid, sig);
-        while (!ended && seconds() < kill_after) {
+        if (sig != 0) ::kill(pid, sig);
+        while (!ended && seconds() < setup.kill_after) {
             if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
                 ended = true;
                 break;
@@ -113,7 +138,10 @@ inline SignalRun run_signalled(const fs::path& dir, const std::string& program, 
         }
     }
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) r.status = 128 + WTERMSIG(wstatus);
+    if (WIFSIGNALED(wstatus)) {
+        r.signal = WTERMSIG(wstatus);
+        r.status = 128 + r.signal;
+    }
     r.out = slurp(out_file);
     std::error_code ec;
     fs::remove(out_file, ec);

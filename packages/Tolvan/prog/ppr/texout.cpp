@@ -108,7 +108,9 @@ private:
         const std::string tex(trim(tex_name_));
         run_.output_file(tex);
         run_.check_output_name(tex, {name});
-        tex_existed_ = std::filesystem::exists(fio::on_disk(tex));
+        // A name whose state can not be read counts as no earlier file; opening it then says what failed.
+        std::error_code ec;
+        tex_existed_ = std::filesystem::exists(fio::on_disk(tex), ec);
         if (!tex_.open(tex)) run_.stop({" !!! ERROR OPENING LaTeX FILE : " + tex_name_});
     }
 

@@ -66,7 +66,9 @@ public:
             fio::print("(A)", r);
         }
         constraints();
-        put(kCounts, m_.xfonc.NBROBZ, m_.postf.stdi, m_.xvari.nbiter, m_.postf.stdf);
+        // Deviations too wide for three decimals (a fit in MHz far from its data) give up decimals, not the
+        // column.
+        put(kCounts, m_.xfonc.NBROBZ, fio::fitted(m_.postf.stdi), m_.xvari.nbiter, fio::fitted(m_.postf.stdf));
         estimates();
         correlations();
         if (!out_.flush_ok() || !out_.close()) stop_.print(kWriting, kFile);

@@ -39,10 +39,13 @@ NqScratch::~NqScratch() {
     if (!path.empty()) fio::remove_temporary(path);
 }
 
-void NqScratch::name(const std::string& program) {
-    path = (std::filesystem::temp_directory_path() / (program + "_lower_" + std::to_string(::getpid()))).string();
+std::string NqScratch::name(const std::string& program) {
+    const fio::TemporaryDirectory tmp = fio::temporary_directory();
+    if (tmp.path.empty()) return tmp.failure;
+    path = (std::filesystem::path(tmp.path) / (program + "_lower_" + std::to_string(::getpid()))).string();
     // Listed before the file is made: a run stopped by a signal removes it from the moment it exists.
     fio::list_temporary(path);
+    return "";
 }
 
 void NqRun::bad(const NqSource& s, std::string_view item, std::int64_t value) {
@@ -213,7 +216,8 @@ void NqRun::open_level_file(NqSource& s, std::string_view which) {
 void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hooks, std::int32_t max_j,
                               const std::function<std::int32_t(fio::RecordWriter& out)>& sublevels) {
     reading_or([&] {
-        scratch_.name(std::string(program));
+        const std::string no_directory = scratch_.name(std::string(program));
+        if (!no_directory.empty()) run_.stop({" !!! NO TEMPORARY DIRECTORY FOR THE LOWER LEVELS : " + no_directory});
         fio::RecordWriter out;
         // Direct: a scratch file of this run, read back below and removed at its end, never a result.
         if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct))

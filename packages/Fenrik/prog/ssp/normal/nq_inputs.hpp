@@ -58,15 +58,16 @@ struct NqSource {
 };
 
 // Removes the scratch copy of the lower levels when the run ends, on a stop too; its name is listed with
-// the run's temporaries, which a run stopped by SIGINT, SIGTERM or SIGHUP removes.
+// the run's temporaries, which a run stopped by a signal from outside removes.
 struct NqScratch {
     std::string path;
     NqScratch() = default;
     NqScratch(const NqScratch&) = delete;
     NqScratch& operator=(const NqScratch&) = delete;
     ~NqScratch();
-    // A fresh name in the temporary directory for `program`'s copy.
-    void name(const std::string& program);
+    // A fresh name in the system's temporary directory for `program`'s copy; "" when done, otherwise why
+    // there is none (fio::TemporaryDirectory::failure), the name left empty.
+    std::string name(const std::string& program);
 };
 
 

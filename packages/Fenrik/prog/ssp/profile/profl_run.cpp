@@ -326,7 +326,8 @@ private:
         wsamp = 2 * wsamp;
         if (wsamp < res_ && apparatus_ != Apparatus::dirac) wsamp = res_;
         const double ratio = wsamp / step_;
-        fio::print("(/,'NUMBER OF DRAWING    STEPS  IN A   FWHM   : ',F9.1)", ratio);
+        // The ratio keeps its field: past seven integer digits it gives up its decimal, not the number.
+        fio::print("(/,'NUMBER OF DRAWING    STEPS  IN A   FWHM   : ',F9.1)", fio::fitted(ratio));
         // Counts for the eye: past seven digits they widen their field rather than print asterisks.
         fio::print("('NUMBER OF DRAWING    POINTS IN THE WINDOW : ',I7)", fio::widened(npt_));
         fio::print("('NUMBER OF CALCULATED POINTS IN THE WINDOW : ',I7)",
@@ -339,7 +340,7 @@ private:
                        " !!! MUST BE >=  3."});
         if (rounded >= 20.0) {
             fio::print("(/,' WARNING: SAMPLING TOO DENSE')");
-            fio::print("('   NUMBER OF DRAWING STEPS IN A FWHM: ',F9.1)", ratio);
+            fio::print("('   NUMBER OF DRAWING STEPS IN A FWHM: ',F9.1)", fio::fitted(ratio));
             fio::print("('   SHOULD BE <  20.')");
         }
     }
