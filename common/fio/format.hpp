@@ -54,9 +54,11 @@ private:
 
 // A user value (a position, an abscissa, a precision) written under Fw.d that keeps its column where its
 // digits do not fit: it gives up decimals, as many as it takes, down to none (1301099.367 under F13.6
-// writes "1301099.36700", 29979.2458 under F7.3 writes "29979.2"). Only a value whose integer digits
-// alone pass the width is written as asterisks, as F writes it. A value that fits keeps the bytes of F,
-// and an F read of the same width reads it back, the explicit decimal point taking precedence over d.
+// writes "1301099.36700", 29979.2458 under F7.3 writes "29979.2"). Only a value whose sign, integer
+// digits and decimal point together do not fit the width is written as asterisks, as F writes it:
+// 12345678.0 under F8.3 ("12345678." takes nine characters), -1234567.0 under F8.3. A value that fits
+// keeps the bytes of F, and an F read of the same width reads it back, the explicit decimal point
+// taking precedence over d.
 // Under any other edit descriptor it is an ordinary real.
 //     fio::format("(F13.6)", fio::fitted(fexp))
 inline Item fitted(double v) { return Item::kept_width(v); }
