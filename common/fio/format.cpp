@@ -89,6 +89,8 @@ private:
             return detail::edit_int(it.int_value(), op.w, op.d, plus_);
         case OpKind::F:
             if (it.kind() != K::Real) mismatch(op, it);
+            if (it.keeps_width() && it.widens())
+                return detail::edit_f_widened(it.real_value(), op.w, op.d, scale_, plus_);
             if (it.keeps_width()) return detail::edit_f_kept(it.real_value(), op.w, op.d, scale_, plus_);
             return detail::edit_f(it.real_value(), op.w, op.d, scale_, plus_);
         case OpKind::E:

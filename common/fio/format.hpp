@@ -33,6 +33,9 @@ public:
     static Item kept_width(double v) { Item it(v); it.kept_width_ = true; return it; }
     // An integer whose I editing widens the field where its digits do not fit: see fio::widened below.
     static Item widening(std::int64_t v) { Item it(static_cast<long long>(v)); it.widens_ = true; return it; }
+    // A real whose F editing keeps the field's width and, where even that fails, widens it: see
+    // fio::fitted_or_widened below.
+    static Item widening_real(double v) { Item it = kept_width(v); it.widens_ = true; return it; }
 
     Kind kind() const { return kind_; }
     std::int64_t int_value() const { return i_; }
@@ -62,6 +65,13 @@ private:
 // Under any other edit descriptor it is an ordinary real.
 //     fio::format("(F13.6)", fio::fitted(fexp))
 inline Item fitted(double v) { return Item::kept_width(v); }
+
+// A real printed for the eye only (nothing reads it back) under Fw.d: as fio::fitted, it gives up
+// decimals rather than its field; where even no decimal fits, it is written in as many characters as it
+// takes, as F0.0 writes it, in place of asterisks (616263045.7 under F9.1 writes "616263046."). Under any
+// other edit descriptor it is an ordinary real.
+//     fio::print("('STEPS IN A FWHM : ',F9.1)", fio::fitted_or_widened(ratio))
+inline Item fitted_or_widened(double v) { return Item::widening_real(v); }
 
 // A count printed for the eye only (nothing reads it back) under Iw: where its digits do not fit the
 // field, it is written in as many characters as it takes, as I0 writes it, in place of asterisks. A

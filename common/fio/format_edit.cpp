@@ -211,6 +211,12 @@ std::string edit_f_kept(double x, int w, int d, int k, bool plus) {
     return s;
 }
 
+std::string edit_f_widened(double x, int w, int d, int k, bool plus) {
+    const std::string s = edit_f_kept(x, w, d, k, plus);
+    if (w <= 0 || !std::isfinite(x) || s.find('*') == std::string::npos) return s;
+    return edit_f(x, 0, 0, k, plus);
+}
+
 std::string edit_e(double x, int w, int d, int e, int k, char letter, bool plus) {
     if (!std::isfinite(x)) return inf_nan(x, w, plus);
     if (k <= -d || k > d + 1)

@@ -14,6 +14,8 @@ std::string edit_int_widened(std::int64_t v, int w, int m, bool plus);
 std::string edit_f(double x, int w, int d, int k, bool plus);
 // Fw.d that gives up decimals, down to none, before it writes asterisks (w > 0); see fio::fitted.
 std::string edit_f_kept(double x, int w, int d, int k, bool plus);
+// Fw.d as edit_f_kept; where even no decimal fits, the value as F0.0 writes it; see fio::fitted_or_widened.
+std::string edit_f_widened(double x, int w, int d, int k, bool plus);
 // Ew.d[Ee] / Dw.d under scale factor k (e < 0: no exponent width given, e == 0: as few
 // exponent digits as needed); letter 'E' or 'D'.
 std::string edit_e(double x, int w, int d, int e, int k, char letter, bool plus);

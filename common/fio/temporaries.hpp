@@ -1,10 +1,10 @@
 // The names of the run's temporaries, kept where a signal handler can reach them.
 //
 // A run stopped from outside (by one of kStopSignals below: Ctrl-C, a batch system's time limit, a closed
-// terminal, a CPU-time or file-size limit) removes its temporaries inside its signal handler, where nothing may allocate, lock or use
-// stdio. The names are therefore kept ready as C strings in a list of their own, which the normal code
-// changes only while those signals are held back (StopSignalsHeld): a handler never finds the list half
-// changed. Each step that creates, renames or removes a temporary holds the signals across the step and
+// terminal, a CPU-time or file-size limit) removes its temporaries inside its signal handler, where nothing
+// may allocate, lock or use stdio. The names are therefore kept ready as C strings in a list of their own,
+// which the normal code changes only while those signals are held back (StopSignalsHeld): a handler never
+// finds the list half changed. Each step that creates, renames or removes a temporary holds the signals across the step and
 // the change of the list together, so that a temporary is on the list exactly while it is on disk under
 // its temporary name.
 //

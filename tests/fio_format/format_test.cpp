@@ -277,6 +277,33 @@ TEST(KeptWidth, KeepsTheColumnsOfTheRecordAndLeavesPlainF) {
     EXPECT_DOUBLE_EQ(b, -2997.9);
 }
 
+// A real for the eye under F: as the kept-width edit while some decimals, or none, fit the field; past that,
+// in as many characters as it takes. The expected fields are gfortran's Fw.d editing at the decimals kept,
+// or its F0.0 editing where F9.0 writes asterisks.
+TEST(Widened, RealFitsAsFKeptAndWidensAsF0) {
+    struct Case {
+        const char* fmt;
+        double x;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"(F9.1)", 12.34, "     12.3"},                    // fits: the bytes of F
+        {"(F9.1)", 12322304.25, "12322304."},              // no decimal left, still the field
+        {"(F9.1)", 99999999.4, "99999999."},               // the largest that fills the field
+        {"(F9.1)", 99999999.5, "100000000."},              // rounded past the field: widens
+        {"(F9.1)", 616263045.7, "616263046."},             // nine integer digits
+        {"(F9.1)", -12345678.6, "-12345679."},             // the sign passes the field
+        {"(F9.1)", 1.23e15, "1230000000000000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fmt) + " " + std::to_string(c.x));
+        EXPECT_EQ(fio::format(c.fmt, fio::fitted_or_widened(c.x)), c.field);
+    }
+    // In a record the text after it moves right; the kept-width edit alone still writes asterisks there.
+    EXPECT_EQ(fio::format("('STEPS : ',F9.1,' END')", fio::fitted_or_widened(616263045.7)), "STEPS : 616263046. END");
+    EXPECT_EQ(fio::format("('STEPS : ',F9.1,' END')", fio::fitted(616263045.7)), "STEPS : ********* END");
+}
+
 // A count under I that widens where its digits do not fit: the expected fields are gfortran's I editing
 // of the same value where it fits, and gfortran's I0 editing of it where I writes asterisks.
 TEST(Widened, FitsAsIAndWidensAsI0) {

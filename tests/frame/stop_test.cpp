@@ -189,7 +189,12 @@ TEST(Stop, AnyOtherExceptionEndsAsAStop) {
         return 0;
     };
     const Case cases[] = {
-        {[] { return write_then([] { throw std::filesystem::filesystem_error("temp_directory_path", std::make_error_code(std::errc::no_such_file_or_directory)); }); },
+        {[] {
+             return write_then([] {
+                 throw std::filesystem::filesystem_error("temp_directory_path",
+                                                         std::make_error_code(std::errc::no_such_file_or_directory));
+             });
+         },
          "temp_directory_path: No such file or directory"},
         {[] { return write_then([] { (void)std::vector<int>(2).at(5); }); }, "vector"},
         {[] { return write_then([] { throw std::runtime_error("a reason"); }); }, "a reason"},

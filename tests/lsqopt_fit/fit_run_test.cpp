@@ -413,16 +413,23 @@ TEST_F(FitWhole, MegahertzAssignmentsKeepTheirColumns) {
 }
 
 // The same rotor with 1 kHz precisions and no theoretical precision, from a start 0.008 cm-1 off in B0 and
-// 0.18 cm-1 in nu0: the initial standard deviation runs to millions, more than the F10.3 of
-// para_estimates.t holds with three decimals. Both deviations there keep their column and give up
-// decimals instead of printing asterisks, and read back as the console's F11.3 values.
+// 0.6 cm-1 in nu0: the initial standard deviation runs to tens of millions, more than the F11.3 of the
+// console and the F10.3 of para_estimates.t hold with three decimals. Each deviation keeps its column and
+// gives up decimals instead of printing asterisks: on the console (INITIAL and FINAL, and the deviation of
+// the data summary) and in para_estimates.t, where the two read back as the console's values.
 TEST_F(FitWhole, DeviationsOfAMegahertzFitKeepTheirColumns) {
-    megahertz_rotor(0.001, " 0.0E+00 0", {0.492, 43.22, 0.0});
+    megahertz_rotor(0.001, " 0.0E+00 0", {0.492, 43.4 - 0.6, 0.0});
     const RunResult run = run_program(dir_->path(), "lsqopt", Stderr::must_be_empty, "", std::nullopt, 60);
     ASSERT_EQ(run.status, 0) << run.out;
+    for (const std::string& l : split_lines(run.out)) {
+        if (l.find("Standard Deviation") != std::string::npos) {
+            EXPECT_EQ(l.find('*'), std::string::npos) << l;
+        }
+    }
     const double initial = statistics(run.out, "INITIAL")[1], final = statistics(run.out, "FINAL")[1];
-    EXPECT_GT(initial, 999999.9995);  // the point of the fixture: too wide for F10.3
-    const std::string head = "Data fitted ; Initial Standard Deviation : ", tail = "Iterations  ; Final   Standard Deviation : ";
+    EXPECT_GT(initial, 9999999.9995);  // the point of the fixture: too wide for F11.3 and F10.3
+    const std::string head = "Data fitted ; Initial Standard Deviation : ";
+    const std::string tail = "Iterations  ; Final   Standard Deviation : ";
     const std::vector<std::string> l = split_lines(slurp(path("para_estimates.t")));
     const auto at = std::find_if(l.begin(), l.end(), [&](const std::string& x) { return x.find(head) == 9; });
     ASSERT_NE(at, l.end());
@@ -436,6 +443,11 @@ TEST_F(FitWhole, DeviationsOfAMegahertzFitKeepTheirColumns) {
         double x = 0.0;
         ASSERT_EQ(fio::read_str(field, "(F10.3)", x), fio::ReadStatus::Ok);
         EXPECT_NEAR(x, console, 0.06);  // no coarser than one decimal given up
+    }
+    for (const std::string& x : l) {
+        if (x.find("Standard Deviation") != std::string::npos) {
+            EXPECT_EQ(x.find('*'), std::string::npos) << x;
+        }
     }
 }
 

@@ -263,7 +263,12 @@ TEST_F(Muelem, StoppedBySignalWhileWriting) {
     };
     auto writing = [this] {
         for (const std::string& n : test::hidden_files(dir_))
-            if (n.rfind(".DI_P1mP0_D2_.", 0) == 0 && std::filesystem::file_size(dir_ / n) > 0) return true;
+            if (n.rfind(".DI_P1mP0_D2_.", 0) == 0) {
+                // The run may remove the file meanwhile (a limit reached): no size, not yet.
+                std::error_code ec;
+                const auto size = std::filesystem::file_size(dir_ / n, ec);
+                if (!ec && size > 0) return true;
+            }
         return false;
     };
     struct Case {

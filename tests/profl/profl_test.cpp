@@ -313,8 +313,10 @@ TEST_F(Profl, DrawingStepsTooManyForTheirDecimal) {
     put("lines.xy", lines_text({{1000.0, 1.0}}));
     ASSERT_EQ(run_bounded("profl", 100), 0) << out_;
     // FWHM = (f/c) sqrt(8 ln2 k T N_A / M), M in kg/mol.
-    const double fwhm = 1000.0 / 299792458.0 * std::sqrt(8.0 * std::log(2.0) * 1.380649e-23 * 296.0 * 6.02214076e23 / 0.1);
-    for (const std::string label : {"NUMBER OF DRAWING    STEPS  IN A   FWHM   : ", "   NUMBER OF DRAWING STEPS IN A FWHM: "}) {
+    const double fwhm =
+        1000.0 / 299792458.0 * std::sqrt(8.0 * std::log(2.0) * 1.380649e-23 * 296.0 * 6.02214076e23 / 0.1);
+    for (const std::string label :
+         {"NUMBER OF DRAWING    STEPS  IN A   FWHM   : ", "   NUMBER OF DRAWING STEPS IN A FWHM: "}) {
         SCOPED_TRACE(label);
         const std::size_t at = out_.find("\n" + label);
         ASSERT_NE(at, std::string::npos) << out_;
@@ -324,7 +326,8 @@ TEST_F(Profl, DrawingStepsTooManyForTheirDecimal) {
         double x = 0.0;
         ASSERT_EQ(fio::read_str(field.substr(0, 9), "(F9.1)", x), fio::ReadStatus::Ok) << field;
         EXPECT_GT(x, 9999999.95);  // the point of the fixture: too wide for F9.1
-        EXPECT_NEAR(x, fwhm / 1e-10, 1e-4 * fwhm / 1e-10);  // the constants of the Doppler width as the program holds them
+        // Within the constants of the Doppler width as the program holds them.
+        EXPECT_NEAR(x, fwhm / 1e-10, 1e-4 * fwhm / 1e-10);
     }
 }
 

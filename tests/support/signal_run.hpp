@@ -43,7 +43,7 @@ inline std::vector<std::string> hidden_files(const fs::path& dir) {
 struct SignalRun {
     bool reached = false;  // the point was reached while the program ran, and the signal sent then
     int status = -1;       // exit status, 128 + the signal for a program ended by one, 137 when killed at the bound
-    int signal = 0;        // the signal the program died of (SIGKILL when killed at the bound); 0 when it exited
+    int signal = 0;        // the signal it died of (SIGKILL when killed at the bound); 0 when it exited
     std::string out;       // standard output and standard error
 };
 

@@ -219,9 +219,11 @@ private:
     void report_statistics(int info) {
         const auto& s = m_.postf;
         fio::print("(/,          'INITIAL')");
-        fio::print(kStatistics, s.fnormi, s.stdi, 1000.0 * s.rmshi, 100.0 * s.rmsti);
+        // The standard deviations keep their F11.3 column: a fit in MHz far from its data runs to tens of
+        // millions.
+        fio::print(kStatistics, s.fnormi, fio::fitted(s.stdi), 1000.0 * s.rmshi, 100.0 * s.rmsti);
         fio::print("('FINAL')");
-        fio::print(kStatistics, s.fnormf, s.stdf, 1000.0 * s.rmshf, 100.0 * s.rmstf);
+        fio::print(kStatistics, s.fnormf, fio::fitted(s.stdf), 1000.0 * s.rmshf, 100.0 * s.rmstf);
         fio::print(
             "('NUMBER OF FUNCTION EVALUATIONS  ',I10,/,   'NUMBER OF JACOBIAN EVALUATIONS  ',I10,/,   'EXIT PARAMETER                  ',I10   )",
             m_.lsqopt.NFEV, m_.lsqopt.NJEV, info);

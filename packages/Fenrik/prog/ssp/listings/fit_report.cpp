@@ -85,7 +85,7 @@ std::vector<std::string> data_summary(const mod_main_lsqopt& m) {
             double sum = 0.0;
             for (std::int32_t k : freq) sum += f.FOMC(k) * f.FOMC(k);
             for (std::int32_t k : inten) sum += f.FOMC(k) * f.FOMC(k);
-            out.push_back(fio::format(kSummaryDeviation, nf + ns, std::sqrt(sum / (nf + ns))));
+            out.push_back(fio::format(kSummaryDeviation, nf + ns, fio::fitted(std::sqrt(sum / (nf + ns)))));
         }
     }
     return out;

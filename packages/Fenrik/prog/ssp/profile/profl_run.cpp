@@ -326,8 +326,9 @@ private:
         wsamp = 2 * wsamp;
         if (wsamp < res_ && apparatus_ != Apparatus::dirac) wsamp = res_;
         const double ratio = wsamp / step_;
-        // The ratio keeps its field: past seven integer digits it gives up its decimal, not the number.
-        fio::print("(/,'NUMBER OF DRAWING    STEPS  IN A   FWHM   : ',F9.1)", fio::fitted(ratio));
+        // The ratio is for the eye: past seven integer digits it gives up its decimal, past eight it widens
+        // its field, rather than print asterisks.
+        fio::print("(/,'NUMBER OF DRAWING    STEPS  IN A   FWHM   : ',F9.1)", fio::fitted_or_widened(ratio));
         // Counts for the eye: past seven digits they widen their field rather than print asterisks.
         fio::print("('NUMBER OF DRAWING    POINTS IN THE WINDOW : ',I7)", fio::widened(npt_));
         fio::print("('NUMBER OF CALCULATED POINTS IN THE WINDOW : ',I7)",
@@ -340,7 +341,7 @@ private:
                        " !!! MUST BE >=  3."});
         if (rounded >= 20.0) {
             fio::print("(/,' WARNING: SAMPLING TOO DENSE')");
-            fio::print("('   NUMBER OF DRAWING STEPS IN A FWHM: ',F9.1)", fio::fitted(ratio));
+            fio::print("('   NUMBER OF DRAWING STEPS IN A FWHM: ',F9.1)", fio::fitted_or_widened(ratio));
             fio::print("('   SHOULD BE <  20.')");
         }
     }
