@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 VORN_WITH_BENCH=1 ./scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(./scripts/jobs.sh)
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORN_BENCH=ON >/dev/null
 cmake --build build-bench -j "$jobs"
 names=("$@")

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(./scripts/jobs.sh)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF >/dev/null
 cmake --build build -j "$jobs"
 ./scripts/windows-launcher.sh

@@ -13,7 +13,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 else
   flags+=(-DCMAKE_BUILD_TYPE=Release)
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(./scripts/jobs.sh)
 ./scripts/windows-launcher.sh
 cmake -S . -B "$build" "${flags[@]}" -DVORN_TESTS=ON -DVORN_LAUNCHER_WIN_DIR="$PWD/build-win" >/dev/null
 cmake --build "$build" -j "$jobs"

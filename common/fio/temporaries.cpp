@@ -95,15 +95,17 @@ void remove_listed_temporaries() noexcept {
 }
 
 TemporaryDirectory temporary_directory() {
+    // The same variables, in the same order, as the library's lookup below: a message names the one read.
+    std::string named = "/tmp";
+    for (const char* var : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char* value = std::getenv(var)) {
+            named = (*value != '\0' ? std::string(value) : std::string("(empty)")) + " (" + var + ")";
+            break;
+        }
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::temp_directory_path(ec);
-    if (!ec) return {p.string(), ""};
-    // The same variables, in the same order, as the lookup above: the message names the one it read.
-    for (const char* var : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
-        if (const char* value = std::getenv(var))
-            return {"", (*value != '\0' ? std::string(value) : std::string("(empty)")) + " (" + var + ") : " +
-                            ec.message()};
-    return {"", "/tmp : " + ec.message()};
+    if (!ec) return {p.string(), named, ""};
+    return {"", named, named + " : " + ec.message()};
 }
 
 }  // namespace fio

@@ -58,12 +58,15 @@ void remove_temporary(const std::string& path);
 bool rename_temporary(const std::string& from, const std::string& to);
 
 // The directory of the system's temporary files, where scratch files that are no output go: the first of
-// the variables TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp, as std::filesystem finds it. When
-// that is no directory (a batch job's scratch directory already removed, a typing slip, a variable set
-// empty), `path` is empty and `failure` names the directory, the variable it came from and why, as in
-// "/scratch/job42 (TMPDIR) : No such file or directory" ("(empty)" in place of an empty name).
+// the variables TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp, as std::filesystem finds it.
+// `named` is how a message names it: the directory and the variable it came from, as in
+// "/scratch/job42 (TMPDIR)" ("(empty)" in place of an empty name), or "/tmp" when no variable is set.
+// When that is no directory (a batch job's scratch directory already removed, a typing slip, a variable
+// set empty), `path` is empty and `failure` is `named` and why, as in
+// "/scratch/job42 (TMPDIR) : No such file or directory".
 struct TemporaryDirectory {
     std::string path;
+    std::string named;
     std::string failure;
 };
 TemporaryDirectory temporary_directory();

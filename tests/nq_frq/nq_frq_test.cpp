@@ -135,8 +135,9 @@ TEST_F(NqFrqMore, MegahertzGivesTheSameNormalEquations) {
 }
 
 // Within one polyad the lower levels go to a scratch copy in the system's temporary directory. A TMPDIR
-// that names no directory (a batch job's scratch directory already removed, a file, an empty setting)
-// stops the run with a message naming it and the variable, exit 1: no abort, no hidden file, no scratch
+// that names no directory (a batch job's scratch directory already removed, a file, an empty setting), or
+// a directory where no file can be made (/proc refuses every user, root too), stops the run with one
+// message naming it, the variable and the system's reason, exit 1: no abort, no hidden file, no scratch
 // copy, and the earlier listing keeps its bytes.
 TEST_F(NqFrqMore, TemporaryDirectoryMissing) {
     rigid_rotor_inputs();
@@ -152,6 +153,7 @@ TEST_F(NqFrqMore, TemporaryDirectoryMissing) {
         {path("gone/deeper"), path("gone/deeper") + " (TMPDIR)"},
         {path("a_file"), path("a_file") + " (TMPDIR)"},
         {"", "(empty) (TMPDIR)"},
+        {"/proc", "/proc (TMPDIR)"},
     };
     std::set<std::string> before;
     for (const auto& e : fs::directory_iterator(dir_)) before.insert(e.path().filename().string());
@@ -160,7 +162,10 @@ TEST_F(NqFrqMore, TemporaryDirectoryMissing) {
         ASSERT_EQ(run("nq_frq", "TMPDIR='" + c.tmpdir + "'"), 1) << out_;
         EXPECT_EQ(out_.find("terminate"), std::string::npos) << out_;
         EXPECT_NE(out_.find(" !!! "), std::string::npos) << out_;
-        EXPECT_NE(out_.find(c.named + " : "), std::string::npos) << out_;
+        EXPECT_NE(out_.find(" !!! NO TEMPORARY DIRECTORY FOR THE LOWER LEVELS : " + c.named + " : "),
+                  std::string::npos)
+            << out_;
+        EXPECT_EQ(out_.find("ERROR OPENING"), std::string::npos) << out_;
         EXPECT_NE(out_.find(kNqStop), std::string::npos) << out_;
         std::set<std::string> after;
         for (const auto& e : fs::directory_iterator(dir_)) after.insert(e.path().filename().string());

@@ -1,9 +1,11 @@
 #include "packages/Fenrik/prog/ssp/normal/nq_inputs.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 #include "common/fio/temporaries.hpp"
@@ -41,6 +43,7 @@ NqScratch::~NqScratch() {
 
 std::string NqScratch::name(const std::string& program) {
     const fio::TemporaryDirectory tmp = fio::temporary_directory();
+    directory = tmp.named;
     if (tmp.path.empty()) return tmp.failure;
     path = (std::filesystem::path(tmp.path) / (program + "_lower_" + std::to_string(::getpid()))).string();
     // Listed before the file is made: a run stopped by a signal removes it from the moment it exists.
@@ -216,12 +219,17 @@ void NqRun::open_level_file(NqSource& s, std::string_view which) {
 void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hooks, std::int32_t max_j,
                               const std::function<std::int32_t(fio::RecordWriter& out)>& sublevels) {
     reading_or([&] {
+        static constexpr std::string_view kNoDirectory = " !!! NO TEMPORARY DIRECTORY FOR THE LOWER LEVELS : ";
         const std::string no_directory = scratch_.name(std::string(program));
-        if (!no_directory.empty()) run_.stop({" !!! NO TEMPORARY DIRECTORY FOR THE LOWER LEVELS : " + no_directory});
+        if (!no_directory.empty()) run_.stop({std::string(kNoDirectory) + no_directory});
         fio::RecordWriter out;
-        // Direct: a scratch file of this run, read back below and removed at its end, never a result.
-        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct))
-            run_.stop({" !!! ERROR OPENING " + scratch_.path});
+        // Direct: a scratch file of this run, read back below and removed at its end, never a result. A
+        // directory where no file can be made (read-only, not ours) is as useless as a missing one, and
+        // is named the same way, with the system's reason.
+        if (!out.open(scratch_.path, fio::RecordWriter::Mode::Direct)) {
+            const std::string reason = std::generic_category().message(errno);
+            run_.stop({std::string(kNoDirectory) + scratch_.directory + " : " + reason});
+        }
         current_ = &upper_;
         upper_.record =
             block_records(param::iopba0_(upper_.in, nullptr, kLay.block_shape(), param::Headers::FullWidth, hooks));

@@ -61,6 +61,7 @@ struct NqSource {
 // the run's temporaries, which a run stopped by a signal from outside removes.
 struct NqScratch {
     std::string path;
+    std::string directory;  // how a message names the temporary directory (fio::TemporaryDirectory::named)
     NqScratch() = default;
     NqScratch(const NqScratch&) = delete;
     NqScratch& operator=(const NqScratch&) = delete;
