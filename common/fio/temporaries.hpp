@@ -4,9 +4,9 @@
 // terminal, a CPU-time or file-size limit) removes its temporaries inside its signal handler, where nothing
 // may allocate, lock or use stdio. The names are therefore kept ready as C strings in a list of their own,
 // which the normal code changes only while those signals are held back (StopSignalsHeld): a handler never
-// finds the list half changed. Each step that creates, renames or removes a temporary holds the signals across the step and
-// the change of the list together, so that a temporary is on the list exactly while it is on disk under
-// its temporary name.
+// finds the list half changed. Each step that creates, renames or removes a temporary holds the signals
+// across the step and the change of the list together, so that a temporary is on the list exactly while
+// it is on disk under its temporary name.
 //
 //     {
 //         fio::StopSignalsHeld held;                 // a signal now waits until `held` goes

@@ -33,6 +33,8 @@ constexpr std::string_view kMix = names::kPredictionMix;
 constexpr std::string_view kNormalEq = names::kNormalEquations;
 constexpr std::string_view kStatistics = "statistics.t";
 constexpr int kOptionWidth = 10;
+// A temporary directory that is missing, or where the scratch copy can not be made.
+constexpr std::string_view kNoDirectory = " !!! NO TEMPORARY DIRECTORY FOR THE LOWER LEVELS : ";
 const levels::EdLayout& kLay = levels::kEdFenrik;
 
 }  // namespace
@@ -219,7 +221,6 @@ void NqRun::open_level_file(NqSource& s, std::string_view which) {
 void NqRun::copy_lower_levels(std::string_view program, const param::Hooks& hooks, std::int32_t max_j,
                               const std::function<std::int32_t(fio::RecordWriter& out)>& sublevels) {
     reading_or([&] {
-        static constexpr std::string_view kNoDirectory = " !!! NO TEMPORARY DIRECTORY FOR THE LOWER LEVELS : ";
         const std::string no_directory = scratch_.name(std::string(program));
         if (!no_directory.empty()) run_.stop({std::string(kNoDirectory) + no_directory});
         fio::RecordWriter out;
